@@ -1,0 +1,35 @@
+# make test   installs what is missing, builds with the sanitizers and runs every test
+# make demo   runs the sample application headless, writing its screens to demo-out/
+# make bench  builds optimised without sanitizers and runs the benchmarks
+BUILD ?= build
+BENCH_BUILD ?= build-release
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps configure build test demo bench clean
+
+all: build
+
+deps:
+	@./tools/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Debug -DTBX_SANITIZE=ON >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j$(JOBS)
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+demo: build
+	@mkdir -p demo-out
+	@TBX_SCREEN_DIR=$(CURDIR)/demo-out $(BUILD)/examples/sampler/sampler
+	@echo "demo: screens written to demo-out/"
+
+bench: deps
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTBX_SANITIZE=OFF >/dev/null
+	@cmake --build $(BENCH_BUILD) -j$(JOBS)
+	@for b in $(BENCH_BUILD)/bench/*_bench; do echo "== $$b"; $$b $(BENCH_ARGS) || exit 1; done
+
+clean:
+	rm -rf $(BUILD) $(BENCH_BUILD) demo-out

@@ -1,0 +1,11 @@
+/*
+ * windows.h: umbrella header of the stand-in Windows platform. Each platform
+ * library adds its own header here as it arrives.
+ */
+#ifndef TBXWIN_WINDOWS_H
+#define TBXWIN_WINDOWS_H
+
+#include "windef.h"
+#include "winbase.h"
+
+#endif
