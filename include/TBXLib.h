@@ -73,6 +73,14 @@ static_assert(offsetof(TBX_SessionBlock, hInstance) == 8, "session block layout"
 static_assert(offsetof(TBX_GlobalsBlock, slot) == 4, "globals block layout");
 #endif
 
+/* ---- Session start-up, settings and shutdown ---------------------------- */
+
+/* ---- Byte order and character sets ---------------------------------------- */
+
+/* ---- Path strings, file specifications and the file-handle layer ---------- */
+
+/* ---- Resource data conversion ---------------------------------------------- */
+
 TBX_EXTERN_C_END
 
 #endif
