@@ -7,5 +7,6 @@
 
 #include "windef.h"
 #include "winbase.h"
+#include "wingdi.h"
 
 #endif
