@@ -110,6 +110,38 @@ TBXAPI SInt16 TBX_AnsiToMacBuf(const void* src, void* dst, SInt16 count);
 
 /* ---- Path strings, file specifications and the file-handle layer ---------- */
 
+/* Pascal <-> zero-terminated copies; CtoP cuts at 255 characters. The
+   destination must hold 256 bytes (Pascal) or the length plus one (C). */
+TBXAPI void TBX_CopyPtoC(ConstStr255Param source, char* destination);
+TBXAPI void TBX_CopyCtoP(const char* source, StringPtr destination);
+TBXAPI void TBX_CopyPtoP(ConstStr255Param source, StringPtr destination);
+
+/* Host paths of Macintosh names; `path` holds 256 bytes. An unknown
+   reference number or directory ID gives nsvErr or fnfErr and an empty path;
+   a path longer than 255 characters gives bdNamErr. */
+TBXAPI OSErr TBX_HFSpec(SInt32 dirID, SInt16 vRefNum, ConstStr255Param name, char* path);
+TBXAPI OSErr TBX_FSpec(SInt16 vRefNum, ConstStr255Param name, char* path);
+TBXAPI SInt32 TBX_DirIDFromPath(const char* path, SInt16* vRefNum, SInt16* wdRefNum);
+TBXAPI SInt16 TBX_CurDirvRefNum(const char* path);
+/* Splits `path` at its last ':' or '\'; `directory` and `file` hold 256 bytes. */
+TBXAPI void TBX_SeparateFile(char* directory, char* file, const char* path);
+
+/* The file-handle layer: reference numbers 2..63 over host files. Layer
+   flags: bit 0 or 1 write access (else read-only), bit 4 or 5 deny others
+   reading, bit 5 deny others writing. */
+TBXAPI SInt16 TBX_FHOpen(const char* path, SInt16 flags, OSErr* error);
+TBXAPI SInt16 TBX_FHCreate(const char* path, SInt16 flag);
+TBXAPI SInt32 TBX_FHClose(SInt16 refNum);
+TBXAPI SInt32 TBX_FHRead(SInt16 refNum, void* buffer, SInt32 count);
+TBXAPI SInt32 TBX_FHWrite(SInt16 refNum, const void* buffer, SInt32 count);
+TBXAPI SInt32 TBX_FHLSeek(SInt16 refNum, SInt32 distance, SInt16 method);
+TBXAPI HANDLE TBX_FHMap(SInt16 refNum);
+TBXAPI SInt16 TBX_FHUnMap(HANDLE file);
+TBXAPI SInt32 TBX_FHGetAttr(SInt16 refNum);
+TBXAPI OSErr TBX_FHSetEOF0(SInt16 refNum);
+TBXAPI SInt16 TBX_FHReOpen(SInt16 flag, SInt16 refNum);
+TBXAPI SInt16 TBX_FHReOpenAll(SInt16 flag);
+
 /* ---- Resource data conversion ---------------------------------------------- */
 
 /* Conversion procedures of the application, called with 32-bit arguments.

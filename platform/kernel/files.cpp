@@ -1,0 +1,427 @@
+/*
+ * Files of the stand-in: CreateFileA and the calls on file handles, file
+ * attributes, deleting and moving. Each open file is a File object of the
+ * handle table holding a Linux descriptor; the live File objects form the
+ * list against which Windows share modes are checked, so a second open, a
+ * delete or a move that Windows would refuse is refused here too.
+ */
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <new>
+
+#include "kernel/object_table.h"
+#include "kernel/paths.h"
+#include "winbase.h"
+
+namespace win {
+namespace {
+
+struct File;
+
+// The live File objects, for share checks (a process opens few files).
+struct OpenFiles {
+  File* first;
+  UINT errorMode;
+};
+
+OpenFiles& openFiles() {
+  static OpenFiles* instance = new OpenFiles();  // lives for the process
+  return *instance;
+}
+
+struct File : Object {
+  static constexpr ObjectKind kKind = ObjectKind::File;
+
+  File(int descriptor, DWORD accessMode, DWORD shareMode, const struct stat& st, std::string path)
+      : Object(kKind), fd(descriptor), access(accessMode), share(shareMode), device(st.st_dev),
+        inode(st.st_ino), hostPath(std::move(path)) {
+    next = openFiles().first;
+    openFiles().first = this;
+  }
+  ~File() override {
+    for (File** link = &openFiles().first; *link != nullptr; link = &(*link)->next)
+      if (*link == this) {
+        *link = next;
+        break;
+      }
+    if (fd >= 0) ::close(fd);
+  }
+  bool close() override {
+    int descriptor = fd;
+    fd = -1;
+    if (::close(descriptor) == 0) return true;
+    SetLastError(errno == EIO ? ERROR_WRITE_FAULT : ERROR_INVALID_HANDLE);
+    return false;
+  }
+
+  int fd;
+  DWORD access;
+  DWORD share;
+  dev_t device;
+  ino_t inode;
+  std::string hostPath;
+  File* next = nullptr;
+};
+
+bool conflicts(DWORD access, DWORD share, const File& other) {
+  if ((access & GENERIC_READ) && !(other.share & FILE_SHARE_READ)) return true;
+  if ((access & GENERIC_WRITE) && !(other.share & FILE_SHARE_WRITE)) return true;
+  if ((other.access & GENERIC_READ) && !(share & FILE_SHARE_READ)) return true;
+  if ((other.access & GENERIC_WRITE) && !(share & FILE_SHARE_WRITE)) return true;
+  return false;
+}
+
+bool sharingAllows(DWORD access, DWORD share, const struct stat& st) {
+  for (File* f = openFiles().first; f != nullptr; f = f->next)
+    if (f->device == st.st_dev && f->inode == st.st_ino && conflicts(access, share, *f)) return false;
+  return true;
+}
+
+// An open file that does not let others delete it (deleting or moving an
+// open file fails on Windows unless every opener shared delete access).
+bool heldOpen(const struct stat& st) {
+  for (File* f = openFiles().first; f != nullptr; f = f->next)
+    if (f->device == st.st_dev && f->inode == st.st_ino && !(f->share & FILE_SHARE_DELETE)) return true;
+  return false;
+}
+
+bool holdsOpenFiles(const std::string& hostDir) {
+  for (File* f = openFiles().first; f != nullptr; f = f->next)
+    if (f->hostPath.compare(0, hostDir.size() + 1, hostDir + "/") == 0) return true;
+  return false;
+}
+
+bool readOnly(const struct stat& st) { return !S_ISDIR(st.st_mode) && !(st.st_mode & S_IWUSR); }
+
+BOOL fail(DWORD error) {
+  SetLastError(error);
+  return FALSE;
+}
+
+File* fileOf(HANDLE handle) {
+  File* f = lookup<File>(handle);
+  if (f == nullptr) SetLastError(ERROR_INVALID_HANDLE);
+  return f;
+}
+
+// Resolves `path` into `resolved`; the last error is set on failure.
+bool resolveExisting(LPCSTR path, ResolvedPath& resolved, struct stat& st) {
+  if (!resolvePath(path, resolved)) return false;
+  if (resolved.exists && lstat(resolved.host.c_str(), &st) == 0) return true;
+  if (resolved.exists && errno == ENOENT && resolveAgain(resolved) && resolved.exists &&
+      lstat(resolved.host.c_str(), &st) == 0)
+    return true;
+  SetLastError(resolved.parentExists ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
+  return false;
+}
+
+HANDLE openResolved(ResolvedPath& resolved, DWORD access, DWORD share, DWORD disposition,
+                    DWORD attributes, bool retried);
+
+HANDLE openFailed(DWORD error) {
+  SetLastError(error);
+  return INVALID_HANDLE_VALUE;
+}
+
+HANDLE openResolved(ResolvedPath& resolved, DWORD access, DWORD share, DWORD disposition,
+                    DWORD attributes, bool retried) {
+  if (resolved.isRoot) return openFailed(ERROR_ACCESS_DENIED);
+  if (!resolved.exists && !resolved.parentExists) return openFailed(ERROR_PATH_NOT_FOUND);
+  int mode = (access & GENERIC_WRITE) ? ((access & GENERIC_READ) ? O_RDWR : O_WRONLY) : O_RDONLY;
+  mode |= O_CLOEXEC;
+  bool mayCreate = disposition == CREATE_NEW || disposition == CREATE_ALWAYS ||
+                   disposition == OPEN_ALWAYS;
+  bool created = false;
+  int fd = -1;
+  if (disposition != CREATE_NEW) fd = ::open(resolved.host.c_str(), mode);
+  if (fd < 0 && disposition != CREATE_NEW && errno != ENOENT)
+    return openFailed(errorFromErrno(errno, resolved));
+  if (fd < 0 && disposition != CREATE_NEW && resolved.exists && !retried) {
+    // The cache said the file is there: it went away or changed case behind us.
+    if (!resolveAgain(resolved)) return INVALID_HANDLE_VALUE;
+    return openResolved(resolved, access, share, disposition, attributes, true);
+  }
+  if (fd < 0) {
+    if (!mayCreate) return openFailed(resolved.parentExists ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
+    if (disposition == CREATE_NEW && resolved.exists) return openFailed(ERROR_FILE_EXISTS);
+    mode_t perms = (attributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
+    fd = ::open(resolved.host.c_str(), mode | O_CREAT | O_EXCL, perms);
+    if (fd < 0) return openFailed(errorFromErrno(errno, resolved));
+    created = true;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return openFailed(ERROR_ACCESS_DENIED);
+  }
+  // The read-only attribute binds even for a superuser, as on Windows.
+  if (!created && readOnly(st) &&
+      ((access & GENERIC_WRITE) || disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING)) {
+    ::close(fd);
+    return openFailed(ERROR_ACCESS_DENIED);
+  }
+  if (!sharingAllows(access, share, st)) {
+    ::close(fd);
+    return openFailed(ERROR_SHARING_VIOLATION);
+  }
+  if (!created && (disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING)) {
+    if (!(access & GENERIC_WRITE) || ftruncate(fd, 0) != 0) {
+      ::close(fd);
+      return openFailed(ERROR_ACCESS_DENIED);
+    }
+  }
+  if (created) noteEntryAdded(resolved.hostParent, resolved.leaf);
+  File* file = new (std::nothrow) File(fd, access, share, st, resolved.host);
+  if (file == nullptr) {
+    ::close(fd);
+    return openFailed(ERROR_NOT_ENOUGH_MEMORY);
+  }
+  uint32_t handle = insertObject(file);
+  if (handle == 0) return openFailed(ERROR_TOO_MANY_OPEN_FILES);  // the object closed fd
+  SetLastError(!created && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS)
+                   ? ERROR_ALREADY_EXISTS
+                   : ERROR_SUCCESS);
+  return makeHandle<HANDLE>(handle);
+}
+
+}  // namespace
+}  // namespace win
+
+extern "C" {
+
+HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode,
+                          LPSECURITY_ATTRIBUTES security, DWORD creationDisposition,
+                          DWORD flagsAndAttributes, HANDLE templateFile) {
+  if (creationDisposition < CREATE_NEW || creationDisposition > TRUNCATE_EXISTING)
+    return win::openFailed(ERROR_INVALID_PARAMETER);
+  win::ResolvedPath resolved;
+  if (!win::resolvePath(fileName, resolved)) return INVALID_HANDLE_VALUE;
+  return win::openResolved(resolved, desiredAccess, shareMode, creationDisposition,
+                           flagsAndAttributes, false);
+}
+
+BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead,
+                     LPOVERLAPPED overlapped) {
+  if (bytesRead) *bytesRead = 0;
+  win::File* f = win::fileOf(file);
+  if (f == nullptr) return FALSE;
+  if (!(f->access & GENERIC_READ)) return win::fail(ERROR_ACCESS_DENIED);
+  DWORD done = 0;
+  char* out = static_cast<char*>(buffer);
+  while (done < bytesToRead) {
+    ssize_t n = ::read(f->fd, out + done, bytesToRead - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      if (bytesRead) *bytesRead = done;
+      return win::fail(ERROR_READ_FAULT);
+    }
+    if (n == 0) break;
+    done += static_cast<DWORD>(n);
+  }
+  if (bytesRead) *bytesRead = done;
+  return TRUE;
+}
+
+BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWritten,
+                      LPOVERLAPPED overlapped) {
+  if (bytesWritten) *bytesWritten = 0;
+  win::File* f = win::fileOf(file);
+  if (f == nullptr) return FALSE;
+  if (!(f->access & GENERIC_WRITE)) return win::fail(ERROR_ACCESS_DENIED);
+  DWORD done = 0;
+  const char* in = static_cast<const char*>(buffer);
+  while (done < bytesToWrite) {
+    ssize_t n = ::write(f->fd, in + done, bytesToWrite - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (bytesWritten) *bytesWritten = done;
+      DWORD error = (n < 0 && (errno == ENOSPC || errno == EDQUOT)) ? ERROR_DISK_FULL : ERROR_WRITE_FAULT;
+      // Part of the data reached the disk: report how much, as Windows does.
+      if (done > 0) {
+        SetLastError(error);
+        return TRUE;
+      }
+      return win::fail(error);
+    }
+    done += static_cast<DWORD>(n);
+  }
+  if (bytesWritten) *bytesWritten = done;
+  return TRUE;
+}
+
+DWORD WINAPI SetFilePointer(HANDLE file, LONG distanceToMove, PLONG distanceToMoveHigh,
+                            DWORD moveMethod) {
+  win::File* f = win::fileOf(file);
+  if (f == nullptr) return INVALID_SET_FILE_POINTER;
+  int64_t distance = distanceToMoveHigh
+                         ? static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(*distanceToMoveHigh)) << 32) |
+                                                static_cast<uint32_t>(distanceToMove))
+                         : distanceToMove;
+  int64_t base;
+  switch (moveMethod) {
+    case FILE_BEGIN:
+      base = 0;
+      break;
+    case FILE_CURRENT:
+      base = ::lseek(f->fd, 0, SEEK_CUR);
+      break;
+    case FILE_END: {
+      struct stat st;
+      base = fstat(f->fd, &st) == 0 ? st.st_size : -1;
+      break;
+    }
+    default:
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return INVALID_SET_FILE_POINTER;
+  }
+  if (base < 0) {
+    SetLastError(ERROR_SEEK);
+    return INVALID_SET_FILE_POINTER;
+  }
+  int64_t target = base + distance;
+  if (target < 0) {
+    SetLastError(ERROR_NEGATIVE_SEEK);
+    return INVALID_SET_FILE_POINTER;
+  }
+  if (distanceToMoveHigh == nullptr && target >= 0xFFFFFFFFll) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return INVALID_SET_FILE_POINTER;
+  }
+  if (::lseek(f->fd, target, SEEK_SET) < 0) {
+    SetLastError(ERROR_SEEK);
+    return INVALID_SET_FILE_POINTER;
+  }
+  if (distanceToMoveHigh) *distanceToMoveHigh = static_cast<LONG>(target >> 32);
+  SetLastError(ERROR_SUCCESS);
+  return static_cast<DWORD>(target & 0xFFFFFFFFll);
+}
+
+DWORD WINAPI GetFileSize(HANDLE file, LPDWORD fileSizeHigh) {
+  win::File* f = win::fileOf(file);
+  struct stat st;
+  if (f == nullptr || fstat(f->fd, &st) != 0) return INVALID_FILE_SIZE;
+  if (fileSizeHigh) *fileSizeHigh = static_cast<DWORD>(static_cast<uint64_t>(st.st_size) >> 32);
+  SetLastError(ERROR_SUCCESS);
+  return static_cast<DWORD>(st.st_size & 0xFFFFFFFF);
+}
+
+BOOL WINAPI SetEndOfFile(HANDLE file) {
+  win::File* f = win::fileOf(file);
+  if (f == nullptr) return FALSE;
+  if (!(f->access & GENERIC_WRITE)) return win::fail(ERROR_ACCESS_DENIED);
+  off_t at = ::lseek(f->fd, 0, SEEK_CUR);
+  if (at < 0 || ftruncate(f->fd, at) != 0)
+    return win::fail(errno == ENOSPC || errno == EFBIG ? ERROR_DISK_FULL : ERROR_WRITE_FAULT);
+  return TRUE;
+}
+
+BOOL WINAPI FlushFileBuffers(HANDLE file) {
+  win::File* f = win::fileOf(file);
+  if (f == nullptr) return FALSE;
+  if (!(f->access & GENERIC_WRITE)) return win::fail(ERROR_ACCESS_DENIED);
+  if (fdatasync(f->fd) != 0 && errno != EINVAL) return win::fail(ERROR_WRITE_FAULT);
+  return TRUE;
+}
+
+DWORD WINAPI GetFileAttributesA(LPCSTR fileName) {
+  win::ResolvedPath resolved;
+  struct stat st;
+  if (!win::resolveExisting(fileName, resolved, st)) return INVALID_FILE_ATTRIBUTES;
+  if (S_ISLNK(st.st_mode) && stat(resolved.host.c_str(), &st) != 0) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return INVALID_FILE_ATTRIBUTES;
+  }
+  if (S_ISDIR(st.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
+  return FILE_ATTRIBUTE_ARCHIVE | (win::readOnly(st) ? FILE_ATTRIBUTE_READONLY : 0);
+}
+
+BOOL WINAPI SetFileAttributesA(LPCSTR fileName, DWORD attributes) {
+  win::ResolvedPath resolved;
+  struct stat st;
+  if (!win::resolveExisting(fileName, resolved, st)) return FALSE;
+  if (stat(resolved.host.c_str(), &st) != 0) return win::fail(ERROR_FILE_NOT_FOUND);
+  if (S_ISDIR(st.st_mode)) return TRUE;
+  // The read-only attribute is the owner's write permission.
+  mode_t mode = st.st_mode & 07777;
+  mode = (attributes & FILE_ATTRIBUTE_READONLY) ? (mode & ~0222) : (mode | S_IWUSR);
+  if (chmod(resolved.host.c_str(), mode) != 0) return win::fail(win::errorFromErrno(errno, resolved));
+  return TRUE;
+}
+
+BOOL WINAPI DeleteFileA(LPCSTR fileName) {
+  win::ResolvedPath resolved;
+  struct stat st;
+  if (!win::resolveExisting(fileName, resolved, st)) return FALSE;
+  if (S_ISDIR(st.st_mode) || win::readOnly(st)) return win::fail(ERROR_ACCESS_DENIED);
+  if (win::heldOpen(st)) return win::fail(ERROR_SHARING_VIOLATION);
+  if (::unlink(resolved.host.c_str()) != 0) return win::fail(win::errorFromErrno(errno, resolved));
+  win::noteEntryRemoved(resolved.hostParent, resolved.leaf);
+  return TRUE;
+}
+
+BOOL WINAPI MoveFileA(LPCSTR existingFileName, LPCSTR newFileName) {
+  win::ResolvedPath from;
+  win::ResolvedPath to;
+  struct stat st;
+  if (!win::resolveExisting(existingFileName, from, st)) return FALSE;
+  if (!win::resolvePath(newFileName, to)) return FALSE;
+  if (from.isRoot || to.isRoot) return win::fail(ERROR_ACCESS_DENIED);
+  if (!to.exists && !to.parentExists) return win::fail(ERROR_PATH_NOT_FOUND);
+  std::string target = to.host;
+  if (to.exists) {
+    // Only a change of case of the same name is allowed onto an existing name.
+    if (to.host != from.host) return win::fail(ERROR_ALREADY_EXISTS);
+    std::string wanted = to.windows.substr(to.windows.find_last_of('\\') + 1);
+    if (wanted == from.leaf) return TRUE;
+    target = win::joinHost(to.hostParent, wanted);
+    to.leaf = wanted;
+  }
+  if (S_ISDIR(st.st_mode) ? win::holdsOpenFiles(from.host) : win::heldOpen(st))
+    return win::fail(S_ISDIR(st.st_mode) ? ERROR_ACCESS_DENIED : ERROR_SHARING_VIOLATION);
+  int result = renameat2(AT_FDCWD, from.host.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+  if (result != 0 && errno == EEXIST && to.host == from.host)
+    result = ::rename(from.host.c_str(), target.c_str());  // case-only change on a case-folding disk
+  if (result != 0) {
+    DWORD error = errno == EEXIST ? ERROR_ALREADY_EXISTS : win::errorFromErrno(errno, from);
+    return win::fail(error);
+  }
+  win::noteEntryRemoved(from.hostParent, from.leaf);
+  win::noteEntryAdded(to.hostParent, to.leaf);
+  if (S_ISDIR(st.st_mode)) win::forgetDirectoryTree(from.host);
+  return TRUE;
+}
+
+BOOL WINAPI CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES security) {
+  win::ResolvedPath resolved;
+  if (!win::resolvePath(pathName, resolved)) return FALSE;
+  if (resolved.exists) return win::fail(ERROR_ALREADY_EXISTS);
+  if (!resolved.parentExists) return win::fail(ERROR_PATH_NOT_FOUND);
+  if (::mkdir(resolved.host.c_str(), 0777) != 0)
+    return win::fail(errno == EEXIST ? ERROR_ALREADY_EXISTS : win::errorFromErrno(errno, resolved));
+  win::noteEntryAdded(resolved.hostParent, resolved.leaf);
+  return TRUE;
+}
+
+BOOL WINAPI RemoveDirectoryA(LPCSTR pathName) {
+  win::ResolvedPath resolved;
+  struct stat st;
+  if (!win::resolveExisting(pathName, resolved, st)) return FALSE;
+  if (resolved.isRoot) return win::fail(ERROR_ACCESS_DENIED);
+  if (!S_ISDIR(st.st_mode)) return win::fail(ERROR_DIRECTORY);
+  if (::rmdir(resolved.host.c_str()) != 0) return win::fail(win::errorFromErrno(errno, resolved));
+  win::noteEntryRemoved(resolved.hostParent, resolved.leaf);
+  win::forgetDirectoryTree(resolved.host);
+  return TRUE;
+}
+
+UINT WINAPI SetErrorMode(UINT mode) {
+  UINT previous = win::openFiles().errorMode;
+  win::openFiles().errorMode = mode;
+  return previous;
+}
+
+}  // extern "C"
