@@ -1,0 +1,720 @@
+/*
+ * The banded rectangle engine behind regions and clips: set operations,
+ * point and box tests, and scan conversion of polygons, ellipses and
+ * rounded rectangles into regions.
+ *
+ * Invariant. A region is an array of boxes (right and bottom exclusive)
+ * grouped into bands:
+ *   - every box of a band has the same y1 and y2; bands are sorted by y1
+ *     and do not overlap (a band's y1 >= the previous band's y2);
+ *   - boxes of a band are sorted by x1, have x1 < x2, and neither overlap
+ *     nor touch (x2 < the next box's x1);
+ *   - two bands that touch vertically never have the same x spans (they
+ *     would have been coalesced into one band);
+ *   - extents is the bounding box, all zero when the region is empty.
+ *
+ *      y1 +-----+   +--+    band 1: two boxes
+ *         +-----+---+--+
+ *         |            |    band 2: one box
+ *      y2 +------------+
+ *
+ * Set operations handle the trivial cases first, then one band walker
+ * (regionOp) splits the two inputs into matching y-intervals and hands each
+ * pair of overlapping bands to a per-operation callback that emits the x
+ * spans; the walker appends non-overlapping parts where the operation keeps
+ * them and coalesces bands as it goes.
+ */
+#include "gdi/raster/region.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace win::gdi {
+
+// ---- Storage ---------------------------------------------------------------
+
+Region::~Region() { std::free(boxes_); }
+
+void Region::clear() {
+  count_ = 0;
+  extents_ = Box{0, 0, 0, 0};
+  broken_ = false;
+}
+
+void Region::markBroken() {
+  std::free(boxes_);
+  boxes_ = nullptr;
+  count_ = capacity_ = 0;
+  extents_ = Box{0, 0, 0, 0};
+  broken_ = true;
+}
+
+bool Region::reserve(int capacity) {
+  if (capacity <= capacity_) return true;
+  int grown = std::max(capacity, capacity_ * 2);
+  grown = std::max(grown, 8);
+  auto* p = static_cast<Box*>(std::realloc(boxes_, sizeof(Box) * static_cast<size_t>(grown)));
+  if (p == nullptr) {
+    markBroken();
+    return false;
+  }
+  boxes_ = p;
+  capacity_ = grown;
+  return true;
+}
+
+void Region::appendBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  if (broken_) return;
+  if (count_ == capacity_ && !reserve(count_ + 1)) return;
+  boxes_[count_++] = Box{x1, y1, x2, y2};
+}
+
+void Region::swapWith(Region& other) {
+  std::swap(boxes_, other.boxes_);
+  std::swap(count_, other.count_);
+  std::swap(capacity_, other.capacity_);
+  std::swap(extents_, other.extents_);
+  std::swap(broken_, other.broken_);
+}
+
+void Region::setRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  clear();
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  if (x1 == x2 || y1 == y2) return;
+  if (!reserve(1)) return;
+  boxes_[0] = Box{x1, y1, x2, y2};
+  count_ = 1;
+  extents_ = boxes_[0];
+}
+
+void Region::copyFrom(const Region& other) {
+  if (this == &other) return;
+  clear();
+  if (other.broken_) {
+    markBroken();
+    return;
+  }
+  if (!reserve(other.count_)) return;
+  if (other.count_ > 0) std::memcpy(boxes_, other.boxes_, sizeof(Box) * other.count_);
+  count_ = other.count_;
+  extents_ = other.extents_;
+}
+
+void Region::offset(int32_t dx, int32_t dy) {
+  if (count_ == 0) return;
+  for (int i = 0; i < count_; ++i) {
+    boxes_[i].x1 += dx;
+    boxes_[i].x2 += dx;
+    boxes_[i].y1 += dy;
+    boxes_[i].y2 += dy;
+  }
+  extents_.x1 += dx;
+  extents_.x2 += dx;
+  extents_.y1 += dy;
+  extents_.y2 += dy;
+}
+
+void Region::recomputeExtents() {
+  if (count_ == 0) {
+    extents_ = Box{0, 0, 0, 0};
+    return;
+  }
+  int32_t x1 = INT32_MAX, x2 = INT32_MIN;
+  // The first box of each band holds its smallest x1 and the last its largest x2.
+  for (int i = 0; i < count_; ++i) {
+    x1 = std::min(x1, boxes_[i].x1);
+    x2 = std::max(x2, boxes_[i].x2);
+  }
+  extents_ = Box{x1, boxes_[0].y1, x2, boxes_[count_ - 1].y2};
+}
+
+// ---- The band walker ------------------------------------------------------
+
+namespace {
+
+using OverlapFn = void (*)(Region& out, const Box* r1, const Box* r1End, const Box* r2,
+                           const Box* r2End, int32_t y1, int32_t y2);
+
+// Merges the band starting at `current` into the one starting at `previous`
+// when they touch and have the same spans. Returns the start of the last band.
+int coalesce(Region& out, int previous, int current) {
+  int count = out.count();
+  int prevCount = current - previous;
+  if (prevCount <= 0 || prevCount != count - current) return current;
+  Box* b = out.mutableBoxes();
+  if (b[previous].y2 != b[current].y1) return current;
+  for (int i = 0; i < prevCount; ++i)
+    if (b[previous + i].x1 != b[current + i].x1 || b[previous + i].x2 != b[current + i].x2)
+      return current;
+  int32_t y2 = b[current].y2;
+  for (int i = 0; i < prevCount; ++i) b[previous + i].y2 = y2;
+  out.setCount(current);
+  return previous;
+}
+
+void appendBand(Region& out, const Box* r, const Box* end, int32_t y1, int32_t y2) {
+  for (; r != end; ++r) out.appendBox(r->x1, y1, r->x2, y2);
+}
+
+const Box* bandEnd(const Box* r, const Box* end) {
+  int32_t y1 = r->y1;
+  while (r != end && r->y1 == y1) ++r;
+  return r;
+}
+
+// Appends what is left of one input after the other ran out.
+int appendRest(Region& out, const Box* r, const Box* end, int32_t ybot, int previous) {
+  if (r == end) return previous;
+  const Box* e = bandEnd(r, end);
+  int current = out.count();
+  appendBand(out, r, e, std::max(r->y1, ybot), r->y2);
+  previous = coalesce(out, previous, current);
+  for (r = e; r != end; ++r) out.appendBox(r->x1, r->y1, r->x2, r->y2);
+  return previous;
+}
+
+void regionOp(Region& result, const Region& a, const Region& b, OverlapFn overlap,
+              bool keepA, bool keepB) {
+  Region out;
+  if (!out.reserve(std::max(a.count() + b.count(), 8))) {
+    result.markBroken();
+    return;
+  }
+  const Box* r1 = a.boxes();
+  const Box* r1End = r1 + a.count();
+  const Box* r2 = b.boxes();
+  const Box* r2End = r2 + b.count();
+  int32_t ybot = std::min(r1->y1, r2->y1);
+  int previous = 0;
+  do {
+    const Box* r1Band = bandEnd(r1, r1End);
+    const Box* r2Band = bandEnd(r2, r2End);
+    int32_t ytop;
+    if (r1->y1 < r2->y1) {
+      if (keepA) {
+        int32_t top = std::max(r1->y1, ybot), bot = std::min(r1->y2, r2->y1);
+        if (top < bot) {
+          int current = out.count();
+          appendBand(out, r1, r1Band, top, bot);
+          previous = coalesce(out, previous, current);
+        }
+      }
+      ytop = r2->y1;
+    } else if (r2->y1 < r1->y1) {
+      if (keepB) {
+        int32_t top = std::max(r2->y1, ybot), bot = std::min(r2->y2, r1->y1);
+        if (top < bot) {
+          int current = out.count();
+          appendBand(out, r2, r2Band, top, bot);
+          previous = coalesce(out, previous, current);
+        }
+      }
+      ytop = r1->y1;
+    } else {
+      ytop = r1->y1;
+    }
+    ybot = std::min(r1->y2, r2->y2);
+    if (ybot > ytop) {
+      int current = out.count();
+      overlap(out, r1, r1Band, r2, r2Band, ytop, ybot);
+      if (out.count() != current) previous = coalesce(out, previous, current);
+    }
+    if (r1->y2 == ybot) r1 = r1Band;
+    if (r2->y2 == ybot) r2 = r2Band;
+  } while (r1 != r1End && r2 != r2End);
+  if (keepA) previous = appendRest(out, r1, r1End, ybot, previous);
+  if (keepB) appendRest(out, r2, r2End, ybot, previous);
+  if (out.broken()) {
+    result.markBroken();
+    return;
+  }
+  out.recomputeExtents();
+  result.swapWith(out);
+}
+
+void unionBands(Region& out, const Box* r1, const Box* r1End, const Box* r2, const Box* r2End,
+                int32_t y1, int32_t y2) {
+  const Box* next = (r2 == r2End || (r1 != r1End && r1->x1 < r2->x1)) ? r1++ : r2++;
+  int32_t x1 = next->x1, x2 = next->x2;
+  while (r1 != r1End || r2 != r2End) {
+    next = (r2 == r2End || (r1 != r1End && r1->x1 < r2->x1)) ? r1++ : r2++;
+    if (next->x1 <= x2) {
+      if (next->x2 > x2) x2 = next->x2;
+    } else {
+      out.appendBox(x1, y1, x2, y2);
+      x1 = next->x1;
+      x2 = next->x2;
+    }
+  }
+  out.appendBox(x1, y1, x2, y2);
+}
+
+void intersectBands(Region& out, const Box* r1, const Box* r1End, const Box* r2,
+                    const Box* r2End, int32_t y1, int32_t y2) {
+  while (r1 != r1End && r2 != r2End) {
+    int32_t x1 = std::max(r1->x1, r2->x1), x2 = std::min(r1->x2, r2->x2);
+    if (x1 < x2) out.appendBox(x1, y1, x2, y2);
+    if (r1->x2 < r2->x2) {
+      ++r1;
+    } else if (r2->x2 < r1->x2) {
+      ++r2;
+    } else {
+      ++r1;
+      ++r2;
+    }
+  }
+}
+
+void subtractBands(Region& out, const Box* r1, const Box* r1End, const Box* r2,
+                   const Box* r2End, int32_t y1, int32_t y2) {
+  int32_t x1 = r1->x1;
+  while (r1 != r1End && r2 != r2End) {
+    if (r2->x2 <= x1) {
+      ++r2;  // subtrahend wholly left of what remains
+    } else if (r2->x1 <= x1) {
+      x1 = r2->x2;  // covers the left part
+      if (x1 >= r1->x2) {
+        if (++r1 != r1End) x1 = r1->x1;
+      } else {
+        ++r2;
+      }
+    } else if (r2->x1 < r1->x2) {
+      out.appendBox(x1, y1, r2->x1, y2);  // splits the minuend
+      x1 = r2->x2;
+      if (x1 >= r1->x2) {
+        if (++r1 != r1End) x1 = r1->x1;
+      } else {
+        ++r2;
+      }
+    } else {
+      if (r1->x2 > x1) out.appendBox(x1, y1, r1->x2, y2);
+      if (++r1 != r1End) x1 = r1->x1;
+    }
+  }
+  while (r1 != r1End) {
+    if (r1->x2 > x1) out.appendBox(x1, y1, r1->x2, y2);
+    if (++r1 != r1End) x1 = r1->x1;
+  }
+}
+
+// Sweeps the edges of both bands at once: inside the result where exactly
+// one input is inside. Edges at the same x are taken together, so touching
+// spans come out merged.
+void xorBands(Region& out, const Box* r1, const Box* r1End, const Box* r2, const Box* r2End,
+              int32_t y1, int32_t y2) {
+  bool inA = false, inB = false, inside = false;
+  int32_t start = 0;
+  while (r1 != r1End || r2 != r2End) {
+    int32_t ea = r1 != r1End ? (inA ? r1->x2 : r1->x1) : INT32_MAX;
+    int32_t eb = r2 != r2End ? (inB ? r2->x2 : r2->x1) : INT32_MAX;
+    int32_t x = std::min(ea, eb);
+    if (ea == x) {
+      inA = !inA;
+      if (!inA) ++r1;
+    }
+    if (eb == x) {
+      inB = !inB;
+      if (!inB) ++r2;
+    }
+    bool now = inA != inB;
+    if (now != inside) {
+      if (now)
+        start = x;
+      else
+        out.appendBox(start, y1, x, y2);
+      inside = now;
+    }
+  }
+}
+
+bool boxesOverlap(const Box& a, const Box& b) {
+  return a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2;
+}
+
+bool boxContains(const Box& outer, const Box& inner) {
+  return outer.x1 <= inner.x1 && outer.x2 >= inner.x2 && outer.y1 <= inner.y1 &&
+         outer.y2 >= inner.y2;
+}
+
+}  // namespace
+
+// ---- Set operations --------------------------------------------------------
+
+void Region::combine(const Region& a, const Region& b, RegionOp op) {
+  if (a.broken_ || b.broken_) {
+    markBroken();
+    return;
+  }
+  switch (op) {
+    case RegionOp::Intersect:
+      if (a.empty() || b.empty() || !boxesOverlap(a.extents_, b.extents_)) {
+        clear();
+        return;
+      }
+      if (a.count_ == 1 && b.count_ == 1) {  // the most common clip case
+        Box r{std::max(a.extents_.x1, b.extents_.x1), std::max(a.extents_.y1, b.extents_.y1),
+              std::min(a.extents_.x2, b.extents_.x2), std::min(a.extents_.y2, b.extents_.y2)};
+        setRect(r.x1, r.y1, r.x2, r.y2);
+        return;
+      }
+      if (a.count_ == 1 && boxContains(a.extents_, b.extents_)) {
+        copyFrom(b);
+        return;
+      }
+      if (b.count_ == 1 && boxContains(b.extents_, a.extents_)) {
+        copyFrom(a);
+        return;
+      }
+      regionOp(*this, a, b, intersectBands, false, false);
+      return;
+    case RegionOp::Union:
+      if (a.empty()) {
+        copyFrom(b);
+        return;
+      }
+      if (b.empty()) {
+        copyFrom(a);
+        return;
+      }
+      if (a.count_ == 1 && boxContains(a.extents_, b.extents_)) {
+        copyFrom(a);
+        return;
+      }
+      if (b.count_ == 1 && boxContains(b.extents_, a.extents_)) {
+        copyFrom(b);
+        return;
+      }
+      regionOp(*this, a, b, unionBands, true, true);
+      return;
+    case RegionOp::Difference:
+      if (a.empty() || b.empty() || !boxesOverlap(a.extents_, b.extents_)) {
+        copyFrom(a);
+        return;
+      }
+      if (b.count_ == 1 && boxContains(b.extents_, a.extents_)) {
+        clear();
+        return;
+      }
+      regionOp(*this, a, b, subtractBands, true, false);
+      return;
+    case RegionOp::Xor:
+      if (a.empty()) {
+        copyFrom(b);
+        return;
+      }
+      if (b.empty()) {
+        copyFrom(a);
+        return;
+      }
+      regionOp(*this, a, b, xorBands, true, true);
+      return;
+  }
+}
+
+void Region::intersectRect(const Box& box) {
+  Region r;
+  r.setRect(box.x1, box.y1, box.x2, box.y2);
+  combine(*this, r, RegionOp::Intersect);
+}
+
+// ---- Queries ---------------------------------------------------------------
+
+bool Region::containsPoint(int32_t x, int32_t y) const {
+  if (count_ == 0 || x < extents_.x1 || x >= extents_.x2 || y < extents_.y1 ||
+      y >= extents_.y2)
+    return false;
+  if (count_ == 1) return true;
+  // y2 never decreases along the array, so the first box with y2 > y is in
+  // the band holding y, if any; then search that band by x2.
+  const Box* end = boxes_ + count_;
+  const Box* band =
+      std::partition_point(static_cast<const Box*>(boxes_), end, [y](const Box& b) { return b.y2 <= y; });
+  if (band == end || band->y1 > y) return false;
+  int32_t bandY = band->y1;
+  const Box* hit = std::partition_point(
+      band, end, [bandY, x](const Box& b) { return b.y1 == bandY && b.x2 <= x; });
+  return hit != end && hit->y1 == bandY && hit->x1 <= x;
+}
+
+bool Region::overlapsBox(const Box& box) const {
+  if (count_ == 0 || box.x1 >= box.x2 || box.y1 >= box.y2 || !boxesOverlap(extents_, box))
+    return false;
+  const Box* end = boxes_ + count_;
+  const Box* b =
+      std::partition_point(static_cast<const Box*>(boxes_), end, [&box](const Box& r) { return r.y2 <= box.y1; });
+  for (; b != end && b->y1 < box.y2; ++b)
+    if (b->x1 < box.x2 && box.x1 < b->x2) return true;
+  return false;
+}
+
+bool Region::equals(const Region& other) const {
+  if (count_ != other.count_) return false;
+  for (int i = 0; i < count_; ++i) {
+    const Box &p = boxes_[i], &q = other.boxes_[i];
+    if (p.x1 != q.x1 || p.x2 != q.x2 || p.y1 != q.y1 || p.y2 != q.y2) return false;
+  }
+  return true;
+}
+
+bool Region::selfCheck() const {
+  if (broken_) return count_ == 0;
+  if (count_ == 0)
+    return extents_.x1 == 0 && extents_.y1 == 0 && extents_.x2 == 0 && extents_.y2 == 0;
+  Box ext{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  int bandStart = 0, prevBandStart = -1;
+  for (int i = 0; i < count_; ++i) {
+    const Box& b = boxes_[i];
+    if (b.x1 >= b.x2 || b.y1 >= b.y2) return false;
+    ext.x1 = std::min(ext.x1, b.x1);
+    ext.y1 = std::min(ext.y1, b.y1);
+    ext.x2 = std::max(ext.x2, b.x2);
+    ext.y2 = std::max(ext.y2, b.y2);
+    if (i == 0) continue;
+    const Box& p = boxes_[i - 1];
+    if (b.y1 == p.y1) {
+      if (b.y2 != p.y2 || b.x1 <= p.x2) return false;
+      continue;
+    }
+    if (b.y1 < p.y2) return false;
+    // A band ended at i - 1: compare it with the one before for coalescing.
+    if (prevBandStart >= 0 && boxes_[prevBandStart].y2 == boxes_[bandStart].y1 &&
+        bandStart - prevBandStart == i - bandStart) {
+      bool same = true;
+      for (int k = 0; k < i - bandStart && same; ++k)
+        same = boxes_[prevBandStart + k].x1 == boxes_[bandStart + k].x1 &&
+               boxes_[prevBandStart + k].x2 == boxes_[bandStart + k].x2;
+      if (same) return false;
+    }
+    prevBandStart = bandStart;
+    bandStart = i;
+  }
+  if (prevBandStart >= 0 && boxes_[prevBandStart].y2 == boxes_[bandStart].y1 &&
+      bandStart - prevBandStart == count_ - bandStart) {
+    bool same = true;
+    for (int k = 0; k < count_ - bandStart && same; ++k)
+      same = boxes_[prevBandStart + k].x1 == boxes_[bandStart + k].x1 &&
+             boxes_[prevBandStart + k].x2 == boxes_[bandStart + k].x2;
+    if (same) return false;
+  }
+  return ext.x1 == extents_.x1 && ext.y1 == extents_.y1 && ext.x2 == extents_.x2 &&
+         ext.y2 == extents_.y2;
+}
+
+// ---- Building from rows ----------------------------------------------------
+
+void Region::beginRows() {
+  clear();
+  rowStart_ = 0;
+  prevBand_ = -1;
+  rowY_ = INT32_MIN;
+}
+
+void Region::addSpan(int32_t y, int32_t x1, int32_t x2) {
+  if (x1 >= x2 || broken_) return;
+  if (y != rowY_) {
+    if (count_ > rowStart_) prevBand_ = prevBand_ < 0 ? rowStart_ : coalesce(*this, prevBand_, rowStart_);
+    rowStart_ = count_;
+    rowY_ = y;
+  } else if (count_ > rowStart_ && x1 <= boxes_[count_ - 1].x2) {
+    boxes_[count_ - 1].x2 = std::max(boxes_[count_ - 1].x2, x2);
+    return;
+  }
+  appendBox(x1, y, x2, y + 1);
+}
+
+void Region::endRows() {
+  if (broken_) return;
+  if (count_ > rowStart_ && prevBand_ >= 0) coalesce(*this, prevBand_, rowStart_);
+  recomputeExtents();
+}
+
+bool Region::assignBoxes(const Box* boxes, int count) {
+  clear();
+  if (count <= 0) return true;
+  if (!reserve(count)) return false;
+  std::memcpy(boxes_, boxes, sizeof(Box) * count);
+  count_ = count;
+  recomputeExtents();
+  if (!selfCheck()) {
+    // Accept any set of rectangles by rebuilding it through union.
+    std::vector<Box> copy(boxes, boxes + count);
+    clear();
+    Region one;
+    for (const Box& b : copy) {
+      one.setRect(b.x1, b.y1, b.x2, b.y2);
+      combine(*this, one, RegionOp::Union);
+    }
+    return !broken_;
+  }
+  return true;
+}
+
+// ---- Scan conversion -------------------------------------------------------
+
+namespace {
+
+struct Edge {
+  double x0, y0, x1, y1;
+  int direction;  // +1 downwards, -1 upwards
+};
+
+}  // namespace
+
+namespace {
+
+template <class T>
+void polygonScan(Region& out, const T* xy, const int* counts, int polygons, FillRule rule) {
+  out.clear();
+  std::vector<Edge> edges;
+  double minYd = 1e300, maxYd = -1e300;
+  const T* p = xy;
+  for (int poly = 0; poly < polygons; ++poly) {
+    int n = counts[poly];
+    for (int i = 0; i < n; ++i) {
+      int j = (i + 1) % n;
+      double ax = p[2 * i], ay = p[2 * i + 1], bx = p[2 * j], by = p[2 * j + 1];
+      minYd = std::min(minYd, ay);
+      maxYd = std::max(maxYd, ay);
+      if (ay == by) continue;
+      if (ay < by)
+        edges.push_back(Edge{ax, ay, bx, by, 1});
+      else
+        edges.push_back(Edge{bx, by, ax, ay, -1});
+    }
+    p += 2 * n;
+  }
+  if (edges.empty()) return;
+  // Rows whose centre lies in [minY, maxY).
+  auto minY = static_cast<int32_t>(std::ceil(minYd - 0.5));
+  auto maxY = static_cast<int32_t>(std::ceil(maxYd - 0.5));
+  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+  struct Crossing {
+    double x;
+    int direction;
+  };
+  std::vector<const Edge*> active;
+  std::vector<Crossing> crossings;
+  size_t nextEdge = 0;
+  out.beginRows();
+  for (int32_t y = minY; y < maxY; ++y) {
+    double yc = y + 0.5;
+    while (nextEdge < edges.size() && edges[nextEdge].y0 <= yc) active.push_back(&edges[nextEdge++]);
+    crossings.clear();
+    size_t keep = 0;
+    for (const Edge* e : active) {
+      if (e->y1 <= yc) continue;  // finished
+      active[keep++] = e;
+      if (e->y0 > yc) continue;
+      double x = e->x0 + (yc - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0);
+      crossings.push_back(Crossing{x, e->direction});
+    }
+    active.resize(keep);
+    std::sort(crossings.begin(), crossings.end(),
+              [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+    int winding = 0;
+    for (size_t i = 0; i + 1 < crossings.size(); ++i) {
+      if (rule == FillRule::Alternate)
+        winding ^= 1;
+      else
+        winding += crossings[i].direction;
+      if (winding == 0) continue;
+      // Pixel x is inside when its centre x + 0.5 lies in [xa, xb).
+      auto x1 = static_cast<int32_t>(std::ceil(crossings[i].x - 0.5));
+      auto x2 = static_cast<int32_t>(std::ceil(crossings[i + 1].x - 0.5));
+      out.addSpan(y, x1, x2);
+    }
+  }
+  out.endRows();
+}
+
+}  // namespace
+
+void polygonToRegion(Region& out, const int32_t* xy, const int* counts, int polygons,
+                     FillRule rule) {
+  polygonScan(out, xy, counts, polygons, rule);
+}
+
+void polygonToRegion(Region& out, const double* xy, const int* counts, int polygons,
+                     FillRule rule) {
+  polygonScan(out, xy, counts, polygons, rule);
+}
+
+namespace {
+
+// The half-open pixel span of row `row` (0-based) of the ellipse inscribed in
+// a w x h box at the origin; empty when start >= end.
+void ellipseRowSpan(int32_t w, int32_t h, int32_t row, int32_t& start, int32_t& end) {
+  double a = w / 2.0, b = h / 2.0;
+  double dy = row + 0.5 - b;
+  double t = 1.0 - (dy * dy) / (b * b);
+  if (t <= 0) {
+    start = end = 0;
+    return;
+  }
+  double half = a * std::sqrt(t);
+  start = static_cast<int32_t>(std::ceil(a - half - 0.5));
+  end = static_cast<int32_t>(std::ceil(a + half - 0.5));
+  // Never leave a row of a non-empty ellipse blank: thin ellipses stay joined.
+  if (start >= end) {
+    start = static_cast<int32_t>(std::floor(a - 0.5));
+    if (start < 0) start = 0;
+    end = start + 1;
+  }
+}
+
+}  // namespace
+
+void ellipseToRegion(Region& out, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  out.clear();
+  int32_t w = x2 - x1, h = y2 - y1;
+  if (w <= 0 || h <= 0) return;
+  out.beginRows();
+  for (int32_t row = 0; row < h; ++row) {
+    int32_t s, e;
+    ellipseRowSpan(w, h, row, s, e);
+    out.addSpan(y1 + row, x1 + s, x1 + e);
+  }
+  out.endRows();
+}
+
+void roundRectToRegion(Region& out, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                       int32_t ellipseWidth, int32_t ellipseHeight) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  out.clear();
+  int32_t w = x2 - x1, h = y2 - y1;
+  if (w <= 0 || h <= 0) return;
+  int32_t ew = std::min(std::abs(ellipseWidth), w), eh = std::min(std::abs(ellipseHeight), h);
+  if (ew < 2 || eh < 2) {
+    out.setRect(x1, y1, x2, y2);
+    return;
+  }
+  out.beginRows();
+  int32_t topRows = eh / 2, bottomStart = h - (eh - eh / 2);
+  for (int32_t row = 0; row < h; ++row) {
+    int32_t ellipseRow;
+    if (row < topRows)
+      ellipseRow = row;
+    else if (row >= bottomStart)
+      ellipseRow = row - (h - eh);
+    else {
+      out.addSpan(y1 + row, x1, x2);
+      continue;
+    }
+    int32_t s, e;
+    ellipseRowSpan(ew, eh, ellipseRow, s, e);
+    // The left half of the ellipse row goes to the left edge, the right half
+    // to the right edge; the middle is filled.
+    out.addSpan(y1 + row, x1 + s, x2 - (ew - e));
+  }
+  out.endRows();
+}
+
+}  // namespace win::gdi

@@ -1,0 +1,99 @@
+/*
+ * The y-x banded rectangle set behind every GDI region and every clip.
+ * See region.cpp for the invariant; the engine knows nothing of handles.
+ */
+#ifndef TBXWIN_GDI_RASTER_REGION_H
+#define TBXWIN_GDI_RASTER_REGION_H
+
+#include <cstdint>
+
+namespace win::gdi {
+
+struct Box {
+  int32_t x1, y1, x2, y2;  // right and bottom exclusive
+};
+
+enum class RegionOp : uint8_t { Intersect, Union, Xor, Difference };
+enum class FillRule : uint8_t { Alternate, Winding };
+
+class Region {
+ public:
+  Region() = default;
+  Region(const Region& other) { copyFrom(other); }
+  Region& operator=(const Region& other) {
+    if (this != &other) copyFrom(other);
+    return *this;
+  }
+  ~Region();
+
+  // Empty, one rectangle or many; a broken region (allocation failed) reads
+  // as empty and every operation on it stays broken until reset.
+  bool empty() const { return count_ == 0; }
+  bool broken() const { return broken_; }
+  int count() const { return count_; }
+  const Box* boxes() const { return boxes_; }
+  const Box& extents() const { return extents_; }
+
+  void clear();
+  void setRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+  void copyFrom(const Region& other);
+  void offset(int32_t dx, int32_t dy);
+
+  // this = a op b; a or b may be this.
+  void combine(const Region& a, const Region& b, RegionOp op);
+  void intersectRect(const Box& box);
+
+  bool containsPoint(int32_t x, int32_t y) const;
+  // True when any pixel of the box lies in the region.
+  bool overlapsBox(const Box& box) const;
+  bool equals(const Region& other) const;
+
+  // Build from sorted spans: call beginRows, then addSpan in y-then-x order
+  // with non-overlapping spans per row, then endRows.
+  void beginRows();
+  void addSpan(int32_t y, int32_t x1, int32_t x2);
+  void endRows();
+
+  // Appends rectangles given in band order (as from GetRegionData);
+  // false when they break the banding invariant (the region is cleared).
+  bool assignBoxes(const Box* boxes, int count);
+
+  // Verifies the banding invariant; tests and debug builds call it.
+  bool selfCheck() const;
+
+  // Used by the band walker.
+  bool reserve(int capacity);
+  void appendBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+  void swapWith(Region& other);
+  void markBroken();
+  void recomputeExtents();
+  void setCount(int count) { count_ = count; }
+  Box* mutableBoxes() { return boxes_; }
+
+ private:
+  Box* boxes_ = nullptr;
+  int count_ = 0;
+  int capacity_ = 0;
+  Box extents_{0, 0, 0, 0};
+  bool broken_ = false;
+  // Row building state.
+  int32_t rowY_ = 0;
+  int rowStart_ = 0;
+  int prevBand_ = -1;
+};
+
+// Scan-converts polygons: a pixel is inside when its centre is, by the fill
+// rule; so an axis-aligned polygon on integer corners covers left..right-1.
+void polygonToRegion(Region& out, const int32_t* xy, const int* counts, int polygons,
+                     FillRule rule);
+void polygonToRegion(Region& out, const double* xy, const int* counts, int polygons,
+                     FillRule rule);
+// The ellipse inscribed in the box (right/bottom exclusive), as spans.
+void ellipseToRegion(Region& out, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+// A rectangle whose corners are quarter ellipses of the given full size.
+void roundRectToRegion(Region& out, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                       int32_t ellipseWidth, int32_t ellipseHeight);
+
+}  // namespace win::gdi
+
+#endif
