@@ -1,0 +1,436 @@
+/*
+ * Lines and filled shapes: LineTo, Polyline, Polygon, PolyPolygon,
+ * Rectangle, Ellipse, RoundRect, Arc, Pie, Chord. Every shape becomes a
+ * region of pixels: the brush fills the inside, the pen paints the outline,
+ * both through the DC's ROP2 and clip.
+ *
+ * Pixel rules:
+ *   - LineTo and Polyline leave out the end point; one-pixel lines step
+ *     like Bresenham's, ties stepping down or right.
+ *   - Rectangle, Ellipse and RoundRect with a one-pixel pen cover
+ *     left..right-1 and top..bottom-1; with the null pen the inside is one
+ *     pixel short on the right and bottom (left..right-2).
+ *   - A pen wider than one pixel is centred on that outline (PS_INSIDEFRAME
+ *     keeps it inside the box); wide lines have round ends.
+ *   - Polygons cover the pixels whose centres are inside (by the fill
+ *     mode); their outline is the closed polyline drawn with the pen.
+ *   - One-pixel outlines of curved shapes are the shape's pixels that have
+ *     a left, right, upper or lower neighbour outside it.
+ */
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "gdi/dib.h"
+#include "gdi/gdi_objects.h"
+
+namespace win::gdi {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct PenDraw {
+  bool null = true;
+  int style = PS_SOLID;
+  bool insideFrame = false;
+  int32_t width = 1;
+  RealizedPattern ink;
+  RealizedPattern gap;  // opaque gaps of styled pens
+  bool opaqueGaps = false;
+};
+
+void realizePen(DeviceContext& dc, PenDraw& out) {
+  auto* pen = lookup<PenObject>(dc.state.pen);
+  out = PenDraw{};
+  if (pen == nullptr) return;
+  int style = static_cast<int>(pen->style & PS_STYLE_MASK);
+  if (style == PS_NULL) return;
+  out.null = false;
+  out.style = style;
+  out.insideFrame = style == PS_INSIDEFRAME;
+  out.width = std::max<int32_t>(pen->width, 1);
+  realizeSolid(dc, pen->color, out.ink);
+  out.opaqueGaps = dc.state.bkMode == OPAQUE;
+  realizeSolid(dc, dc.state.bkColor, out.gap);
+}
+
+// Dash lengths in pixels, on/off alternating, of the cosmetic styles.
+const std::vector<int>& dashes(int style) {
+  static const std::vector<int> kDash{18, 6}, kDot{3, 3}, kDashDot{9, 6, 3, 6},
+      kDashDotDot{9, 3, 3, 3, 3, 3}, kAlternate{1, 1}, kSolid{};
+  switch (style) {
+    case PS_DASH:
+      return kDash;
+    case PS_DOT:
+      return kDot;
+    case PS_DASHDOT:
+      return kDashDot;
+    case PS_DASHDOTDOT:
+      return kDashDotDot;
+    case PS_ALTERNATE:
+      return kAlternate;
+    default:
+      return kSolid;
+  }
+}
+
+// Plots one-pixel lines in surface coordinates through the clip.
+class LinePlotter {
+ public:
+  LinePlotter(DeviceContext& dc, const PenDraw& pen)
+      : dc_(dc), pen_(pen), clip_(drawingClip(dc)), rop_(rop3FromRop2(dc.state.rop2)),
+        pattern_(dashes(pen.style)) {}
+
+  // From (x0, y0) to (x1, y1), the end point left out.
+  void line(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    int32_t dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+    int32_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    if (pattern_.empty() && (dy == 0 || dx == 0)) {  // straight runs go by spans
+      if (dx == 0 && dy == 0) return;
+      Box b = dy == 0 ? Box{sx > 0 ? x0 : x1 + 1, y0, sx > 0 ? x1 : x0 + 1, y0 + 1}
+                      : Box{x0, sy > 0 ? y0 : y1 + 1, x0 + 1, sy > 0 ? y1 : y0 + 1};
+      paintSurfaceBox(dc_, b, pen_.ink.pattern, rop_);
+      return;
+    }
+    if (dx >= dy) {
+      int32_t err = 2 * dy - dx;
+      for (int32_t i = 0, x = x0, y = y0; i < dx; ++i, x += sx) {
+        plot(x, y);
+        if (err > 0 || (err == 0 && sy > 0)) {
+          y += sy;
+          err -= 2 * dx;
+        }
+        err += 2 * dy;
+      }
+    } else {
+      int32_t err = 2 * dx - dy;
+      for (int32_t i = 0, x = x0, y = y0; i < dy; ++i, y += sy) {
+        plot(x, y);
+        if (err > 0 || (err == 0 && sx > 0)) {
+          x += sx;
+          err -= 2 * dy;
+        }
+        err += 2 * dx;
+      }
+    }
+  }
+
+  void plot(int32_t x, int32_t y) {
+    bool on = true;
+    if (!pattern_.empty()) {
+      on = (phase_ % 2) == 0;
+      if (++step_ >= pattern_[phase_]) {
+        step_ = 0;
+        phase_ = (phase_ + 1) % static_cast<int>(pattern_.size());
+      }
+      if (!on && !pen_.opaqueGaps) return;
+    }
+    if (!clip_.containsPoint(x, y)) return;
+    const Surface& s = *dc_.surface;
+    uint32_t p = on ? pen_.ink.pattern.value : pen_.gap.pattern.value;
+    writePixel(s, x, y, evalRop3(rop_, p, 0, readPixel(s, x, y)));
+  }
+
+ private:
+  DeviceContext& dc_;
+  const PenDraw& pen_;
+  const Region& clip_;
+  uint8_t rop_;
+  const std::vector<int>& pattern_;
+  int phase_ = 0;
+  int step_ = 0;
+};
+
+// The area a wide pen sweeps along a path (surface coordinates): a
+// rectangle per segment and a disc at every vertex.
+void widePath(const std::vector<POINT>& points, bool closed, int32_t width, Region& out) {
+  out.clear();
+  Region piece;
+  double half = width / 2.0;
+  size_t n = points.size();
+  size_t segments = closed ? n : n - 1;
+  for (size_t i = 0; i < segments; ++i) {
+    const POINT& a = points[i];
+    const POINT& b = points[(i + 1) % n];
+    double dx = b.x - a.x, dy = b.y - a.y, len = std::sqrt(dx * dx + dy * dy);
+    if (len > 0) {
+      double nx = -dy / len * half, ny = dx / len * half;
+      double ax = a.x + 0.5, ay = a.y + 0.5, bx = b.x + 0.5, by = b.y + 0.5;
+      double quad[8] = {ax + nx, ay + ny, bx + nx, by + ny, bx - nx, by - ny, ax - nx, ay - ny};
+      int four = 4;
+      polygonToRegion(piece, quad, &four, 1, FillRule::Winding);
+      out.combine(out, piece, RegionOp::Union);
+    }
+  }
+  for (const POINT& p : points) {
+    int32_t x1 = p.x - (width - 1) / 2, y1 = p.y - (width - 1) / 2;
+    ellipseToRegion(piece, x1, y1, x1 + width, y1 + width);
+    out.combine(out, piece, RegionOp::Union);
+  }
+}
+
+// Draws a path (surface coordinates) with the DC's pen.
+void strokePath(DeviceContext& dc, const std::vector<POINT>& points, bool closed) {
+  PenDraw pen;
+  realizePen(dc, pen);
+  if (pen.null || points.size() < 2) return;
+  if (pen.width <= 1 || (pen.style != PS_SOLID && pen.style != PS_INSIDEFRAME)) {
+    LinePlotter plotter(dc, pen);
+    size_t n = points.size();
+    for (size_t i = 0; i + 1 < n; ++i)
+      plotter.line(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y);
+    if (closed) plotter.line(points[n - 1].x, points[n - 1].y, points[0].x, points[0].y);
+    return;
+  }
+  Region area;
+  widePath(points, closed, pen.width, area);
+  paintSurfaceRegion(dc, area, pen.ink.pattern, rop3FromRop2(dc.state.rop2));
+}
+
+// Removes `width` pixels from each side of a shape (4-neighbour erosion).
+void erode(const Region& shape, int32_t width, Region& out) {
+  out.copyFrom(shape);
+  Region moved;
+  for (int32_t k = 1; k <= width; ++k) {
+    for (int sign = -1; sign <= 1; sign += 2) {
+      moved.copyFrom(shape);
+      moved.offset(sign * k, 0);
+      out.combine(out, moved, RegionOp::Intersect);
+      moved.copyFrom(shape);
+      moved.offset(0, sign * k);
+      out.combine(out, moved, RegionOp::Intersect);
+    }
+  }
+}
+
+enum class ShapeKind { Rectangle, Ellipse, RoundRect };
+
+void shapeRegion(ShapeKind kind, const Box& b, int32_t ew, int32_t eh, Region& out) {
+  switch (kind) {
+    case ShapeKind::Rectangle:
+      out.setRect(b.x1, b.y1, b.x2, b.y2);
+      return;
+    case ShapeKind::Ellipse:
+      ellipseToRegion(out, b.x1, b.y1, b.x2, b.y2);
+      return;
+    case ShapeKind::RoundRect:
+      roundRectToRegion(out, b.x1, b.y1, b.x2, b.y2, ew, eh);
+      return;
+  }
+}
+
+Box surfaceBox(DeviceContext& dc, int left, int top, int right, int bottom) {
+  Box b{toSurfaceX(dc, left), toSurfaceY(dc, top), toSurfaceX(dc, right), toSurfaceY(dc, bottom)};
+  if (b.x1 > b.x2) std::swap(b.x1, b.x2);
+  if (b.y1 > b.y2) std::swap(b.y1, b.y2);
+  return b;
+}
+
+BOOL drawBoxShape(HDC handle, ShapeKind kind, int left, int top, int right, int bottom,
+                  int32_t ew, int32_t eh) {
+  DeviceContext* dc = lookupDc(handle);
+  if (dc == nullptr) return FALSE;
+  Box box = surfaceBox(*dc, left, top, right, bottom);
+  PenDraw pen;
+  realizePen(*dc, pen);
+  RealizedPattern brush;
+  realizeBrush(*dc, dc->state.brush, brush);
+  uint8_t rop = rop3FromRop2(dc->state.rop2);
+  if (pen.null) {
+    box.x2 -= 1;
+    box.y2 -= 1;
+    if (box.x1 >= box.x2 || box.y1 >= box.y2 || brush.null) return TRUE;
+    Region inside;
+    shapeRegion(kind, box, ew, eh, inside);
+    paintSurfaceRegion(*dc, inside, brush.pattern, rop);
+    return TRUE;
+  }
+  int32_t w = pen.width;
+  if (w > 1 && !pen.insideFrame) {
+    // Centre the pen on the one-pixel outline.
+    int32_t before = (w - 1) / 2, after = w / 2;
+    box = Box{box.x1 - before, box.y1 - before, box.x2 + after, box.y2 + after};
+  }
+  if (box.x1 >= box.x2 || box.y1 >= box.y2) return TRUE;
+  Region outer, inner, ring;
+  shapeRegion(kind, box, ew, eh, outer);
+  if (kind == ShapeKind::Rectangle)
+    inner.setRect(box.x1 + w, box.y1 + w, box.x2 - w, box.y2 - w);
+  else
+    erode(outer, w, inner);
+  ring.combine(outer, inner, RegionOp::Difference);
+  if (!brush.null) paintSurfaceRegion(*dc, inner, brush.pattern, rop);
+  paintSurfaceRegion(*dc, ring, pen.ink.pattern, rop);
+  return TRUE;
+}
+
+std::vector<POINT> toSurfacePoints(DeviceContext& dc, const POINT* points, size_t count) {
+  std::vector<POINT> out(count);
+  for (size_t i = 0; i < count; ++i)
+    out[i] = POINT{toSurfaceX(dc, points[i].x), toSurfaceY(dc, points[i].y)};
+  return out;
+}
+
+BOOL fillPolygons(DeviceContext& dc, const std::vector<POINT>& points, const INT* counts,
+                  int polygons) {
+  RealizedPattern brush;
+  realizeBrush(dc, dc.state.brush, brush);
+  if (!brush.null) {
+    std::vector<int32_t> xy(points.size() * 2);
+    for (size_t i = 0; i < points.size(); ++i) {
+      xy[2 * i] = points[i].x;
+      xy[2 * i + 1] = points[i].y;
+    }
+    Region inside;
+    polygonToRegion(inside, xy.data(), counts, polygons,
+                    dc.state.polyFillMode == WINDING ? FillRule::Winding : FillRule::Alternate);
+    paintSurfaceRegion(dc, inside, brush.pattern, rop3FromRop2(dc.state.rop2));
+  }
+  size_t start = 0;
+  for (int i = 0; i < polygons; ++i) {
+    std::vector<POINT> ring(points.begin() + static_cast<long>(start),
+                            points.begin() + static_cast<long>(start + counts[i]));
+    strokePath(dc, ring, true);
+    start += static_cast<size_t>(counts[i]);
+  }
+  return TRUE;
+}
+
+enum class ArcKind { Arc, Chord, Pie };
+
+BOOL drawArc(HDC handle, ArcKind kind, int left, int top, int right, int bottom, int xStart,
+             int yStart, int xEnd, int yEnd) {
+  DeviceContext* dc = lookupDc(handle);
+  if (dc == nullptr) return FALSE;
+  Box box = surfaceBox(*dc, left, top, right, bottom);
+  if (box.x2 - box.x1 < 1 || box.y2 - box.y1 < 1) return TRUE;
+  // The arc runs on the centres of the outline pixels, counterclockwise on
+  // the screen from the radial through the start point to the one through
+  // the end point.
+  double cx = (box.x1 + box.x2 - 1) / 2.0, cy = (box.y1 + box.y2 - 1) / 2.0;
+  double a = (box.x2 - box.x1 - 1) / 2.0, b = (box.y2 - box.y1 - 1) / 2.0;
+  double sxp = toSurfaceX(*dc, xStart), syp = toSurfaceY(*dc, yStart);
+  double exp = toSurfaceX(*dc, xEnd), eyp = toSurfaceY(*dc, yEnd);
+  double start = std::atan2(-(syp - cy) * (a > 0 ? a : 1), (sxp - cx) * (b > 0 ? b : 1));
+  double end = std::atan2(-(eyp - cy) * (a > 0 ? a : 1), (exp - cx) * (b > 0 ? b : 1));
+  if (end <= start) end += 2 * kPi;
+  double sweep = end - start;
+  int steps = std::max(8, static_cast<int>(sweep * std::max(a, b)));
+  steps = std::min(steps, 4096);
+  std::vector<POINT> points;
+  points.reserve(static_cast<size_t>(steps) + 2);
+  for (int i = 0; i <= steps; ++i) {
+    double t = start + sweep * i / steps;
+    POINT p{static_cast<LONG>(std::lround(cx + a * std::cos(t))),
+            static_cast<LONG>(std::lround(cy - b * std::sin(t)))};
+    if (points.empty() || p.x != points.back().x || p.y != points.back().y) points.push_back(p);
+  }
+  if (kind == ArcKind::Arc) {
+    strokePath(*dc, points, false);
+    return TRUE;
+  }
+  if (kind == ArcKind::Pie)
+    points.push_back(POINT{static_cast<LONG>(std::lround(cx)), static_cast<LONG>(std::lround(cy))});
+  if (points.size() < 2) return TRUE;
+  // The inside runs through pixel centres: shift the outline to corners.
+  RealizedPattern brush;
+  realizeBrush(*dc, dc->state.brush, brush);
+  if (!brush.null && points.size() >= 3) {
+    std::vector<double> xy(points.size() * 2);
+    for (size_t i = 0; i < points.size(); ++i) {
+      xy[2 * i] = points[i].x + 0.5;
+      xy[2 * i + 1] = points[i].y + 0.5;
+    }
+    int n = static_cast<int>(points.size());
+    Region inside;
+    polygonToRegion(inside, xy.data(), &n, 1, FillRule::Alternate);
+    paintSurfaceRegion(*dc, inside, brush.pattern, rop3FromRop2(dc->state.rop2));
+  }
+  strokePath(*dc, points, true);
+  return TRUE;
+}
+
+}  // namespace
+}  // namespace win::gdi
+
+using namespace win;
+using namespace win::gdi;
+
+extern "C" {
+
+BOOL WINAPI LineTo(HDC handle, int x, int y) {
+  DeviceContext* dc = lookupDc(handle);
+  if (dc == nullptr) return FALSE;
+  std::vector<POINT> path{POINT{toSurfaceX(*dc, dc->state.position.x), toSurfaceY(*dc, dc->state.position.y)},
+                          POINT{toSurfaceX(*dc, x), toSurfaceY(*dc, y)}};
+  strokePath(*dc, path, false);
+  dc->state.position = POINT{x, y};
+  return TRUE;
+}
+
+BOOL WINAPI Polyline(HDC handle, const POINT* points, int count) {
+  DeviceContext* dc = lookupDc(handle);
+  if (dc == nullptr || points == nullptr || count < 2) return FALSE;
+  strokePath(*dc, toSurfacePoints(*dc, points, static_cast<size_t>(count)), false);
+  return TRUE;
+}
+
+BOOL WINAPI PolylineTo(HDC handle, const POINT* points, DWORD count) {
+  DeviceContext* dc = lookupDc(handle);
+  if (dc == nullptr || points == nullptr || count == 0 || count > (1u << 24)) return FALSE;
+  std::vector<POINT> all;
+  all.reserve(count + 1);
+  all.push_back(dc->state.position);
+  all.insert(all.end(), points, points + count);
+  strokePath(*dc, toSurfacePoints(*dc, all.data(), all.size()), false);
+  dc->state.position = points[count - 1];
+  return TRUE;
+}
+
+BOOL WINAPI Polygon(HDC handle, const POINT* points, int count) {
+  DeviceContext* dc = lookupDc(handle);
+  if (dc == nullptr || points == nullptr || count < 2) return FALSE;
+  INT counts[1] = {count};
+  return fillPolygons(*dc, toSurfacePoints(*dc, points, static_cast<size_t>(count)), counts, 1);
+}
+
+BOOL WINAPI PolyPolygon(HDC handle, const POINT* points, const INT* counts, int polygons) {
+  DeviceContext* dc = lookupDc(handle);
+  if (dc == nullptr || points == nullptr || counts == nullptr || polygons <= 0) return FALSE;
+  size_t total = 0;
+  for (int i = 0; i < polygons; ++i) {
+    if (counts[i] < 2) return FALSE;
+    total += static_cast<size_t>(counts[i]);
+    if (total > (1u << 24)) return FALSE;
+  }
+  return fillPolygons(*dc, toSurfacePoints(*dc, points, total), counts, polygons);
+}
+
+BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom) {
+  return drawBoxShape(dc, ShapeKind::Rectangle, left, top, right, bottom, 0, 0);
+}
+
+BOOL WINAPI Ellipse(HDC dc, int left, int top, int right, int bottom) {
+  return drawBoxShape(dc, ShapeKind::Ellipse, left, top, right, bottom, 0, 0);
+}
+
+BOOL WINAPI RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int height) {
+  return drawBoxShape(dc, ShapeKind::RoundRect, left, top, right, bottom, width, height);
+}
+
+BOOL WINAPI Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart,
+                int xEnd, int yEnd) {
+  return drawArc(dc, ArcKind::Arc, left, top, right, bottom, xStart, yStart, xEnd, yEnd);
+}
+
+BOOL WINAPI Pie(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart,
+                int xEnd, int yEnd) {
+  return drawArc(dc, ArcKind::Pie, left, top, right, bottom, xStart, yStart, xEnd, yEnd);
+}
+
+BOOL WINAPI Chord(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart,
+                  int xEnd, int yEnd) {
+  return drawArc(dc, ArcKind::Chord, left, top, right, bottom, xStart, yStart, xEnd, yEnd);
+}
+
+}  // extern "C"
