@@ -596,12 +596,6 @@ BOOL WINAPI DPtoLP(HDC dc, LPPOINT points, int count) {
   return TRUE;
 }
 
-BOOL WINAPI SetTextJustification(HDC dc, int extra, int breaks) {
-  (void)extra;
-  (void)breaks;
-  return lookupDc(dc) != nullptr;
-}
-
 // ---- Save and restore ----
 
 int WINAPI SaveDC(HDC dc) {

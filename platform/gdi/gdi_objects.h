@@ -47,6 +47,7 @@ struct BrushObject : GdiObject {
 struct FontObject : GdiObject {
   static constexpr ObjectKind kKind = ObjectKind::Font;
   FontObject() : GdiObject(kKind) {}
+  ~FontObject() override;  // defined by the text engine, which owns engineData
   LOGFONTA logFont = {};
   void* engineData = nullptr;  // owned by the text engine
 };
@@ -94,6 +95,8 @@ struct DcState {
   POINT windowOrigin = {0, 0};
   POINT viewportOrigin = {0, 0};
   int charExtra = 0;
+  int breakExtra = 0;  // SetTextJustification
+  int breakCount = 0;
   bool hasClip = false;
   Region clip;  // device coordinates
 };
