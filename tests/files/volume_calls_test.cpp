@@ -75,9 +75,9 @@ TEST_F(VolumeCalls, WorkingDirectories) {
   info.ioNamePtr = name;
   EXPECT_EQ(PBGetWDInfo(&info, false), noErr);
   EXPECT_EQ(C(name), "T:\\wd\\");
-  EXPECT_EQ(info.ioWDVRefNum, kVolumeT);
-  EXPECT_EQ(info.ioWDDirID, dirID);
-  EXPECT_EQ(info.ioWDProcID, 0x54425820);
+  EXPECT_EQ(+info.ioWDVRefNum, kVolumeT);
+  EXPECT_EQ(+info.ioWDDirID, dirID);
+  EXPECT_EQ(+info.ioWDProcID, 0x54425820);
   EXPECT_EQ(CloseWD(wd), noErr);
   EXPECT_EQ(GetWDInfo(wd, nullptr, nullptr, nullptr), noErr) << "nothing is released";
   EXPECT_EQ(GetWDInfo(static_cast<SInt16>(0x8100), nullptr, nullptr, nullptr), dirNFErr);
@@ -124,10 +124,10 @@ TEST_F(VolumeCalls, VolumeInformation) {
   ParamBlockRec pb = {};
   pb.volumeParam.ioVolIndex = 4;
   EXPECT_EQ(PBGetVInfo(&pb, false), noErr);
-  EXPECT_EQ(pb.volumeParam.ioVRefNum, kVolumeR);
-  EXPECT_EQ(pb.volumeParam.ioVNmAlBlks, 256) << "a removable drive is not asked";
-  EXPECT_EQ(pb.volumeParam.ioVAlBlkSiz, 8192);
-  EXPECT_EQ(pb.volumeParam.ioVFrBlk, 0);
+  EXPECT_EQ(+pb.volumeParam.ioVRefNum, kVolumeR);
+  EXPECT_EQ(+pb.volumeParam.ioVNmAlBlks, 256) << "a removable drive is not asked";
+  EXPECT_EQ(+pb.volumeParam.ioVAlBlkSiz, 8192);
+  EXPECT_EQ(+pb.volumeParam.ioVFrBlk, 0);
   pb = {};
   pb.volumeParam.ioVRefNum = kVolumeT5;
   EXPECT_EQ(PBGetVInfo(&pb, false), noErr);
@@ -137,8 +137,8 @@ TEST_F(VolumeCalls, VolumeInformation) {
   hpb.volumeParamH.ioVolIndex = -1;
   hpb.volumeParamH.ioNamePtr = const_cast<StringPtr>(P("T:\\any\\path"));
   EXPECT_EQ(PBHGetVInfo(&hpb, false), noErr);
-  EXPECT_EQ(hpb.volumeParamH.ioVRefNum, kVolumeT5);
-  EXPECT_EQ(hpb.volumeParamH.ioVNmAlBlks, pb.volumeParam.ioVNmAlBlks);
+  EXPECT_EQ(+hpb.volumeParamH.ioVRefNum, kVolumeT5);
+  EXPECT_EQ(+hpb.volumeParamH.ioVNmAlBlks, pb.volumeParam.ioVNmAlBlks);
   SInt16 v;
   SInt32 freeBytes;
   EXPECT_EQ(GetVInfo(-5, nullptr, &v, &freeBytes), noErr);
@@ -156,7 +156,7 @@ TEST_F(VolumeCalls, VolumeInformation) {
     pb.volumeParam.ioVolIndex = b.index;
     pb.volumeParam.ioVRefNum = b.vRefNum;
     EXPECT_EQ(PBGetVInfo(&pb, false), nsvErr);
-    EXPECT_EQ(pb.volumeParam.ioResult, nsvErr);
+    EXPECT_EQ(+pb.volumeParam.ioResult, nsvErr);
   }
 }
 
@@ -167,7 +167,7 @@ TEST_F(VolumeCalls, VolParmsBuffer) {
   pb.ioParam.ioBuffer = reinterpret_cast<Ptr>(buffer);
   pb.ioParam.ioReqCount = 32;
   EXPECT_EQ(PBHGetVolParms(&pb, false), noErr);
-  EXPECT_EQ(pb.ioParam.ioActCount, 20);
+  EXPECT_EQ(+pb.ioParam.ioActCount, 20);
   EXPECT_EQ(buffer[0], 1);
   EXPECT_EQ(buffer[19], 0);
   EXPECT_EQ(buffer[20], 0xAA);
