@@ -428,7 +428,7 @@ static_assert(sizeof(FXInfo) == 16, "FXInfo is 16 bytes");
 static_assert(sizeof(DInfo) == 16, "DInfo is 16 bytes");
 static_assert(sizeof(DXInfo) == 16, "DXInfo is 16 bytes");
 static_assert(sizeof(FSSpec) == 70, "FSSpec is 70 bytes");
-static_assert(offsetof(IOParam, ioCmdAddr) == 8, "parameter block header");
+static_assert(offsetof(IOParam, qType) == sizeof(void*), "parameter block header");
 #endif
 
 /* ---- Volumes and working directories -------------------------------------- */
