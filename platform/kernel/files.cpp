@@ -68,6 +68,9 @@ struct File : Object {
 };
 
 bool conflicts(DWORD access, DWORD share, const File& other) {
+  // Opens for neither reading nor writing take no part in sharing.
+  if (!(access & (GENERIC_READ | GENERIC_WRITE)) || !(other.access & (GENERIC_READ | GENERIC_WRITE)))
+    return false;
   if ((access & GENERIC_READ) && !(other.share & FILE_SHARE_READ)) return true;
   if ((access & GENERIC_WRITE) && !(other.share & FILE_SHARE_WRITE)) return true;
   if ((other.access & GENERIC_READ) && !(share & FILE_SHARE_READ)) return true;
