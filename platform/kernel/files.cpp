@@ -122,6 +122,15 @@ bool resolveExisting(LPCSTR path, ResolvedPath& resolved, struct stat& st) {
   return false;
 }
 
+// For calls that refuse an existing name: the cache's word is checked on
+// disk first, so a name deleted behind the cache is not taken as present.
+bool confirmedExists(ResolvedPath& resolved) {
+  if (!resolved.exists) return false;
+  struct stat st;
+  if (lstat(resolved.host.c_str(), &st) == 0) return true;
+  return resolveAgain(resolved) && resolved.exists;
+}
+
 HANDLE openResolved(ResolvedPath& resolved, DWORD access, DWORD share, DWORD disposition,
                     DWORD attributes, bool retried);
 
@@ -150,7 +159,7 @@ HANDLE openResolved(ResolvedPath& resolved, DWORD access, DWORD share, DWORD dis
   }
   if (fd < 0) {
     if (!mayCreate) return openFailed(resolved.parentExists ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
-    if (disposition == CREATE_NEW && resolved.exists) return openFailed(ERROR_FILE_EXISTS);
+    if (disposition == CREATE_NEW && confirmedExists(resolved)) return openFailed(ERROR_FILE_EXISTS);
     mode_t perms = (attributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
     fd = ::open(resolved.host.c_str(), mode | O_CREAT | O_EXCL, perms);
     if (fd < 0) return openFailed(errorFromErrno(errno, resolved));
@@ -375,6 +384,8 @@ BOOL WINAPI MoveFileA(LPCSTR existingFileName, LPCSTR newFileName) {
   if (from.isRoot || to.isRoot) return win::fail(ERROR_ACCESS_DENIED);
   if (!to.exists && !to.parentExists) return win::fail(ERROR_PATH_NOT_FOUND);
   std::string target = to.host;
+  if (to.exists && to.host != from.host && !win::confirmedExists(to) && !to.parentExists)
+    return win::fail(ERROR_PATH_NOT_FOUND);
   if (to.exists) {
     // Only a change of case of the same name is allowed onto an existing name.
     if (to.host != from.host) return win::fail(ERROR_ALREADY_EXISTS);
@@ -401,7 +412,7 @@ BOOL WINAPI MoveFileA(LPCSTR existingFileName, LPCSTR newFileName) {
 BOOL WINAPI CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES security) {
   win::ResolvedPath resolved;
   if (!win::resolvePath(pathName, resolved)) return FALSE;
-  if (resolved.exists) return win::fail(ERROR_ALREADY_EXISTS);
+  if (win::confirmedExists(resolved)) return win::fail(ERROR_ALREADY_EXISTS);
   if (!resolved.parentExists) return win::fail(ERROR_PATH_NOT_FOUND);
   if (::mkdir(resolved.host.c_str(), 0777) != 0)
     return win::fail(errno == EEXIST ? ERROR_ALREADY_EXISTS : win::errorFromErrno(errno, resolved));

@@ -119,6 +119,8 @@ void canonical(const char* path, char* out, size_t size) {
 
 void fileHandlesReset() {
   for (FileControlBlock& b : state.slots) {
+    // Files still open from before are closed, not leaked.
+    if (state.ready && isLive(b)) CloseHandle(asHandle(b.host));
     if (state.ready) delete b.record;
     b = FileControlBlock{nullptr, kSlotFree, -1};
   }

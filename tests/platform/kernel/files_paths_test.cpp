@@ -115,6 +115,18 @@ TEST_F(Paths, ChangesMadeElsewhereAreSeen) {
   CloseHandle(h);
   std::remove(drive.host("Dir/Added").c_str());
   EXPECT_EQ(GetFileAttributesA("T:\\Dir\\added"), INVALID_FILE_ATTRIBUTES);
+  // Names removed behind the cache's back may be taken again.
+  drive.write("Dir/gone", "g");
+  drive.write("Dir/src", "s");
+  ASSERT_NE(GetFileAttributesA("T:\\Dir\\gone"), INVALID_FILE_ATTRIBUTES);
+  std::remove(drive.host("Dir/gone").c_str());
+  EXPECT_TRUE(MoveFileA("T:\\Dir\\src", "T:\\Dir\\gone"));
+  std::remove(drive.host("Dir/gone").c_str());
+  HANDLE created = CreateFileA("T:\\Dir\\gone", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  EXPECT_NE(created, INVALID_HANDLE_VALUE);
+  CloseHandle(created);
+  std::remove(drive.host("Dir/gone").c_str());
+  EXPECT_TRUE(CreateDirectoryA("T:\\Dir\\gone", nullptr));
 }
 
 TEST_F(Paths, DriveTableFromTheEnvironment) {
