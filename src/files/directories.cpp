@@ -36,6 +36,7 @@ struct DirectoryEntry {
 struct DirectoryTable {
   std::vector<DirectoryEntry> entries;             // serial n at index n-1
   std::unordered_map<std::string, uint32_t> byPath;  // folded path -> serial
+  uint32_t generation = 1;                          // of the session, 1..0x7FFF
 };
 
 DirectoryTable& directories() {
@@ -51,7 +52,7 @@ std::string folded(const char* path) {
 
 const DirectoryEntry* entryOf(SInt32 dirID) {
   uint32_t id = static_cast<uint32_t>(dirID);
-  if ((id >> 16) != volumeGeneration()) return nullptr;
+  if ((id >> 16) != directories().generation) return nullptr;
   uint32_t serial = id & 0xFFFF;
   DirectoryTable& t = directories();
   if (serial == 0 || serial > t.entries.size()) return nullptr;
@@ -84,6 +85,7 @@ void directoriesReset() {
   DirectoryTable& t = directories();
   t.entries.clear();
   t.byPath.clear();
+  t.generation = t.generation % 0x7FFF + 1;
 }
 
 SInt32 registerDirectory(const char* path) {
@@ -96,7 +98,7 @@ SInt32 registerDirectory(const char* path) {
   if (parsed.isRoot) return kRootDirID;
   DirectoryTable& t = directories();
   std::string key = folded(dir.c_str());
-  uint32_t generation = volumeGeneration() << 16;
+  uint32_t generation = directories().generation << 16;
   auto it = t.byPath.find(key);
   if (it != t.byPath.end()) return static_cast<SInt32>(generation | it->second);
   if (t.entries.size() >= kMaxSerial) return 0;
@@ -153,7 +155,7 @@ SInt32 resolveRefNum(SInt16& refNum) {
   uint32_t serial = bits & 0x7FFF;
   DirectoryTable& t = directories();
   if (serial == 0 || serial > t.entries.size()) return 0;
-  return static_cast<SInt32>((volumeGeneration() << 16) | serial);
+  return static_cast<SInt32>((directories().generation << 16) | serial);
 }
 
 SInt32 recordedCurrentDirectory() { return loadGlobal<SInt32>(kSlotCurDirStore); }

@@ -16,7 +16,8 @@ namespace tbx {
 
 constexpr SInt32 kRootDirID = 2;
 
-// Drops every entry (session start); IDs of before are refused afterwards.
+// Drops every entry (session start, with the file-handle table); IDs and
+// working-directory numbers of before are refused afterwards.
 void directoriesReset();
 
 // The directory ID of a host directory path, registering it: 2 for a root,

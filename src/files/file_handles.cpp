@@ -11,6 +11,8 @@
 #include <new>
 
 #include "MacErrors.h"
+#include "files/directories.h"
+#include "files/volumes.h"
 #include "TBXLib.h"
 #include "session/subsystems.h"
 #include "windows.h"
@@ -126,6 +128,9 @@ void fileHandlesReset() {
   }
   state.preferred = -1;
   state.ready = true;
+  // A session starts with no directories or shares known either.
+  directoriesReset();
+  volumesReset();
 }
 
 void fileHandlesCloseAll() {

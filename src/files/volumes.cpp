@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "MacErrors.h"
-#include "files/directories.h"
 #include "session/subsystems.h"
 #include "windows.h"
 
@@ -26,7 +25,6 @@ struct VolumeTable {
   int count;
   ShareEntry shares[kVolumeSlots];
   int shareCount;
-  uint32_t generation;
   bool built;
 };
 
@@ -70,9 +68,8 @@ SInt16 volumeOfDriveCode(int code) {
 
 void volumesBuild() {
   VolumeTable& t = volumes;
-  uint32_t generation = t.generation;
-  std::memset(&t, 0, sizeof t);
-  t.generation = (generation % 0x7FFF) + 1;
+  std::memset(t.slots, 0, sizeof t.slots);
+  t.count = 0;
   t.built = true;
   t.slots[0] = VolumeSlot{255, 0};
   DWORD present = GetLogicalDrives();
@@ -88,7 +85,9 @@ void volumesBuild() {
     if (letter > 1 && type <= DRIVE_NO_ROOT_DIR) continue;
     t.slots[++t.count] = VolumeSlot{static_cast<uint8_t>(letter), static_cast<uint8_t>(type)};
   }
-  directoriesReset();
+  // Shares met before the table was built keep their slots, after the drives.
+  for (int i = 0; i < t.shareCount && t.count < kVolumeSlots; ++i)
+    t.slots[++t.count] = VolumeSlot{static_cast<uint8_t>(kFirstShareDriveCode + i), 0};
 }
 
 void fitClusterCounts(uint64_t& total, uint64_t& free, uint64_t& sectorsPerCluster) {
@@ -100,7 +99,9 @@ void fitClusterCounts(uint64_t& total, uint64_t& free, uint64_t& sectorsPerClust
   if (free > total) free = total;
 }
 
-uint32_t volumeGeneration() { return table().generation; }
+void volumesReset() {
+  std::memset(&volumes, 0, sizeof volumes);
+}
 
 ParsedPath parseHostPath(const char* path) {
   ParsedPath p{PathForm::Relative, 0, false};

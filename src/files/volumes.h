@@ -55,9 +55,9 @@ OSErr volumeRootPath(SInt16 vRefNum, char* out);
 // doubled, so that blocks x block size stays what the host reported.
 void fitClusterCounts(uint64_t& total, uint64_t& free, uint64_t& sectorsPerCluster);
 
-// A session counter, changed by volumesBuild, that directory IDs carry so
-// an ID of an earlier session is refused.
-uint32_t volumeGeneration();
+// Forgets every volume and share (session start); the table is built again
+// by volumesBuild or on first use.
+void volumesReset();
 
 }  // namespace tbx
 

@@ -30,7 +30,7 @@ TEST_F(Directories, UnknownAndStaleIdsAreRefused) {
   SInt32 work = TBX_DirIDFromPath("C:\\work\\", nullptr, nullptr);
   char path[256];
   EXPECT_EQ(TBX_HFSpec(work, 0, P("a"), path), noErr);
-  tbx::volumesBuild();  // a new session
+  tbx::fileHandlesReset();  // a new session
   struct Case {
     const char* name;
     SInt32 dirID;
@@ -43,6 +43,19 @@ TEST_F(Directories, UnknownAndStaleIdsAreRefused) {
   }
   SInt16 wd = static_cast<SInt16>(0x8001);
   EXPECT_EQ(tbx::resolveRefNum(wd), 0) << "no entries in the new session";
+}
+
+TEST_F(Directories, BuildingTheVolumeTableKeepsWhatWasRegistered) {
+  // Start-up records the current directory before the volume table is built.
+  SInt32 work = TBX_DirIDFromPath("C:\\work\\", nullptr, nullptr);
+  SInt16 share;
+  TBX_DirIDFromPath("\\\\srv\\pub\\", &share, nullptr);
+  tbx::volumesBuild();
+  char path[256];
+  EXPECT_EQ(TBX_HFSpec(work, 0, P("a"), path), noErr);
+  EXPECT_EQ(tbx::volumeOfPath("\\\\srv\\pub"), share);
+  EXPECT_EQ(TBX_HFSpec(2, share, P("a"), path), noErr);
+  EXPECT_STREQ(path, "\\\\srv\\pub\\a");
 }
 
 TEST_F(Directories, HFSpecBuildsHostPaths) {
