@@ -1,0 +1,2 @@
+/* Memory.h: older name of MacMemory.h. */
+#include "MacMemory.h"

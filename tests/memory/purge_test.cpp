@@ -1,0 +1,172 @@
+// Purging, the memory limit and the grow-zone procedure: what gets emptied,
+// what is left alone, and when a request is refused.
+#include <vector>
+
+#include "kernel/local_heap.h"
+#include "memory_fixture.h"
+
+namespace {
+
+using PurgeTest = MemoryTest;
+
+TEST_F(PurgeTest, PurgeMemEmptiesPurgeableHandlesUntilEnoughIsFree) {
+  Handle kept = NewHandle(500);
+  Handle first = NewHandle(60);
+  Handle second = NewHandle(60);
+  Handle third = NewHandle(60);
+  for (Handle h : {first, second, third}) HPurge(h);
+
+  PurgeMem(100000);  // too large to try
+  for (Handle h : {first, second, third}) EXPECT_NE(*h, nullptr);
+
+  PurgeMem(100);  // two 60-byte blocks cover it
+  int emptied = 0;
+  for (Handle h : {first, second, third}) emptied += *h == nullptr ? 1 : 0;
+  EXPECT_EQ(emptied, 2);
+  EXPECT_NE(*kept, nullptr);
+  for (Handle h : {kept, first, second, third}) DisposeHandle(h);
+}
+
+// A handle the application locked stays, whatever HGetState says.
+TEST_F(PurgeTest, LockedHandlesAreNeverPurged) {
+  Handle locked = NewHandle(200);
+  Handle unlocked = NewHandle(200);
+  Handle relocked = NewHandle(200);
+  for (Handle h : {locked, unlocked, relocked}) {
+    HPurge(h);
+    HLock(h);
+  }
+  HUnlock(unlocked);
+  HSetState(relocked, HGetState(relocked));  // a saved state put back stays locked
+  PurgeMem(60000);
+  EXPECT_NE(*locked, nullptr);
+  EXPECT_NE(*relocked, nullptr);
+  EXPECT_EQ(*unlocked, nullptr);
+  EXPECT_EQ(static_cast<uint8_t>(HGetState(locked)), 0xC0);
+
+  HSetState(relocked, static_cast<SInt8>(0x40));  // purgeable, unlocked
+  PurgeMem(100);
+  EXPECT_EQ(*relocked, nullptr);
+  for (Handle h : {locked, unlocked, relocked}) DisposeHandle(h);
+}
+
+// Growing a purgeable handle under pressure purges others, never itself.
+TEST_F(PurgeTest, AHandleBeingResizedIsNotPurged) {
+  win::setLocalHeapCeiling(win::localHeapBytesInUse() + 300000);
+  Handle growing = NewHandle(100000);
+  Handle victim = NewHandle(150000);
+  ASSERT_NE(growing, nullptr);
+  ASSERT_NE(victim, nullptr);
+  (*growing)[0] = 7;
+  HPurge(growing);
+  HPurge(victim);
+  EXPECT_TRUE(SetHandleSize(growing, 200000));
+  EXPECT_EQ(*victim, nullptr);
+  ASSERT_NE(*growing, nullptr);
+  EXPECT_EQ((*growing)[0], 7);
+  win::setLocalHeapCeiling(0);
+  DisposeHandle(growing);
+  DisposeHandle(victim);
+}
+
+struct GrowZoneProbe {
+  static inline Size asked;
+  static inline long answer;
+  static inline Handle toFree;
+  static long proc(Size needed) {
+    asked = needed;
+    if (toFree != nullptr) {
+      DisposeHandle(toFree);
+      toFree = nullptr;
+    }
+    return answer;
+  }
+};
+
+TEST_F(PurgeTest, LimitPurgesThenAsksTheGrowZoneProcedure) {
+  struct Case {
+    const char* name;
+    long answer;
+    bool freesMemory;
+    bool succeeds;
+  };
+  const Case cases[] = {
+      {"procedure gives up", 0, false, false},
+      {"procedure claims enough but frees nothing", 200 * 1024, false, false},
+      {"procedure frees a handle", 200 * 1024, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tbx::memoryShutDown();
+    tbx::memoryStartUp();
+    Handle held = NewHandle(900 * 1024 - 4096);
+    Handle purgeable = NewHandle(4096);
+    ASSERT_NE(purgeable, nullptr);
+    HPurge(purgeable);
+    // 100 KB of headroom: a 200 KB request is 100 KB over.
+    int64_t heldNow = tbx::memoryFigures().bytesHeld;
+    TBX_SetMemoryLimits(true, static_cast<long>(heldNow + 100 * 1024), 1024, 0);
+    GrowZoneProbe::asked = 0;
+    GrowZoneProbe::answer = c.answer;
+    GrowZoneProbe::toFree = c.freesMemory ? held : nullptr;
+    SetGrowZone(GrowZoneProbe::proc);
+
+    Handle big = NewHandle(200 * 1024);
+    EXPECT_EQ(*purgeable, nullptr);  // purged first
+    EXPECT_GT(GrowZoneProbe::asked, 90 * 1024);
+    EXPECT_LT(GrowZoneProbe::asked, 100 * 1024);
+    EXPECT_EQ(big != nullptr, c.succeeds);
+    EXPECT_EQ(MemError(), c.succeeds ? OSErr{noErr} : OSErr{memFullErr});
+    SetGrowZone(nullptr);
+    TBX_SetMemoryLimits(false, 0, 0, 0);
+  }
+}
+
+TEST_F(PurgeTest, RequestsBelowTheLimitThresholdAreNotChecked) {
+  TBX_SetMemoryLimits(true, 1, 64 * 1024, 0);
+  Handle small = NewHandle(1000);
+  EXPECT_NE(small, nullptr);
+  Handle large = NewHandle(64 * 1024);
+  EXPECT_EQ(large, nullptr);
+  EXPECT_EQ(MemError(), memFullErr);
+  EXPECT_EQ(FreeMem(), 0);
+  TBX_SetMemoryLimits(false, 0, 0, 0);
+  EXPECT_GT(FreeMem(), 0);
+  DisposeHandle(small);
+}
+
+TEST_F(PurgeTest, SystemShortageRetriesAfterPurgingAndGrowZone) {
+  win::setLocalHeapCeiling(win::localHeapBytesInUse() + 100000);
+  Handle purgeable = NewHandle(60000);
+  HPurge(purgeable);
+  Handle h = NewHandle(60000);  // only fits once the other is purged
+  EXPECT_NE(h, nullptr);
+  EXPECT_EQ(*purgeable, nullptr);
+
+  GrowZoneProbe::answer = 0;
+  GrowZoneProbe::toFree = nullptr;
+  SetGrowZone(GrowZoneProbe::proc);
+  Handle refused = NewHandle(60000);
+  EXPECT_EQ(refused, nullptr);
+  EXPECT_EQ(GrowZoneProbe::asked, 60000);
+  SetGrowZone(nullptr);
+  win::setLocalHeapCeiling(0);
+  DisposeHandle(h);
+  DisposeHandle(purgeable);
+}
+
+TEST_F(PurgeTest, FailedResizeLeavesTheHandleAsItWas) {
+  win::setLocalHeapCeiling(win::localHeapBytesInUse() + 100000);
+  Handle h = NewHandle(1000);
+  Ptr before = *h;
+  (*h)[999] = 9;
+  EXPECT_FALSE(SetHandleSize(h, 500000));
+  EXPECT_EQ(MemError(), memFullErr);
+  EXPECT_EQ(GetHandleSize(h), 1000);
+  EXPECT_EQ(*h, before);
+  EXPECT_EQ((*h)[999], 9);
+  win::setLocalHeapCeiling(0);
+  DisposeHandle(h);
+}
+
+}  // namespace
