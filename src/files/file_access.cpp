@@ -10,18 +10,13 @@
 #include "TBXLib.h"
 #include "files/directories.h"
 #include "files/file_handles.h"
+#include "files/param_block.h"
 #include "files/volumes.h"
 #include "session/session.h"
 #include "windows.h"
 
 namespace tbx {
 namespace {
-
-template <class Block>
-OSErr done(Block* pb, OSErr err) {
-  if (pb != nullptr) pb->ioResult = err;
-  return err;
-}
 
 bool inRange(SInt16 refNum) { return refNum >= kFirstFileRefNum && refNum <= kLastFileRefNum; }
 

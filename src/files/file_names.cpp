@@ -12,17 +12,12 @@
 #include "TBXLib.h"
 #include "files/directories.h"
 #include "files/file_handles.h"
+#include "files/param_block.h"
 #include "files/volumes.h"
 #include "windows.h"
 
 namespace tbx {
 namespace {
-
-template <class Block>
-OSErr done(Block* pb, OSErr err) {
-  if (pb != nullptr) pb->ioResult = err;
-  return err;
-}
 
 OSErr createPath(const char* path) {
   if (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) return dupFNErr;

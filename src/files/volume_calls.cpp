@@ -13,6 +13,7 @@
 #include "TBXLib.h"
 #include "files/directories.h"
 #include "files/file_handles.h"
+#include "files/param_block.h"
 #include "files/volumes.h"
 #include "session/session.h"
 #include "windows.h"
@@ -24,12 +25,6 @@ namespace {
 // drives are otherwise left alone, so no "insert a disk" box appears).
 constexpr uint32_t kSessionQueryAllDrives = 0x00004000;
 constexpr SInt32 kLibraryProcID = 0x54425820;  // 'TBX '
-
-template <class Block>
-OSErr done(Block* pb, OSErr err) {
-  if (pb != nullptr) pb->ioResult = err;
-  return err;
-}
 
 struct VolumeFigures {
   SInt16 vRefNum;
