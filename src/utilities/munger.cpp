@@ -63,8 +63,10 @@ int32_t replaceBytes(MungeBlock& block, int64_t at, int64_t len1, const void* pt
     std::memmove(data + at + len2, data + at + len1, static_cast<size_t>(tail));
     if (!isFillMarker(ptr2)) std::memcpy(data + at, ptr2, static_cast<size_t>(len2));
   } else {
-    if (!isFillMarker(ptr2)) std::memmove(data + at, ptr2, static_cast<size_t>(len2));
-    std::memmove(data + at + len2, data + at + len1, static_cast<size_t>(tail));
+    if (len2 > 0 && !isFillMarker(ptr2)) std::memmove(data + at, ptr2, static_cast<size_t>(len2));
+    if (len1 > len2 && tail > 0) {
+      std::memmove(data + at + len2, data + at + len1, static_cast<size_t>(tail));
+    }
     if (len2 < len1) block.resize(static_cast<size_t>(size - (len1 - len2)));
   }
   return static_cast<int32_t>(at + len2);
