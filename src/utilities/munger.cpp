@@ -6,6 +6,7 @@
  */
 #include "utilities/munger.h"
 
+#include "MacMemory.h"
 #include "ToolUtils.h"
 
 #include <cstring>
@@ -98,7 +99,30 @@ int32_t munge(MungeBlock& block, int32_t offset, const void* ptr1, int32_t len1,
 
 }  // namespace tbx
 
+namespace {
+
+// A handle's bytes as a MungeBlock; growth goes through the Memory Manager,
+// so a failure leaves the handle as it was and MemError says why.
+class HandleBlock : public tbx::MungeBlock {
+ public:
+  explicit HandleBlock(Handle h) : handle_(h) {}
+  size_t size() const override { return static_cast<size_t>(GetHandleSize(handle_)); }
+  uint8_t* data() override { return reinterpret_cast<uint8_t*>(*handle_); }
+  uint8_t* resize(size_t newSize) override {
+    if (newSize > static_cast<size_t>(INT32_MAX)) return nullptr;
+    SetHandleSize(handle_, static_cast<Size>(newSize));
+    if (MemError() != noErr || GetHandleSize(handle_) != static_cast<Size>(newSize)) return nullptr;
+    return reinterpret_cast<uint8_t*>(*handle_);
+  }
+
+ private:
+  Handle handle_;
+};
+
+}  // namespace
+
 SInt32 Munger(Handle h, SInt32 offset, const void* ptr1, SInt32 len1, const void* ptr2, SInt32 len2) {
-  // NOT YET: the handle's bytes through the Memory Manager.
-  return -1;
+  if (h == nullptr || *h == nullptr) return -1;
+  HandleBlock block(h);
+  return tbx::munge(block, offset, ptr1, len1, ptr2, len2);
 }

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "MacMemory.h"
+#include "ToolUtils.h"
+#include "memory/fault_injection.h"
+#include "session/subsystems.h"
 #include "utilities/munger.h"
 
 namespace {
@@ -82,6 +86,66 @@ TEST(Munger, EditsWithinTheBlock) {
     int32_t len1 = c.len1;
     EXPECT_EQ(tbx::munge(block, c.offset, c.ptr1, len1, c.ptr2, c.len2), c.result);
     EXPECT_EQ(block.text(), c.after);
+  }
+}
+
+}  // namespace
+
+// The exported call on real handles, with every allocation failing in turn.
+namespace {
+
+class MungerHandleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tbx::clearAllocationFailure();
+    tbx::memoryStartUp();
+  }
+  void TearDown() override {
+    tbx::memoryShutDown();
+    tbx::clearAllocationFailure();
+  }
+  static Handle handleOf(const std::string& text) {
+    Handle h = NewHandle(static_cast<Size>(text.size()));
+    if (h != nullptr && !text.empty()) memcpy(*h, text.data(), text.size());
+    return h;
+  }
+  static std::string textOf(Handle h) { return std::string(*h, static_cast<size_t>(GetHandleSize(h))); }
+};
+
+TEST_F(MungerHandleTest, GrowsAndShrinksTheHandleOrLeavesIt) {
+  Handle h = handleOf("one two");
+  EXPECT_EQ(Munger(h, 0, "two", 3, "three", 5), 9);
+  EXPECT_EQ(textOf(h), "one three");
+  EXPECT_EQ(Munger(h, 0, "three", 5, "3", 1), 5);
+  EXPECT_EQ(textOf(h), "one 3");
+  EXPECT_EQ(Munger(h, 3, nullptr, -1, nullptr, 0), 3);
+  EXPECT_EQ(textOf(h), "one");
+  EXPECT_EQ(Munger(h, 0, nullptr, 3, nullptr, 0), 0);
+  EXPECT_EQ(GetHandleSize(h), 0);
+  EXPECT_EQ(Munger(h, 0, nullptr, 0, "x", 1), 1);  // insertion into an empty handle
+  EXPECT_EQ(textOf(h), "x");
+  EXPECT_EQ(Munger(nullptr, 0, nullptr, 0, "x", 1), -1);
+  DisposeHandle(h);
+}
+
+TEST_F(MungerHandleTest, FailedGrowthReturnsMinusOneAndKeepsTheBytes) {
+  for (uint32_t n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    Handle h = handleOf("abc");
+    ASSERT_NE(h, nullptr);
+    tbx::injectAllocationFailure(n);
+    int32_t result = Munger(h, 1, nullptr, 0, "XYZ", 3);
+    bool fired = tbx::allocationFailureFired();
+    tbx::clearAllocationFailure();
+    if (fired) {
+      EXPECT_EQ(result, -1);
+      EXPECT_EQ(textOf(h), "abc");
+    } else {
+      EXPECT_EQ(result, 4);
+      EXPECT_EQ(textOf(h), "aXYZbc");
+    }
+    DisposeHandle(h);
+    if (!fired) break;
   }
 }
 
