@@ -142,6 +142,15 @@ void paintSurfaceBox(DeviceContext& dc, const Box& box, const Pattern& pattern, 
     int32_t x1 = std::max(b->x1, box.x1), x2 = std::min(b->x2, box.x2);
     if (x1 >= x2) continue;
     int32_t y1 = std::max(b->y1, box.y1), y2 = std::min(b->y2, box.y2);
+    if (rop == 0xF0 && pattern.solid && s.bitsPerPixel == 32) {
+      // A solid copy: fill one row, then copy it, which runs at copy speed.
+      fillSpan(s, y1, x1, x2, pattern, rop);
+      size_t bytes = static_cast<size_t>(x2 - x1) * 4;
+      const uint8_t* first = s.row(y1) + static_cast<size_t>(x1) * 4;
+      for (int32_t y = y1 + 1; y < y2; ++y)
+        std::memcpy(s.row(y) + static_cast<size_t>(x1) * 4, first, bytes);
+      continue;
+    }
     for (int32_t y = y1; y < y2; ++y) fillSpan(s, y, x1, x2, pattern, rop);
   }
 }

@@ -115,10 +115,13 @@ void fill32Solid(const Surface& s, int32_t y, int32_t x1, int32_t x2, uint32_t v
   int32_t n = x2 - x1;
   switch (rop) {
     case 0xF0:
-      std::fill_n(d, n, v);
+      if ((v & 0xFF) == ((v >> 8) & 0xFF) && (v & 0xFF) == ((v >> 16) & 0xFF))
+        std::memset(d, static_cast<int>(v & 0xFF), static_cast<size_t>(n) * 4);  // grey
+      else
+        std::fill_n(d, n, v);
       return;
     case 0x00:
-      std::fill_n(d, n, 0u);
+      std::memset(d, 0, static_cast<size_t>(n) * 4);
       return;
     case 0xFF:
       std::fill_n(d, n, 0x00FFFFFFu);

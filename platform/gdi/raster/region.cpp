@@ -67,7 +67,7 @@ bool Region::reserve(int capacity) {
   return true;
 }
 
-void Region::appendBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+void Region::appendBoxGrowing(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   if (broken_) return;
   if (count_ == capacity_ && !reserve(count_ + 1)) return;
   boxes_[count_++] = Box{x1, y1, x2, y2};
@@ -158,7 +158,11 @@ int coalesce(Region& out, int previous, int current) {
 }
 
 void appendBand(Region& out, const Box* r, const Box* end, int32_t y1, int32_t y2) {
-  for (; r != end; ++r) out.appendBox(r->x1, y1, r->x2, y2);
+  int n = static_cast<int>(end - r);
+  if (!out.reserve(out.count() + n)) return;
+  Box* dst = out.mutableBoxes() + out.count();
+  for (int i = 0; i < n; ++i) dst[i] = Box{r[i].x1, y1, r[i].x2, y2};
+  out.setCount(out.count() + n);
 }
 
 const Box* bandEnd(const Box* r, const Box* end) {
@@ -178,10 +182,18 @@ int appendRest(Region& out, const Box* r, const Box* end, int32_t ybot, int prev
   return previous;
 }
 
+void unionBands(Region& out, const Box* r1, const Box* r1End, const Box* r2, const Box* r2End,
+                int32_t y1, int32_t y2);
+
 void regionOp(Region& result, const Region& a, const Region& b, OverlapFn overlap,
               bool keepA, bool keepB) {
   Region out;
-  if (!out.reserve(std::max(a.count() + b.count(), 8))) {
+  // Write into the result's own storage unless it is an operand.
+  if (&result != &a && &result != &b) {
+    out.swapWith(result);
+    out.clear();
+  }
+  if (!out.reserve(std::max(2 * (a.count() + b.count()), 8))) {
     result.markBroken();
     return;
   }
@@ -191,9 +203,18 @@ void regionOp(Region& result, const Region& a, const Region& b, OverlapFn overla
   const Box* r2End = r2 + b.count();
   int32_t ybot = std::min(r1->y1, r2->y1);
   int previous = 0;
+  // A band end is found again only when its band changes.
+  const Box *r1Band = bandEnd(r1, r1End), *r2Band = bandEnd(r2, r2End);
+  const Box *r1Seen = r1, *r2Seen = r2;
   do {
-    const Box* r1Band = bandEnd(r1, r1End);
-    const Box* r2Band = bandEnd(r2, r2End);
+    if (r1 != r1Seen) {
+      r1Band = bandEnd(r1, r1End);
+      r1Seen = r1;
+    }
+    if (r2 != r2Seen) {
+      r2Band = bandEnd(r2, r2End);
+      r2Seen = r2;
+    }
     int32_t ytop;
     if (r1->y1 < r2->y1) {
       if (keepA) {
@@ -233,24 +254,47 @@ void regionOp(Region& result, const Region& a, const Region& b, OverlapFn overla
     result.markBroken();
     return;
   }
-  out.recomputeExtents();
+  if (keepA && keepB && overlap == unionBands) {
+    // A union's bounds are the inputs' bounds: no need to scan the boxes.
+    const Box &ea = a.extents(), &eb = b.extents();
+    out.setExtents(Box{std::min(ea.x1, eb.x1), std::min(ea.y1, eb.y1), std::max(ea.x2, eb.x2),
+                       std::max(ea.y2, eb.y2)});
+  } else {
+    out.recomputeExtents();
+  }
   result.swapWith(out);
 }
 
 void unionBands(Region& out, const Box* r1, const Box* r1End, const Box* r2, const Box* r2End,
                 int32_t y1, int32_t y2) {
-  const Box* next = (r2 == r2End || (r1 != r1End && r1->x1 < r2->x1)) ? r1++ : r2++;
-  int32_t x1 = next->x1, x2 = next->x2;
-  while (r1 != r1End || r2 != r2End) {
-    next = (r2 == r2End || (r1 != r1End && r1->x1 < r2->x1)) ? r1++ : r2++;
-    if (next->x1 <= x2) {
-      if (next->x2 > x2) x2 = next->x2;
+  int32_t x1, x2;
+  // Extends the current span by r, or emits it and starts a new one at r.
+  auto merge = [&](const Box* r) {
+    if (r->x1 <= x2) {
+      if (r->x2 > x2) x2 = r->x2;
     } else {
       out.appendBox(x1, y1, x2, y2);
-      x1 = next->x1;
-      x2 = next->x2;
+      x1 = r->x1;
+      x2 = r->x2;
     }
+  };
+  if (r1->x1 < r2->x1) {
+    x1 = r1->x1;
+    x2 = r1->x2;
+    ++r1;
+  } else {
+    x1 = r2->x1;
+    x2 = r2->x2;
+    ++r2;
   }
+  while (r1 != r1End && r2 != r2End) {
+    if (r1->x1 < r2->x1)
+      merge(r1++);
+    else
+      merge(r2++);
+  }
+  for (; r1 != r1End; ++r1) merge(r1);
+  for (; r2 != r2End; ++r2) merge(r2);
   out.appendBox(x1, y1, x2, y2);
 }
 

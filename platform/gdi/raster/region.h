@@ -63,7 +63,15 @@ class Region {
 
   // Used by the band walker.
   bool reserve(int capacity);
-  void appendBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+  void appendBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    if (count_ < capacity_) {  // a broken region has no capacity
+      boxes_[count_++] = Box{x1, y1, x2, y2};
+      return;
+    }
+    appendBoxGrowing(x1, y1, x2, y2);
+  }
+  void appendBoxGrowing(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+  void setExtents(const Box& extents) { extents_ = extents; }
   void swapWith(Region& other);
   void markBroken();
   void recomputeExtents();
