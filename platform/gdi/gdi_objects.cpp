@@ -190,9 +190,10 @@ void prepareConversion(ColorConversion& c, const Surface& source, const Surface&
     c.lut[1] = pixelForColor(dest, bkColor & 0x00FFFFFF);
     return;
   }
-  if (dest.bitsPerPixel == 1 && source.bitsPerPixel != 1) {
-    // Colour to monochrome: pixels of the background colour become 1
-    // (white), every other pixel 0.
+  if (dest.monochromeDevice && source.bitsPerPixel != 1) {
+    // Colour to a monochrome bitmap: pixels of the background colour become
+    // 1 (white), every other pixel 0. A 1-bit DIB section keeps its colour
+    // table and takes the nearest entry instead.
     COLORREF bk = bkColor & 0x00FFFFFF;
     if (sourceIndexed) {
       c.hasLut = true;

@@ -95,11 +95,11 @@ void combine(uint8_t rop, uint32_t* dest, const uint32_t* src, const uint32_t* p
     case 0xC0:
       for (int32_t i = 0; i < count; ++i) dest[i] = src[i] & pat[i];
       return;
-    case 0xB8:  // the masked pattern copy: pattern where the source is 1
-      for (int32_t i = 0; i < count; ++i) dest[i] = (src[i] & pat[i]) | (~src[i] & dest[i]);
-      return;
-    case 0xE2:
+    case 0xB8:  // the masked brush: pattern where the source is 0, destination where 1
       for (int32_t i = 0; i < count; ++i) dest[i] = (src[i] & dest[i]) | (~src[i] & pat[i]);
+      return;
+    case 0xE2:  // pattern where the source is 1
+      for (int32_t i = 0; i < count; ++i) dest[i] = (src[i] & pat[i]) | (~src[i] & dest[i]);
       return;
     default:
       break;
