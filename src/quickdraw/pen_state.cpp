@@ -68,6 +68,7 @@ ModeState modeState(int mode) {
 
 // Stores a pattern as the pen, background or fill pattern of the current port.
 void storePattern(PortExtension& ext, BrushKind kind, const uint8_t bytes[8]) {
+  if (kind < kPenBrush || kind > kFillBrush) return;
   GrafPtr port = ext.port;
   if (isColourPort(port)) {
     PixPatHandle field = getPixPat(asColour(port), kind);
@@ -108,6 +109,7 @@ void setPenPattern(PortExtension& ext, const uint8_t bytes[8]) {
 // Installs a pixel pattern; the port's own pattern that it replaces is
 // disposed and forgotten, so that closing the port cannot dispose it again.
 void installPixPat(PortExtension& ext, BrushKind kind, PixPatHandle pp) {
+  if (kind < kPenBrush || kind > kFillBrush) return;
   GrafPtr port = ext.port;
   if (!isColourPort(port)) {
     if (pp != nullptr && *pp != nullptr) {
