@@ -184,6 +184,44 @@ TEST_F(Drawing, ScrollRectMovesPixelsAndErasesTheGap) {
   DisposeRgn(update);
 }
 
+int customCalls = 0;
+
+void countingRgnProc(short verb, RgnHandle rgn) {
+  ++customCalls;
+  StdRgn(verb, rgn);  // the standard procedure draws; it does not call back
+}
+
+TEST_F(Drawing, CustomRegionProcedureRunsOnceAndMayCallTheStandardOne) {
+  CQDProcs procs;
+  SetStdCProcs(&procs);
+  procs.rgnProc = countingRgnProc;
+  port_.grafProcs = &procs;
+  customCalls = 0;
+  paintBox(1, 0, 3, 1);
+  EXPECT_EQ(customCalls, 1);
+  EXPECT_EQ(mask(0, 0, 4, 1), ".##.");
+  port_.grafProcs = nullptr;
+}
+
+TEST_F(Drawing, SwappedDeviceContextsReceiveTheDrawing) {
+  HDC other = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc_, 8, 8);
+  HGDIOBJ old = SelectObject(other, bitmap);
+  PatBlt(other, 0, 0, 8, 8, WHITENESS);
+  HDC previous = TBX_SwaphDC(other, 2);
+  EXPECT_EQ(previous, dc_);
+  EXPECT_EQ(TBX_GetCurrentDC(), other);
+  paintBox(0, 0, 2, 1);
+  EXPECT_EQ(win::gdi::surfacePixel(other, 1, 0) & 0xFFFFFF, 0u);
+  EXPECT_EQ(pixel(1, 0), 0xFFFFFFu);
+  EXPECT_EQ(TBX_SwaphDC(previous, 0), other);
+  paintBox(4, 0, 5, 1);
+  EXPECT_EQ(mask(0, 0, 6, 1), "....#.");
+  SelectObject(other, old);
+  DeleteObject(bitmap);
+  DeleteDC(other);
+}
+
 TEST_F(Drawing, UnchangedStateCostsNoStateCall) {
   RgnHandle rgn = rectRegion(2, 2, 10, 10);
   RgnHandle engine = lShape();
