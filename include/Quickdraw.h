@@ -129,13 +129,13 @@ typedef MacRegion Region;
 typedef MacRegion* RgnPtr;
 typedef RgnPtr* RgnHandle;
 
-typedef struct Polygon {
+/* Published as Polygon; the platform's Polygon call takes that name. */
+typedef struct MacPolygon {
   short polySize;
   Rect polyBBox;
   Point polyPoints[1];
-} Polygon;
-typedef Polygon MacPolygon;
-typedef Polygon* PolyPtr;
+} MacPolygon;
+typedef MacPolygon* PolyPtr;
 typedef PolyPtr* PolyHandle;
 
 typedef struct FontInfo {
@@ -461,6 +461,22 @@ EXTERN_API(void) SetStdProcs(QDProcs* procs);
 EXTERN_API(void) SetStdCProcs(CQDProcs* procs);
 EXTERN_API(void) TBX_StdProcFix(short flag);
 EXTERN_API(short) QDError(void);
+
+/* The standard bottleneck procedures. */
+EXTERN_API(void) StdText(short byteCount, const void* textBuf, Point numer, Point denom);
+EXTERN_API(void) StdLine(Point newPt);
+EXTERN_API(void) StdRect(short verb, const Rect* r);
+EXTERN_API(void) StdRRect(short verb, const Rect* r, short ovalWidth, short ovalHeight);
+EXTERN_API(void) StdOval(short verb, const Rect* r);
+EXTERN_API(void) StdArc(short verb, const Rect* r, short startAngle, short arcAngle);
+EXTERN_API(void) StdPoly(short verb, PolyHandle poly);
+EXTERN_API(void) StdBits(const BitMap* srcBits, const Rect* srcRect, const Rect* dstRect,
+                         short mode, RgnHandle maskRgn);
+EXTERN_API(void) StdComment(short kind, short dataSize, Handle dataHandle);
+EXTERN_API(short) StdTxMeas(short byteCount, const void* textAddr, Point* numer, Point* denom,
+                            FontInfo* info);
+EXTERN_API(void) StdGetPic(void* dataPtr, short byteCount);
+EXTERN_API(void) StdPutPic(const void* dataPtr, short byteCount);
 
 /* ---- Pen and colours ------------------------------------------------------ */
 EXTERN_API(void) PenMode(short mode);

@@ -1,0 +1,120 @@
+// QuickDraw hot paths: region drawing on a port whose state does not change
+// (with the number of DC state calls made after the first call), and region
+// arithmetic by rectangle count.
+#include <benchmark/benchmark.h>
+
+#include "Quickdraw.h"
+#include "gdi/surface_access.h"
+#include "session/subsystems.h"
+#include "windows.h"
+
+namespace {
+
+constexpr int kSize = 256;
+
+struct Surface {
+  HDC dc = nullptr;
+  HBITMAP bitmap = nullptr;
+  HGDIOBJ previous = nullptr;
+  CGrafPort port{};
+  GrafPtr screen = nullptr;
+
+  Surface() {
+    InitGraf(&screen);
+    dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{40, kSize, -kSize, 1, 32, BI_RGB, 0, 2800, 2800, 0, 0};
+    void* bits = nullptr;
+    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    previous = SelectObject(dc, bitmap);
+    OpenPortForHDC(&port, dc);
+  }
+  ~Surface() {
+    CloseCPort(&port);
+    tbx::quickdrawRelease();
+    SelectObject(dc, previous);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+  }
+};
+
+RgnHandle rectRegion(short left, short top, short right, short bottom) {
+  RgnHandle rgn = NewRgn();
+  SetRectRg(rgn, left, top, right, bottom);
+  return rgn;
+}
+
+// 10,000 PaintRg calls per iteration; the counter reports the DC state calls
+// made after the first call of the run.
+void paintRun(benchmark::State& state, RgnHandle (*make)()) {
+  Surface s;
+  RgnHandle rgn = make();
+  Pattern gray = {{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}};
+  PenPat(&gray);
+  PaintRg(rgn);
+  win::gdi::resetStateCallCount(s.dc);
+  for (auto _ : state) {
+    for (int i = 0; i < 10000; ++i) PaintRg(rgn);
+  }
+  state.counters["state_calls_after_first"] =
+      static_cast<double>(win::gdi::stateCallCount(s.dc));
+  state.SetItemsProcessed(state.iterations() * 10000);
+  DisposeRgn(rgn);
+}
+
+void BM_PaintRgRectangle(benchmark::State& state) {
+  paintRun(state, [] { return rectRegion(10, 10, 40, 30); });
+}
+BENCHMARK(BM_PaintRgRectangle)->Unit(benchmark::kMillisecond);
+
+void BM_PaintRgEngineRegion(benchmark::State& state) {
+  paintRun(state, [] {
+    RgnHandle a = rectRegion(10, 10, 40, 20), b = rectRegion(10, 10, 20, 40);
+    UnionRg(a, b, a);
+    DisposeRgn(b);
+    return a;
+  });
+}
+BENCHMARK(BM_PaintRgEngineRegion)->Unit(benchmark::kMillisecond);
+
+// A checkerboard of `count` one-unit squares built by union, then
+// intersected with a band.
+void BM_UnionAndSectByRectangles(benchmark::State& state) {
+  Surface s;
+  int count = static_cast<int>(state.range(0));
+  RgnHandle square = NewRgn(), band = rectRegion(0, 3, kSize, 9);
+  for (auto _ : state) {
+    RgnHandle board = NewRgn();
+    for (int i = 0; i < count; ++i) {
+      short h = static_cast<short>((i % 32) * 2 + ((i / 32) & 1)), v = static_cast<short>(i / 32);
+      SetRectRg(square, h, v, static_cast<short>(h + 1), static_cast<short>(v + 1));
+      UnionRg(board, square, board);
+    }
+    SectRgn(board, band, board);
+    benchmark::DoNotOptimize(**board);
+    DisposeRgn(board);
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+  DisposeRgn(square);
+  DisposeRgn(band);
+}
+BENCHMARK(BM_UnionAndSectByRectangles)->Arg(8)->Arg(64)->Arg(512);
+
+// Exclusive-or of a 64 x 64 mask region with a rectangle.
+void BM_XorMaskRegion(benchmark::State& state) {
+  Surface s;
+  static uint8_t rows[64][8];
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 8; ++x) rows[y][x] = static_cast<uint8_t>(0x55 << (y & 1));
+  BitMap bm{reinterpret_cast<Ptr>(rows), 8, Rect{0, 0, 64, 64}};
+  RgnHandle mask = NewRgn(), rect = rectRegion(16, 16, 48, 48), out = NewRgn();
+  BitMapToRegion(mask, &bm);
+  for (auto _ : state) XorRg(mask, rect, out);
+  state.SetItemsProcessed(state.iterations() * 64 * 64);
+  DisposeRgn(mask);
+  DisposeRgn(rect);
+  DisposeRgn(out);
+}
+BENCHMARK(BM_XorMaskRegion);
+
+}  // namespace

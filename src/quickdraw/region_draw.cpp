@@ -1,0 +1,183 @@
+/*
+ * Drawing regions: FrameRg, PaintRg, EraseRgn, InvertRg and FillRg through
+ * the port's rgnProc bottleneck, and StdRgn, which draws each region form
+ * with the port's pen, background or fill pattern in device coordinates.
+ */
+#include "quickdraw/region_internal.h"
+#include "session/session.h"
+
+namespace tbx {
+namespace {
+
+void frameRectangle(PortExtension& ext, const Rect& r) {
+  const DrawingTransform& t = ext.transform;
+  int width = ext.onePixelPen ? 1 : t.devPenWidth, height = ext.onePixelPen ? 1 : t.devPenHeight;
+  if (width <= 0 || height <= 0) return;
+  pushPatternBrush(ext, kPenBrush);
+  if (r.right - r.left <= 2 * width || r.bottom - r.top <= 2 * height) {
+    fillDeviceRect(ext, r, ext.penRop2);
+    return;
+  }
+  short w = static_cast<short>(width), h = static_cast<short>(height);
+  fillDeviceRect(ext, Rect{r.top, r.left, static_cast<short>(r.top + h), r.right}, ext.penRop2);
+  fillDeviceRect(ext, Rect{static_cast<short>(r.bottom - h), r.left, r.bottom, r.right}, ext.penRop2);
+  Rect middle{static_cast<short>(r.top + h), r.left, static_cast<short>(r.bottom - h), r.right};
+  fillDeviceRect(ext, Rect{middle.top, middle.left, middle.bottom, static_cast<short>(middle.left + w)},
+                 ext.penRop2);
+  fillDeviceRect(ext, Rect{middle.top, static_cast<short>(middle.right - w), middle.bottom, middle.right},
+                 ext.penRop2);
+}
+
+void drawRectangle(PortExtension& ext, short verb, const Rect& r) {
+  if (rectEmpty(r)) return;
+  switch (verb) {
+    case frame: frameRectangle(ext, r); return;
+    case paint:
+      pushPatternBrush(ext, kPenBrush);
+      fillDeviceRect(ext, r, ext.penRop2);
+      return;
+    case erase:
+      pushPatternBrush(ext, kBackBrush);
+      fillDeviceRect(ext, r, R2_COPYPEN);
+      return;
+    case invert:
+      // NOT YET: highlighting instead of inverting while HiliteMode bit 7 is clear.
+      fillDeviceRect(ext, r, R2_NOT);
+      return;
+    case fill:
+      pushPatternBrush(ext, kFillBrush);
+      fillDeviceRect(ext, r, R2_COPYPEN);
+      return;
+    default: return;
+  }
+}
+
+HBRUSH brushWithColours(PortExtension& ext, BrushKind kind) {
+  HBRUSH brush = patternBrush(ext, kind);
+  if (ext.brushes[kind].brush == brush && ext.brushes[kind].patterned) {
+    pushTextColour(ext, ext.foreColour);
+    pushBkColour(ext, ext.backColour);
+  }
+  return brush;
+}
+
+void drawEngine(PortExtension& ext, short verb, HRGN engine) {
+  HDC dc = ext.dc;
+  switch (verb) {
+    case frame: {
+      const DrawingTransform& t = ext.transform;
+      int width = ext.onePixelPen ? 1 : t.devPenWidth, height = ext.onePixelPen ? 1 : t.devPenHeight;
+      if (width <= 0 || height <= 0) return;
+      pushRop2(ext, ext.penRop2);
+      pushBkMode(ext, ext.penBkMode);
+      FrameRgn(dc, engine, brushWithColours(ext, kPenBrush), width, height);
+      return;
+    }
+    case paint:
+      pushPatternBrush(ext, kPenBrush);
+      pushNullPen(ext);
+      pushRop2(ext, ext.penRop2);
+      PaintRgn(dc, engine);
+      return;
+    case erase:
+      pushRop2(ext, R2_COPYPEN);
+      FillRgn(dc, engine, brushWithColours(ext, kBackBrush));
+      return;
+    case invert:
+      pushRop2(ext, R2_COPYPEN);
+      InvertRgn(dc, engine);
+      return;
+    case fill:
+      pushRop2(ext, R2_COPYPEN);
+      FillRgn(dc, engine, brushWithColours(ext, kFillBrush));
+      return;
+    default: return;
+  }
+}
+
+void drawInDevice(PortExtension& ext, short verb, RgnHandle rgn) {
+  RegionView view = viewRegion(rgn);
+  switch (view.form) {
+    case RegionForm::Rectangle: drawRectangle(ext, verb, view.box); return;
+    case RegionForm::Engine: drawEngine(ext, verb, view.engine); return;
+    case RegionForm::Mask: {
+      if (verb == frame) {
+        debugMessage("FrameRgn - bitmap style");
+        return;
+      }
+      HRGN engine = maskToEngine(view);
+      if (engine == nullptr) return;
+      drawEngine(ext, verb, engine);
+      DeleteObject(engine);
+      return;
+    }
+  }
+}
+
+void dispatch(short verb, RgnHandle rgn) {
+  GrafPtr port = currentPort();
+  if (auto proc = reinterpret_cast<QDRgnProcPtr>(customProc(port, kRgnProc))) {
+    proc(verb, rgn);
+    return;
+  }
+  StdRgn(verb, rgn);
+}
+
+}  // namespace
+}  // namespace tbx
+
+using namespace tbx;
+
+extern "C" {
+
+// StdRgn draws; it never dispatches back to rgnProc, so a custom procedure
+// may call it.
+TBXAPI void StdRgn(short verb, RgnHandle rgn) {
+  PortExtension* ext = currentExtension();
+  if (ext == nullptr || rgn == nullptr || *rgn == nullptr) return;
+  if (verb < frame || verb > fill) return;
+  if (!drawingAllowed(*ext)) return;
+  const DrawingTransform& t = ext->transform;
+  bool turns = t.rotation != 0 || (t.flip & 3) != 0;
+  if (t.scaling || turns) {
+    // The region is drawn as its transformed box, leaving the handle alone.
+    Rect box = viewRegion(rgn).box;
+    if (rectEmpty(box)) return;
+    transformRect(t, box);
+    drawRectangle(*ext, verb, box);
+  } else if (t.active) {
+    short dh = static_cast<short>(t.dstH - t.srcH), dv = static_cast<short>(t.dstV - t.srcV);
+    OffsetRg(rgn, dh, dv);
+    drawInDevice(*ext, verb, rgn);
+    OffsetRg(rgn, static_cast<short>(-dh), static_cast<short>(-dv));
+  } else {
+    drawInDevice(*ext, verb, rgn);
+  }
+  // NOT YET: bringing an open picture's recorder up to date.
+}
+
+TBXAPI void FrameRg(RgnHandle rgn) {
+  dispatch(frame, rgn);
+  resetHiliteMode();
+}
+
+TBXAPI void PaintRg(RgnHandle rgn) {
+  dispatch(paint, rgn);
+  resetHiliteMode();
+}
+
+TBXAPI void EraseRgn(RgnHandle rgn) { dispatch(erase, rgn); }
+
+TBXAPI void InvertRg(RgnHandle rgn) {
+  dispatch(invert, rgn);
+  resetHiliteMode();
+}
+
+TBXAPI void FillRg(RgnHandle rgn, const Pattern* pat) {
+  PortExtension* ext = currentExtension();
+  if (ext == nullptr || pat == nullptr) return;
+  storePattern(*ext, kFillBrush, pat->pat);
+  dispatch(fill, rgn);
+}
+
+}  // extern "C"

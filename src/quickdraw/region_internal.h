@@ -1,0 +1,84 @@
+/*
+ * The layout of a region handle and the helpers the region files share.
+ *
+ *   Offset  Size          Meaning
+ *   0       2             rgnSize: 10 rectangle or engine region, 14 mask
+ *   2       8             rgnBBox (top, left, bottom, right)
+ *   10      4             reference: the rectangle marker (or 0), an engine
+ *                         region handle owned by this region, or the mask marker
+ *   14      pointer       mask regions only: handle of the 1-bit mask
+ *
+ * The mask is a packed bottom-up 1-bit DIB (40-byte header, black then
+ * white, rows padded to 4 bytes) covering its own width and height; a 0 bit
+ * is inside. When the region's box no longer matches the mask's size (after
+ * an inset of the box), the mask is read stretched over the box.
+ *
+ * A handle whose size, rgnSize or reference fits none of the three forms is
+ * read as the rectangle of its box and its reference is never used.
+ */
+#ifndef TBX_QUICKDRAW_REGION_INTERNAL_H
+#define TBX_QUICKDRAW_REGION_INTERNAL_H
+
+#include <cstdint>
+
+#include "quickdraw/port_extension.h"
+
+namespace tbx {
+
+#pragma pack(push, 2)
+struct RegionRecord {
+  UInt16 rgnSize;
+  Rect rgnBBox;
+  UInt32 reference;
+};
+#pragma pack(pop)
+static_assert(sizeof(RegionRecord) == 14, "region record is 14 bytes");
+
+constexpr Size kPlainRegionSize = 14;
+constexpr Size kMaskRegionSize = 14 + sizeof(Handle);
+constexpr int kMaskHeaderSize = 40 + 8;
+
+// Read-only view of a mask handle; `valid` false when the handle does not
+// hold a whole 1-bit bitmap.
+struct MaskView {
+  bool valid;
+  int width, height, stride;
+  const uint8_t* rows;  // bottom row first
+
+  bool inside(int x, int y) const {
+    const uint8_t* row = rows + static_cast<long>(height - 1 - y) * stride;
+    return (row[x >> 3] & (0x80 >> (x & 7))) == 0;
+  }
+};
+MaskView viewMask(Handle mask);
+
+// Coverage of an area, one byte per pixel (1 inside).
+struct Coverage {
+  Rect area;
+  int width, height;
+  uint8_t* cells;  // malloc'd; nullptr when the area is empty or memory ran out
+};
+bool allocateCoverage(Coverage& c, const Rect& area);
+void freeCoverage(Coverage& c);
+// Marks the pixels of `view` inside `c.area`.
+void rasterise(const RegionView& view, Coverage& c);
+// Makes `dst` the region of the covered pixels, in its normal form: empty
+// rectangle, rectangle, or mask over the tight box. False when memory ran
+// out (dst is then the rectangle of the tight box).
+bool storeCoverage(RgnHandle dst, const Coverage& c);
+
+// An engine region of a mask's pixels; the caller deletes it.
+HRGN maskToEngine(const RegionView& view);
+// Makes `rgn` an engine region holding `engine` (owned from now on), then
+// normalises it back to a rectangle when it is one.
+void adoptEngine(RgnHandle rgn, HRGN engine);
+// Turns an engine region equal to its box into a rectangle.
+void normaliseEngine(RgnHandle rgn);
+
+inline char* regionBytes(RgnHandle rgn) { return reinterpret_cast<char*>(*rgn); }
+inline RegionRecord& recordOf(RgnHandle rgn) { return *reinterpret_cast<RegionRecord*>(*rgn); }
+Rect emptyRect();
+
+}  // namespace tbx
+
+#endif

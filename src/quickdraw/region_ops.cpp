@@ -1,0 +1,347 @@
+/*
+ * Region arithmetic: intersection, union, difference and exclusive-or, and
+ * insets. Rectangles are handled without the engine where the result is a
+ * rectangle; engine regions go through CombineRgn; any mask operand sends
+ * the operation through a pixel coverage of the result box, which gives the
+ * exact result whatever the forms, and is stored back in normal form.
+ */
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "quickdraw/memory_glue.h"
+#include "quickdraw/region_internal.h"
+
+namespace tbx {
+namespace {
+
+enum class SetOp { Sect, Union, Xor, Diff };
+
+bool contains(const Rect& outer, const Rect& inner) {
+  return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+         outer.bottom >= inner.bottom;
+}
+
+// Union of two non-empty rectangles when it is itself a rectangle.
+bool rectangularUnion(const Rect& a, const Rect& b, Rect& out) {
+  if (contains(a, b)) return out = a, true;
+  if (contains(b, a)) return out = b, true;
+  bool columns = a.left == b.left && a.right == b.right && a.top <= b.bottom && b.top <= a.bottom;
+  bool rows = a.top == b.top && a.bottom == b.bottom && a.left <= b.right && b.left <= a.right;
+  if (!columns && !rows) return false;
+  out = unionRect(a, b);
+  return true;
+}
+
+// Rectangle operands whose result is known without the engine.
+bool combineRectangles(const Rect& a, const Rect& b, SetOp op, Rect& out) {
+  bool ea = rectEmpty(a), eb = rectEmpty(b);
+  switch (op) {
+    case SetOp::Sect:
+      sectRect(a, b, out);
+      return true;
+    case SetOp::Union:
+      if (ea) return out = eb ? emptyRect() : b, true;
+      if (eb) return out = a, true;
+      return rectangularUnion(a, b, out);
+    case SetOp::Diff: {
+      if (ea) return out = emptyRect(), true;
+      Rect overlap;
+      if (eb || !sectRect(a, b, overlap)) return out = a, true;
+      if (contains(b, a)) return out = emptyRect(), true;
+      return false;
+    }
+    case SetOp::Xor: {
+      if (ea) return out = eb ? emptyRect() : b, true;
+      if (eb) return out = a, true;
+      if (a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right)
+        return out = emptyRect(), true;
+      return false;
+    }
+  }
+  return false;
+}
+
+void combineThroughCoverage(const RegionView& va, const RegionView& vb, RgnHandle a, RgnHandle b,
+                            RgnHandle dst, SetOp op) {
+  bool ea = rectEmpty(va.box), eb = rectEmpty(vb.box);
+  if (ea) {
+    if (op == SetOp::Union || op == SetOp::Xor)
+      CopyRg(b, dst);
+    else
+      setRegionRect(dst, emptyRect());
+    return;
+  }
+  if (eb) {
+    if (op == SetOp::Sect)
+      setRegionRect(dst, emptyRect());
+    else
+      CopyRg(a, dst);
+    return;
+  }
+  Rect area;
+  switch (op) {
+    case SetOp::Sect:
+      if (!sectRect(va.box, vb.box, area)) return setRegionRect(dst, emptyRect());
+      break;
+    case SetOp::Union:
+      if (va.form == RegionForm::Rectangle && contains(va.box, vb.box)) return setRegionRect(dst, va.box);
+      if (vb.form == RegionForm::Rectangle && contains(vb.box, va.box)) return setRegionRect(dst, vb.box);
+      area = unionRect(va.box, vb.box);
+      break;
+    case SetOp::Xor: area = unionRect(va.box, vb.box); break;
+    case SetOp::Diff: area = va.box; break;
+  }
+  Coverage ca{}, cb{};
+  if (!allocateCoverage(ca, area) || !allocateCoverage(cb, area)) {
+    freeCoverage(ca);
+    freeCoverage(cb);
+    setRegionRect(dst, area);
+    return;
+  }
+  rasterise(va, ca);
+  rasterise(vb, cb);
+  long count = static_cast<long>(ca.width) * ca.height;
+  for (long i = 0; i < count; ++i) {
+    uint8_t x = ca.cells[i], y = cb.cells[i];
+    switch (op) {
+      case SetOp::Sect: ca.cells[i] = x & y; break;
+      case SetOp::Union: ca.cells[i] = x | y; break;
+      case SetOp::Xor: ca.cells[i] = x ^ y; break;
+      case SetOp::Diff: ca.cells[i] = x & static_cast<uint8_t>(!y); break;
+    }
+  }
+  storeCoverage(dst, ca);
+  freeCoverage(ca);
+  freeCoverage(cb);
+}
+
+const int kEngineModes[4] = {RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF};
+
+void combine(RgnHandle a, RgnHandle b, RgnHandle dst, SetOp op) {
+  if (a == nullptr || b == nullptr || dst == nullptr || *a == nullptr || *b == nullptr || *dst == nullptr)
+    return;
+  RegionView va = viewRegion(a), vb = viewRegion(b);
+  if (va.form == RegionForm::Rectangle && vb.form == RegionForm::Rectangle) {
+    Rect out;
+    if (combineRectangles(va.box, vb.box, op, out)) return setRegionRect(dst, out);
+  }
+  if (va.form == RegionForm::Mask || vb.form == RegionForm::Mask)
+    return combineThroughCoverage(va, vb, a, b, dst, op);
+  RegionView vd = viewRegion(dst);
+  if (vd.form == RegionForm::Mask) setRegionRect(dst, vd.box);
+  HRGN ea = engineRegionOf(a), eb = engineRegionOf(b), ed = engineRegionOf(dst);
+  if (ea == nullptr || eb == nullptr || ed == nullptr) return;
+  CombineRgn(ed, ea, eb, kEngineModes[static_cast<int>(op)]);
+  normaliseEngine(dst);
+}
+
+// Moves every boundary point `amount` inwards along one axis (outwards when
+// negative): the intersection (or union) of the region's translates.
+bool morph(HRGN region, int amount, bool horizontal) {
+  if (amount == 0) return true;
+  HRGN original = CreateRectRgn(0, 0, 0, 0), shifted = CreateRectRgn(0, 0, 0, 0);
+  bool ok = original != nullptr && shifted != nullptr;
+  if (ok) {
+    CombineRgn(original, region, region, RGN_COPY);
+    int mode = amount > 0 ? RGN_AND : RGN_OR;
+    int steps = std::abs(amount);
+    for (int k = 1; k <= steps; ++k) {
+      for (int sign : {1, -1}) {
+        CombineRgn(shifted, original, original, RGN_COPY);
+        OffsetRgn(shifted, horizontal ? sign * k : 0, horizontal ? 0 : sign * k);
+        CombineRgn(region, region, shifted, mode);
+      }
+    }
+  }
+  if (original != nullptr) DeleteObject(original);
+  if (shifted != nullptr) DeleteObject(shifted);
+  return ok;
+}
+
+}  // namespace
+
+bool allocateCoverage(Coverage& c, const Rect& area) {
+  c.area = area;
+  c.width = rectEmpty(area) ? 0 : area.right - area.left;
+  c.height = rectEmpty(area) ? 0 : area.bottom - area.top;
+  c.cells = nullptr;
+  if (c.width == 0 || c.height == 0) return false;
+  c.cells = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(c.width) * c.height, 1));
+  return c.cells != nullptr;
+}
+
+void freeCoverage(Coverage& c) {
+  std::free(c.cells);
+  c.cells = nullptr;
+}
+
+void rasterise(const RegionView& view, Coverage& c) {
+  if (c.cells == nullptr) return;
+  auto mark = [&c](const Rect& r) {
+    Rect clipped;
+    if (!sectRect(r, c.area, clipped)) return;
+    for (int y = clipped.top; y < clipped.bottom; ++y)
+      std::memset(c.cells + static_cast<long>(y - c.area.top) * c.width + (clipped.left - c.area.left), 1,
+                  clipped.right - clipped.left);
+  };
+  switch (view.form) {
+    case RegionForm::Rectangle: mark(view.box); return;
+    case RegionForm::Mask: {
+      MaskView mask = viewMask(view.mask);
+      if (!mask.valid) return mark(view.box);
+      Rect clipped;
+      if (!sectRect(view.box, c.area, clipped)) return;
+      long boxWidth = view.box.right - view.box.left, boxHeight = view.box.bottom - view.box.top;
+      for (int y = clipped.top; y < clipped.bottom; ++y) {
+        int my = static_cast<int>((y - view.box.top) * mask.height / boxHeight);
+        uint8_t* row = c.cells + static_cast<long>(y - c.area.top) * c.width;
+        for (int x = clipped.left; x < clipped.right; ++x) {
+          int mx = static_cast<int>((x - view.box.left) * mask.width / boxWidth);
+          if (mask.inside(mx, my)) row[x - c.area.left] = 1;
+        }
+      }
+      return;
+    }
+    case RegionForm::Engine: {
+      DWORD size = GetRegionData(view.engine, 0, nullptr);
+      auto* data = size >= sizeof(RGNDATAHEADER) ? static_cast<RGNDATA*>(std::malloc(size)) : nullptr;
+      if (data != nullptr && GetRegionData(view.engine, size, data) == size &&
+          sizeof(RGNDATAHEADER) + data->rdh.nCount * sizeof(RECT) <= size) {
+        const RECT* rects = reinterpret_cast<const RECT*>(data->Buffer);
+        for (DWORD i = 0; i < data->rdh.nCount; ++i) {
+          const RECT& r = rects[i];
+          auto clamp = [](LONG v) { return static_cast<short>(std::clamp<LONG>(v, -32768, 32767)); };
+          mark(Rect{clamp(r.top), clamp(r.left), clamp(r.bottom), clamp(r.right)});
+        }
+      } else {
+        for (int y = 0; y < c.height; ++y)
+          for (int x = 0; x < c.width; ++x)
+            if (PtInRegion(view.engine, c.area.left + x, c.area.top + y))
+              c.cells[static_cast<long>(y) * c.width + x] = 1;
+      }
+      std::free(data);
+      return;
+    }
+  }
+}
+
+bool storeCoverage(RgnHandle dst, const Coverage& c) {
+  int top = c.height, bottom = -1, left = c.width, right = -1;
+  long count = 0;
+  for (int y = 0; y < c.height; ++y) {
+    const uint8_t* row = c.cells + static_cast<long>(y) * c.width;
+    for (int x = 0; x < c.width; ++x) {
+      if (!row[x]) continue;
+      ++count;
+      top = std::min(top, y), bottom = std::max(bottom, y);
+      left = std::min(left, x), right = std::max(right, x);
+    }
+  }
+  if (count == 0) {
+    setRegionRect(dst, emptyRect());
+    return true;
+  }
+  Rect tight{static_cast<short>(c.area.top + top), static_cast<short>(c.area.left + left),
+             static_cast<short>(c.area.top + bottom + 1), static_cast<short>(c.area.left + right + 1)};
+  int width = right - left + 1, height = bottom - top + 1;
+  setRegionRect(dst, tight);
+  if (count == static_cast<long>(width) * height) return true;
+
+  int stride = ((width + 31) / 32) * 4;
+  Handle mask = qdNewHandle(kMaskHeaderSize + static_cast<Size>(stride) * height);
+  if (mask == nullptr) return false;
+  BITMAPINFOHEADER header{40, width, height, 1, 1, BI_RGB, static_cast<DWORD>(stride * height),
+                          2800, 2800, 2, 0};
+  std::memcpy(*mask, &header, sizeof(header));
+  const RGBQUAD colours[2] = {{0, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0}};
+  std::memcpy(*mask + 40, colours, sizeof(colours));
+  auto* rows = reinterpret_cast<uint8_t*>(*mask + kMaskHeaderSize);
+  std::memset(rows, 0xFF, static_cast<size_t>(stride) * height);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* cells = c.cells + static_cast<long>(top + y) * c.width + left;
+    uint8_t* row = rows + static_cast<long>(height - 1 - y) * stride;
+    for (int x = 0; x < width; ++x)
+      if (cells[x]) row[x >> 3] = static_cast<uint8_t>(row[x >> 3] & ~(0x80 >> (x & 7)));
+  }
+  if (!qdSetHandleSize(reinterpret_cast<Handle>(dst), kMaskRegionSize)) {
+    qdDisposeHandle(mask);
+    return false;
+  }
+  RegionRecord& rec = recordOf(dst);
+  rec.rgnSize = 14;
+  rec.reference = handleBits(qdState().maskMarker);
+  std::memcpy(regionBytes(dst) + kPlainRegionSize, &mask, sizeof(mask));
+  return true;
+}
+
+HRGN maskToEngine(const RegionView& view) {
+  Rect box = rectEmpty(view.box) ? emptyRect() : view.box;
+  MaskView mask = viewMask(view.mask);
+  if (!mask.valid || rectEmpty(box)) return CreateRectRgn(box.left, box.top, box.right, box.bottom);
+  Coverage c{};
+  if (!allocateCoverage(c, box)) return CreateRectRgn(box.left, box.top, box.right, box.bottom);
+  rasterise(view, c);
+  // One rectangle per run of inside pixels in each row.
+  long runs = 0;
+  for (int y = 0; y < c.height; ++y)
+    for (int x = 0; x < c.width; ++x)
+      if (c.cells[static_cast<long>(y) * c.width + x] && (x == 0 || !c.cells[static_cast<long>(y) * c.width + x - 1]))
+        ++runs;
+  size_t size = sizeof(RGNDATAHEADER) + static_cast<size_t>(runs) * sizeof(RECT);
+  auto* data = static_cast<RGNDATA*>(std::malloc(size));
+  HRGN engine = nullptr;
+  if (data != nullptr) {
+    data->rdh = RGNDATAHEADER{sizeof(RGNDATAHEADER), RDH_RECTANGLES, static_cast<DWORD>(runs),
+                              static_cast<DWORD>(runs * sizeof(RECT)),
+                              RECT{box.left, box.top, box.right, box.bottom}};
+    RECT* rects = reinterpret_cast<RECT*>(data->Buffer);
+    long n = 0;
+    for (int y = 0; y < c.height; ++y) {
+      const uint8_t* row = c.cells + static_cast<long>(y) * c.width;
+      for (int x = 0; x < c.width;) {
+        if (!row[x]) {
+          ++x;
+          continue;
+        }
+        int start = x;
+        while (x < c.width && row[x]) ++x;
+        rects[n++] = RECT{box.left + start, box.top + y, box.left + x, box.top + y + 1};
+      }
+    }
+    engine = ExtCreateRegion(nullptr, static_cast<DWORD>(size), data);
+    std::free(data);
+  }
+  freeCoverage(c);
+  return engine;
+}
+
+}  // namespace tbx
+
+using namespace tbx;
+
+extern "C" {
+
+TBXAPI void SectRgn(RgnHandle a, RgnHandle b, RgnHandle dst) { combine(a, b, dst, SetOp::Sect); }
+TBXAPI void UnionRg(RgnHandle a, RgnHandle b, RgnHandle dst) { combine(a, b, dst, SetOp::Union); }
+TBXAPI void DiffRgn(RgnHandle a, RgnHandle b, RgnHandle dst) { combine(a, b, dst, SetOp::Diff); }
+TBXAPI void XorRg(RgnHandle a, RgnHandle b, RgnHandle dst) { combine(a, b, dst, SetOp::Xor); }
+
+TBXAPI void InsetRg(RgnHandle rgn, short dh, short dv) {
+  if (rgn == nullptr || *rgn == nullptr) return;
+  RegionView view = viewRegion(rgn);
+  if (view.form == RegionForm::Rectangle) {
+    Rect r{static_cast<short>(view.box.top + dv), static_cast<short>(view.box.left + dh),
+           static_cast<short>(view.box.bottom - dv), static_cast<short>(view.box.right - dh)};
+    setRegionRect(rgn, rectEmpty(r) ? emptyRect() : r);
+    return;
+  }
+  // Insetting keeps the shape: every boundary point moves, as for a rectangle.
+  HRGN engine = engineRegionOf(rgn);
+  if (engine == nullptr) return;
+  morph(engine, dh, true);
+  morph(engine, dv, false);
+  normaliseEngine(rgn);
+}
+
+}  // extern "C"
