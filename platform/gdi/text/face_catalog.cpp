@@ -5,17 +5,16 @@
  */
 #include "gdi/text/face_catalog.h"
 
-#include <dirent.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <strings.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <map>
 
 #include "gdi/text/freetype_library.h"
+#include "kernel/paths.h"
 
 namespace win::text {
 namespace {
@@ -342,50 +341,17 @@ std::vector<FamilyListing> listFamilies() {
   return families;
 }
 
-// NOT YET: the kernel's path mapping is not on main; this follows the same
-// rule (drive letter = root, components matched without case) until it is.
 std::string hostPathFor(const char* windowsPath) {
-  if (windowsPath == nullptr) return std::string();
-  std::string path(windowsPath);
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
-  if (path.size() >= 2 && path[1] == ':' && isalpha(static_cast<unsigned char>(path[0]))) {
-    path = path.substr(2);
-    if (path.empty() || path[0] != '/') path = "/" + path;
-  }
-  struct stat info;
-  if (stat(path.c_str(), &info) == 0) return path;
-
-  // Walk the components, taking the entry that matches without case.
-  std::string resolved = path[0] == '/' ? "" : ".";
-  size_t start = path[0] == '/' ? 1 : 0;
-  while (start <= path.size()) {
-    size_t end = path.find('/', start);
-    if (end == std::string::npos) end = path.size();
-    std::string component = path.substr(start, end - start);
-    start = end + 1;
-    if (component.empty()) continue;
-    std::string directory = resolved.empty() ? "/" : resolved;
-    std::string found;
-    if (DIR* dir = opendir(directory.c_str())) {
-      while (dirent* entry = readdir(dir)) {
-        if (strcasecmp(entry->d_name, component.c_str()) == 0) {
-          found = entry->d_name;
-          break;
-        }
-      }
-      closedir(dir);
-    }
-    resolved += "/" + (found.empty() ? component : found);
-  }
-  return resolved;
+  ResolvedPath resolved;
+  if (windowsPath == nullptr || !resolvePath(windowsPath, resolved)) return std::string();
+  return resolved.host;
 }
 
 int addFontFile(const char* windowsPath) {
   FT_Library library = freetypeLibrary();
   if (library == nullptr || windowsPath == nullptr || windowsPath[0] == '\0') return 0;
   std::string host = hostPathFor(windowsPath);
+  if (host.empty()) return 0;
   FT_Face face = nullptr;
   if (FT_New_Face(library, host.c_str(), -1, &face) != 0) return 0;
   long count = face->num_faces;

@@ -50,8 +50,8 @@ std::vector<FamilyListing> listFamilies();
 int addFontFile(const char* windowsPath);
 bool removeFontFile(const char* windowsPath);
 
-// Host path for a Windows path: drive letters name the root, backslashes
-// become slashes, and each component is matched without case.
+// Host path for a Windows path, by the kernel's mapping (empty when the
+// path cannot be resolved).
 std::string hostPathFor(const char* windowsPath);
 
 // Forgets what fontconfig answered (after fonts are added or removed).

@@ -59,6 +59,6 @@ extern "C" HFONT WINAPI CreateFontA(int height, int width, int escapement, int o
   logFont.lfClipPrecision = static_cast<BYTE>(clipPrecision);
   logFont.lfQuality = static_cast<BYTE>(quality);
   logFont.lfPitchAndFamily = static_cast<BYTE>(pitchAndFamily);
-  if (faceName != nullptr) std::strncpy(logFont.lfFaceName, faceName, LF_FACESIZE - 1);
+  if (faceName != nullptr) std::memcpy(logFont.lfFaceName, faceName, strnlen(faceName, LF_FACESIZE - 1));
   return CreateFontIndirectA(&logFont);
 }

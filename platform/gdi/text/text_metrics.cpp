@@ -31,13 +31,19 @@ BOOL extent(HDC dc, LPCSTR text, int count, LPSIZE size) {
   int breakCount = 0;
   RealizedFont* font = fontOf(dc, &breakExtra, &breakCount);
   if (font == nullptr) return FALSE;
-  std::vector<int> advances(static_cast<size_t>(count));
+  int small[256];
+  std::vector<int> large;
+  int* advances = small;
+  if (count > 256) {
+    large.resize(static_cast<size_t>(count));
+    advances = large.data();
+  }
   TextRun run;
   run.text = reinterpret_cast<const uint8_t*>(text);
   run.count = count;
   run.breakExtra = breakExtra;
   run.breakCount = breakCount;
-  size->cx = layoutRun(*font, run, advances.data());
+  size->cx = layoutRun(*font, run, advances);
   size->cy = font->metrics().tmHeight;
   return TRUE;
 }

@@ -25,8 +25,15 @@ BOOL output(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, i
   run.dx = dx;
   run.breakExtra = state.breakExtra;
   run.breakCount = state.breakCount;
-  std::vector<int> advances(static_cast<size_t>(count));
-  int width = layoutRun(*font, run, advances.data());
+  // Lines of text fit the stack; longer runs take the heap.
+  int small[256];
+  std::vector<int> large;
+  int* advances = small;
+  if (count > 256) {
+    large.resize(static_cast<size_t>(count));
+    advances = large.data();
+  }
+  int width = layoutRun(*font, run, advances);
 
   bool updateCp = (state.textAlign & TA_UPDATECP) != 0;
   if (updateCp) {
@@ -69,7 +76,7 @@ BOOL output(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, i
   decoration.strikeOut = tm.tmStruckOut != 0;
   const RECT* opaqueRect = rect != nullptr && (options & ETO_OPAQUE) ? &deviceRect : nullptr;
   const RECT* clipRect = rect != nullptr && (options & ETO_CLIPPED) ? &deviceRect : nullptr;
-  drawRun(*font, state.target, paint, left + state.originX, baseline + state.originY, run, advances.data(),
+  drawRun(*font, state.target, paint, left + state.originX, baseline + state.originY, run, advances,
           decoration, opaqueRect, clipRect);
   return TRUE;
 }
