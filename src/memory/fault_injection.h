@@ -38,7 +38,18 @@ bool allocationFailureFired();
 uint32_t allocationRequests();
 
 // For the manager itself: counts a request and says whether it must fail.
-bool allocationShouldFail();
+struct AllocationFaultHook {
+  uint32_t armedAt;  // 0: disarmed
+  uint32_t requests;
+  FaultPersistence persistence;
+  bool fired;
+};
+extern AllocationFaultHook allocationFaultHook;
+bool armedAllocationShouldFail();
+inline bool allocationShouldFail() {
+  ++allocationFaultHook.requests;
+  return allocationFaultHook.armedAt != 0 && armedAllocationShouldFail();
+}
 
 }  // namespace tbx
 

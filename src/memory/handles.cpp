@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "memory/block_cache.h"
 #include "memory/fault_injection.h"
 #include "memory/master_pointers.h"
 #include "memory/memory_state.h"
@@ -37,29 +38,58 @@ bool hasData(const MasterPointerRecord* r) {
   return (r->state & kSubAllocatedBit) != 0 || r->systemBlock != 0;
 }
 
+// A locked system block for `size` (> 0) bytes, zero over those bytes:
+// from the cache when one of its class is kept, else from the system.
+bool newSystemData(int32_t size, CachedBlock& out, int32_t& capacity) {
+  capacity = capacityFor(size);
+  if (takeCachedBlock(size, out)) {
+    clearBytes(out.data, static_cast<size_t>(size));
+    return true;
+  }
+  out.block = systemAllocate(capacity, LHND);
+  if (out.block == 0) return false;
+  out.data = static_cast<Ptr>(LocalLock(asLocal(out.block)));
+  return true;
+}
+
+// Gives back the system block of `r`; its fields are left to the caller.
+void releaseSystemData(MasterPointerRecord* r, CacheUse cacheUse) {
+  if (cacheUse == CacheUse::Allowed && useCount(r) >= kLocked &&
+      cacheBlock(r->systemBlock, r->master, r->capacity))
+    return;
+  systemFree(r->systemBlock, r->capacity);
+}
+
+void setSystemData(MasterPointerRecord* r, const CachedBlock& data, int32_t capacity) {
+  r->master = data.data;
+  r->systemBlock = data.block;
+  r->capacity = capacity;
+  r->state &= ~kSubAllocatedBit;
+  setUseCount(r, kLocked);
+}
+
+void setSubAllocatedData(MasterPointerRecord* r, Ptr p) {
+  r->master = p;
+  r->systemBlock = kSubAllocatedBlock;
+  r->capacity = 0;
+  r->state |= kSubAllocatedBit;
+  setUseCount(r, kLocked);
+}
+
 // Gives a record without data `size` (> 0) zeroed bytes.
 OSErr giveData(MasterPointerRecord* r, int32_t size) {
   if (wantsSubAllocation(size)) {
     Ptr p = subAllocate(size);
     if (p == nullptr) return memFullErr;
-    r->master = p;
-    r->systemBlock = kSubAllocatedBlock;
-    r->state |= kSubAllocatedBit;
+    setSubAllocatedData(r, p);
   } else {
-    uint32_t block = systemAllocate(size, LHND);
-    if (block == 0) return memFullErr;
-    r->master = static_cast<Ptr>(LocalLock(asLocal(block)));
-    r->systemBlock = block;
-    r->state &= ~kSubAllocatedBit;
+    CachedBlock data;
+    int32_t capacity;
+    if (!newSystemData(size, data, capacity)) return memFullErr;
+    setSystemData(r, data, capacity);
   }
-  setUseCount(r, kLocked);
   r->size = size;
   return noErr;
-}
-
-void unlockFully(uint32_t block) {
-  HLOCAL local = asLocal(block);
-  while ((LocalFlags(local) & LMEM_LOCKCOUNT) != 0) LocalUnlock(local);
 }
 
 // Small data moves into a system block of its own.
@@ -68,19 +98,17 @@ OSErr moveToSystemBlock(MasterPointerRecord* r, int32_t size) {
     subFree(r->master);
     r->master = sizeZeroMarker();
     r->systemBlock = 0;
+    r->capacity = 0;
     r->state &= ~kSubAllocatedBit;
     setUseCount(r, 1);
     return noErr;
   }
-  uint32_t block = systemAllocate(size, LHND);
-  if (block == 0) return memFullErr;
-  auto* data = static_cast<Ptr>(LocalLock(asLocal(block)));
-  std::memcpy(data, r->master, static_cast<size_t>(std::min(r->size, size)));
+  CachedBlock data;
+  int32_t capacity;
+  if (!newSystemData(size, data, capacity)) return memFullErr;
+  std::memcpy(data.data, r->master, static_cast<size_t>(std::min(r->size, size)));
   subFree(r->master);
-  r->master = data;
-  r->systemBlock = block;
-  r->state &= ~kSubAllocatedBit;
-  setUseCount(r, kLocked);
+  setSystemData(r, data, capacity);
   return noErr;
 }
 
@@ -89,30 +117,51 @@ OSErr moveToSubAllocator(MasterPointerRecord* r, int32_t size) {
   Ptr p = subAllocate(size);
   if (p == nullptr) return memFullErr;
   if (useCount(r) >= kLocked) std::memcpy(p, r->master, static_cast<size_t>(std::min(r->size, size)));
-  unlockFully(r->systemBlock);
-  systemFree(r->systemBlock);
-  r->master = p;
-  r->systemBlock = kSubAllocatedBlock;
-  r->state |= kSubAllocatedBit;
-  setUseCount(r, kLocked);
+  releaseSystemData(r, CacheUse::Allowed);
+  setSubAllocatedData(r, p);
   return noErr;
 }
 
+// The system size to ask for when data of `size` bytes outgrows `capacity`:
+// half as much again, so that growing by small steps reallocates rarely.
+int64_t grownCapacity(int32_t size, int32_t capacity) {
+  int64_t wanted = std::max<int64_t>(capacityFor(size), capacity + capacity / 2);
+  return std::min<int64_t>(wanted, 0x7FFFFFFF);
+}
+
 OSErr reallocateSystemBlock(MasterPointerRecord* r, int32_t size) {
+  bool locked = useCount(r) >= kLocked;
+  // Within the block: nothing moves. The bytes past the old size may hold
+  // old data (the handle shrank before), so they are cleared.
+  if (locked && size > 0 && size <= r->capacity && size >= r->capacity / 2) {
+    if (size > r->size) std::memset(r->master + r->size, 0, static_cast<size_t>(size - r->size));
+    return noErr;
+  }
   HLOCAL local = asLocal(r->systemBlock);
-  bool wasLocked = (LocalFlags(local) & LMEM_LOCKCOUNT) != 0;
-  unlockFully(r->systemBlock);
-  if (!systemReallocate(r->systemBlock, size, LMEM_MOVEABLE | LMEM_ZEROINIT)) {
-    if (wasLocked) r->master = static_cast<Ptr>(LocalLock(local));
+  if (locked) LocalUnlock(local);
+  int64_t wanted = size > r->capacity ? grownCapacity(size, r->capacity) : capacityFor(size);
+  constexpr UINT kFlags = LMEM_MOVEABLE | LMEM_ZEROINIT;
+  bool done = systemReallocate(r->systemBlock, r->capacity, wanted, kFlags);
+  if (!done && wanted > capacityFor(size)) {
+    wanted = capacityFor(size);
+    done = systemReallocate(r->systemBlock, r->capacity, wanted, kFlags);
+  }
+  if (!done) {
+    if (locked) r->master = static_cast<Ptr>(LocalLock(local));
     return memFullErr;
   }
+  int32_t oldCapacity = r->capacity;
+  r->capacity = static_cast<int32_t>(wanted);
   if (size == 0) {
     r->master = sizeZeroMarker();
     setUseCount(r, 1);
-  } else {
-    r->master = static_cast<Ptr>(LocalLock(local));
-    setUseCount(r, kLocked);
+    return noErr;
   }
+  r->master = static_cast<Ptr>(LocalLock(local));
+  setUseCount(r, kLocked);
+  // The local heap cleared what lies past the old block; clear the rest.
+  int32_t dirtyEnd = std::min(size, oldCapacity);
+  if (locked && dirtyEnd > r->size) std::memset(r->master + r->size, 0, static_cast<size_t>(dirtyEnd - r->size));
   return noErr;
 }
 
@@ -207,23 +256,23 @@ Handle newHandle(Size size) {
 
 // ---- Internals other managers use --------------------------------------------
 
-void emptyRecord(MasterPointerRecord* r) {
+void emptyRecord(MasterPointerRecord* r, CacheUse cacheUse) {
   if ((r->state & kSubAllocatedBit) != 0) {
     subFree(r->master);
   } else if (r->systemBlock != 0) {
-    unlockFully(r->systemBlock);
-    systemFree(r->systemBlock);
+    releaseSystemData(r, cacheUse);
   }
   r->master = nullptr;
   r->systemBlock = 0;
   r->size = 0;
+  r->capacity = 0;
   r->state &= ~kSubAllocatedBit;
   setUseCount(r, 1);
 }
 
 void releaseAllHandleData() {
   walkRecordsInUse([](MasterPointerRecord* r) {
-    emptyRecord(r);
+    emptyRecord(r, CacheUse::Forbidden);
     return false;
   });
 }
@@ -282,7 +331,7 @@ void DisposeHandle(Handle h) {
     ReleaseResource(h);
     return;
   }
-  emptyRecord(r);
+  emptyRecord(r, CacheUse::Allowed);
   giveBackRecord(r);
 }
 
@@ -298,7 +347,7 @@ void EmptyHandle(Handle h) {
     setMemError(memLockedErr);
     return;
   }
-  emptyRecord(r);
+  emptyRecord(r, CacheUse::Allowed);
 }
 
 void MoreMasters(void) {

@@ -25,7 +25,9 @@ void setHandleTag(Handle h, uint8_t tag);
 THz applicationZoneRecord();
 
 // Frees a record's data and leaves it empty (EmptyHandle without checks).
-void emptyRecord(MasterPointerRecord* record);
+// A purge forbids the cache: what it frees must go back to the system.
+enum class CacheUse { Allowed, Forbidden };
+void emptyRecord(MasterPointerRecord* record, CacheUse cacheUse);
 
 // Session end: frees the data of every handle and every system pointer the
 // application still holds.

@@ -72,69 +72,27 @@ MasterPointerBlock* makeBlock(int32_t records) {
   return block;
 }
 
-MasterPointerBlock* blockHolding(const void* address) {
+}  // namespace
+
+MasterPointerBlock* findBlock(const void* address) {
   MemoryState& m = memoryState();
-  auto contains = [address](MasterPointerBlock* b) {
-    auto* p = static_cast<const unsigned char*>(address);
-    return p >= reinterpret_cast<unsigned char*>(b->records()) &&
-           p < reinterpret_cast<unsigned char*>(b->end());
-  };
-  if (m.lastLookup != nullptr && contains(m.lastLookup)) return m.lastLookup;
   MasterPointerBlock** end = m.blocksByAddress + m.blockCount;
   MasterPointerBlock** at = std::upper_bound(
       m.blocksByAddress, end, address,
       [](const void* a, MasterPointerBlock* b) { return static_cast<const void*>(b) > a; });
-  if (at == m.blocksByAddress) return nullptr;
-  MasterPointerBlock* block = at[-1];
-  if (!contains(block)) return nullptr;
-  m.lastLookup = block;
-  return block;
+  if (at == m.blocksByAddress || !blockContains(at[-1], address)) return nullptr;
+  m.lastLookup = at[-1];
+  return at[-1];
 }
 
-}  // namespace
-
-MasterPointerRecord* takeRecord() {
-  MemoryState& m = memoryState();
-  if (m.freeRecords == nullptr && makeBlock(recordsPerBlock()) == nullptr) return nullptr;
-  MasterPointerRecord* r = m.freeRecords;
-  m.freeRecords = r->nextFree;
-  r->master = sizeZeroMarker();
-  r->systemBlock = 0;
-  r->state = 1;
-  r->appLocked = 0;
-  r->busy = 0;
-  r->size = 0;
-  return r;
+MasterPointerRecord* takeRecordFromNewBlock() {
+  if (makeBlock(recordsPerBlock()) == nullptr) return nullptr;
+  return takeRecord();
 }
 
-void giveBackRecord(MasterPointerRecord* record) {
-  MemoryState& m = memoryState();
-  record->master = sizeZeroMarker();
-  record->systemBlock = 0;
-  record->state = 0;
-  record->appLocked = 0;
-  record->busy = 0;
-  record->nextFree = m.freeRecords;
-  m.freeRecords = record;
-  if (MasterPointerBlock* block = blockHolding(record)) {
-    block->full = 0;
-    block->hint = static_cast<uint16_t>(record - block->records());
-    m.currentBlock = block;
-  }
-}
-
-MasterPointerRecord* liveRecord(Handle h, ReportUnknown report) {
-  if (h == nullptr) return nullptr;
-  MasterPointerBlock* block = blockHolding(h);
-  MasterPointerRecord* r = recordOf(h);
-  bool aligned = block != nullptr &&
-                 (reinterpret_cast<uintptr_t>(h) - reinterpret_cast<uintptr_t>(block->records())) %
-                         sizeof(MasterPointerRecord) == 0;
-  if (!aligned || useCount(r) == 0) {
-    if (report == ReportUnknown::Yes && heapCheckEnabled()) reportHeapDamage(h);
-    return nullptr;
-  }
-  return r;
+MasterPointerRecord* unknownHandle(Handle h, ReportUnknown report) {
+  if (report == ReportUnknown::Yes && heapCheckEnabled()) reportHeapDamage(h);
+  return nullptr;
 }
 
 bool addMasterPointerBlocks(int blocks) {

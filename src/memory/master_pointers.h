@@ -5,7 +5,7 @@
  * costs the same with a hundred live handles or a million.
  *
  *   block: | next | own system handle | full | count | hint | records... | -1 | bytes |
- *   record (24 bytes): | master pointer (native) | system block | state | marks | size |
+ *   record (24 bytes): | master pointer (native) | system block | state | marks | size | capacity |
  */
 #ifndef TBX_MEMORY_MASTER_POINTERS_H
 #define TBX_MEMORY_MASTER_POINTERS_H
@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "MacMemory.h"
+#include "memory/memory_state.h"
 
 namespace tbx {
 
@@ -42,8 +43,11 @@ struct MasterPointerRecord {
   uint8_t appLocked;  // HLock without HUnlock: purging leaves the handle alone
   uint8_t busy;       // being resized or copied from: purging leaves it alone
   union {
-    int32_t size;                      // logical size while in use
-    MasterPointerRecord* nextFree;     // link while free
+    struct {
+      int32_t size;      // logical size, as the application asked
+      int32_t capacity;  // size of the system block (0 when none)
+    };
+    MasterPointerRecord* nextFree;  // link while free
   };
 };
 static_assert(sizeof(MasterPointerRecord) == 24);
@@ -69,17 +73,76 @@ inline MasterPointerRecord* recordOf(Handle h) { return reinterpret_cast<MasterP
 inline Handle handleOf(MasterPointerRecord* r) { return reinterpret_cast<Handle>(r); }
 inline int useCount(const MasterPointerRecord* r) { return r->state & kUseCountMask; }
 
+// Every handle call goes through these, so their usual paths are inline;
+// the rest is in master_pointers.cpp.
+MasterPointerRecord* takeRecordFromNewBlock();
+MasterPointerBlock* findBlock(const void* address);
+enum class ReportUnknown { No, Yes };
+MasterPointerRecord* unknownHandle(Handle h, ReportUnknown report);
+
+inline bool blockContains(MasterPointerBlock* block, const void* address) {
+  auto* p = static_cast<const unsigned char*>(address);
+  return p >= reinterpret_cast<unsigned char*>(block->records()) &&
+         p < reinterpret_cast<unsigned char*>(block->end());
+}
+
+// The block whose records hold `address`, or nullptr.
+inline MasterPointerBlock* blockHolding(const void* address) {
+  MasterPointerBlock* last = memoryState().lastLookup;
+  return last != nullptr && blockContains(last, address) ? last : findBlock(address);
+}
+
+inline void startRecord(MasterPointerRecord* r) {
+  r->master = sizeZeroMarker();
+  r->systemBlock = 0;
+  r->state = 1;
+  r->appLocked = 0;
+  r->busy = 0;
+  r->size = 0;
+  r->capacity = 0;
+}
+
 // A free record, in use (use count 1, size 0, master 0xFFFF), or nullptr
 // when no block can be made.
-MasterPointerRecord* takeRecord();
+inline MasterPointerRecord* takeRecord() {
+  MemoryState& m = memoryState();
+  MasterPointerRecord* r = m.freeRecords;
+  if (r == nullptr) return takeRecordFromNewBlock();
+  m.freeRecords = r->nextFree;
+  startRecord(r);
+  return r;
+}
 
-// Returns a record to the free list of its block.
-void giveBackRecord(MasterPointerRecord* record);
+// Returns a record to the free list; its block becomes current.
+inline void giveBackRecord(MasterPointerRecord* record) {
+  MemoryState& m = memoryState();
+  record->master = sizeZeroMarker();
+  record->systemBlock = 0;
+  record->state = 0;
+  record->appLocked = 0;
+  record->busy = 0;
+  record->nextFree = m.freeRecords;
+  m.freeRecords = record;
+  if (MasterPointerBlock* block = blockHolding(record)) {
+    block->full = 0;
+    block->hint = static_cast<uint16_t>(record - block->records());
+    m.currentBlock = block;
+  }
+}
 
 // The live record `h` names, or nullptr when `h` is not a handle of ours
 // (reported as heap damage when the check is on and `report` asks for it).
-enum class ReportUnknown { No, Yes };
-MasterPointerRecord* liveRecord(Handle h, ReportUnknown report = ReportUnknown::No);
+inline MasterPointerRecord* liveRecord(Handle h, ReportUnknown report = ReportUnknown::No) {
+  if (h == nullptr) return nullptr;
+  MasterPointerBlock* block = blockHolding(h);
+  MasterPointerRecord* r = recordOf(h);
+  if (block != nullptr &&
+      (reinterpret_cast<uintptr_t>(h) - reinterpret_cast<uintptr_t>(block->records())) %
+              sizeof(MasterPointerRecord) == 0 &&
+      useCount(r) != 0)
+    return r;
+  return unknownHandle(h, report);
+}
 
 // Makes `blocks` blocks of min(moreMast, 4678) records (at least 1).
 bool addMasterPointerBlocks(int blocks);
@@ -95,12 +158,6 @@ void releaseMasterPointerBlocks();
 
 // Records in use (for tests and the zone figures).
 uint32_t handlesInUse();
-
-}  // namespace tbx
-
-#include "memory/memory_state.h"
-
-namespace tbx {
 
 template <class Visit>
 MasterPointerRecord* walkRecordsInUse(Visit visit) {

@@ -19,6 +19,23 @@ struct MasterPointerBlock;
 struct Segment;
 struct PointerPrefix;
 
+// Handle data blocks kept for reuse, by 16-byte size class (block_cache.h).
+constexpr int32_t kCachedBlockLimit = 4096;  // largest cached capacity
+constexpr int kCacheClasses = kCachedBlockLimit / 16;
+constexpr int kCacheDepth = 8;  // blocks kept per class
+constexpr int64_t kCacheBytes = 256 * 1024;  // at most, over all classes
+
+struct CachedBlock {
+  Ptr data;
+  uint32_t block;
+};
+
+struct BlockCache {
+  CachedBlock entries[kCacheClasses][kCacheDepth];
+  uint8_t count[kCacheClasses];
+  int64_t bytes;
+};
+
 struct MemoryLimit {
   bool enabled;
   int64_t limit;      // bytes
@@ -46,6 +63,8 @@ struct MemoryState {
   // Pointers in system blocks, newest first.
   PointerPrefix* firstPointer;
 
+  BlockCache cache;
+
   // What is held from the system.
   int64_t bytesHeld;
   int64_t systemBlocksHeld;
@@ -60,7 +79,9 @@ struct MemoryState {
   bool started;
 };
 
-MemoryState& memoryState();
+// The one instance; plain data, zero-initialised, so it may be global.
+extern MemoryState memoryStateStorage;
+inline MemoryState& memoryState() { return memoryStateStorage; }
 
 // Every Toolbox call of the manager ends by leaving its result here.
 inline void setMemError(OSErr err) { storeGlobal<int16_t>(kSlotMemErr, err); }

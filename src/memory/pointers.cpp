@@ -144,7 +144,7 @@ Boolean SetPtrSize(Ptr p, Size newSize) {
   }
   bool done;
   if (uint32_t block = systemBlockOf(p)) {
-    done = systemReallocate(block, newSize + kPrefixBytes, LMEM_ZEROINIT);
+    done = systemReallocate(block, old + kPrefixBytes, newSize + kPrefixBytes, LMEM_ZEROINIT);
   } else {
     Ptr same = p;
     done = subResize(same, newSize, Relocation::Forbidden);

@@ -5,6 +5,7 @@
  */
 #include "memory/system_blocks.h"
 
+#include "memory/block_cache.h"
 #include "memory/fault_injection.h"
 #include "memory/handles.h"
 #include "memory/master_pointers.h"
@@ -45,31 +46,25 @@ bool limitAllows(int64_t request) {
   return limitNeed(request) <= 0;
 }
 
-struct FaultHook {
-  uint32_t armedAt;  // 0: disarmed
-  uint32_t requests;
-  FaultPersistence persistence;
-  bool fired;
-};
-FaultHook faults;  // zero-initialised
+AllocationFaultHook& faults = allocationFaultHook;
 
 }  // namespace
 
 // ---- Fault injection ---------------------------------------------------------
 
+AllocationFaultHook allocationFaultHook;  // zero-initialised: disarmed
+
 void injectAllocationFailure(uint32_t nth, FaultPersistence persistence) {
-  faults = FaultHook{nth, 0, persistence, false};
+  faults = AllocationFaultHook{nth, 0, persistence, false};
 }
 
-void clearAllocationFailure() { faults = FaultHook{}; }
+void clearAllocationFailure() { faults = AllocationFaultHook{}; }
 
 bool allocationFailureFired() { return faults.fired; }
 
 uint32_t allocationRequests() { return faults.requests; }
 
-bool allocationShouldFail() {
-  ++faults.requests;
-  if (faults.armedAt == 0) return false;
+bool armedAllocationShouldFail() {
   bool fail = faults.persistence == FaultPersistence::Once ? faults.requests == faults.armedAt
                                                            : faults.requests >= faults.armedAt;
   if (fail) faults.fired = true;
@@ -89,13 +84,14 @@ int64_t callGrowZone(int64_t bytes) {
 }
 
 int64_t purgeFor(int64_t bytes) {
-  int64_t freed = 0;
+  int64_t freed = drainBlockCache();
+  if (freed >= bytes) return freed;
   walkRecordsInUse([&](MasterPointerRecord* r) {
     if ((r->state & kPurgeableBit) == 0 || r->appLocked != 0 || r->busy != 0) return false;
     if (r->master == nullptr) return false;  // already empty
     bool subAllocated = (r->state & kSubAllocatedBit) != 0;
     int64_t size = r->size;
-    emptyRecord(r);
+    emptyRecord(r, CacheUse::Forbidden);
     if (!subAllocated) freed += size;
     return freed >= bytes;
   });
@@ -120,14 +116,13 @@ uint32_t systemAllocate(int64_t bytes, UINT flags) {
     block = LocalAlloc(flags, size);
   }
   if (block == nullptr) return 0;
-  account(static_cast<int64_t>(LocalSize(block)), +1);
+  account(bytes, +1);  // the local heap gives exactly what is asked
   return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(block));
 }
 
-bool systemReallocate(uint32_t block, int64_t bytes, UINT flags) {
+bool systemReallocate(uint32_t block, int64_t old, int64_t bytes, UINT flags) {
   if (bytes < 0) return false;
   HLOCAL local = asLocal(block);
-  auto old = static_cast<int64_t>(LocalSize(local));
   if (bytes > old && !limitAllows(bytes - old)) return false;
   auto size = static_cast<SIZE_T>(bytes);
   bool done = LocalReAlloc(local, size, flags) != nullptr;
@@ -145,14 +140,15 @@ bool systemReallocate(uint32_t block, int64_t bytes, UINT flags) {
   }
   if (!done) return false;
   account(old, -1);
-  account(static_cast<int64_t>(LocalSize(local)), +1);
+  account(bytes, +1);
   return true;
 }
 
-void systemFree(uint32_t block) {
-  HLOCAL local = asLocal(block);
-  account(static_cast<int64_t>(LocalSize(local)), -1);
-  LocalFree(local);
+void systemFree(uint32_t block, int64_t bytes) {
+  account(bytes, -1);
+  LocalFree(asLocal(block));
 }
+
+void systemFree(uint32_t block) { systemFree(block, static_cast<int64_t>(LocalSize(asLocal(block)))); }
 
 }  // namespace tbx

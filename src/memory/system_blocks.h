@@ -16,16 +16,19 @@ namespace tbx {
 // A local-memory handle (LMEM_ flags), or 0 when the request is refused.
 uint32_t systemAllocate(int64_t bytes, UINT flags);
 
-// Resizes a block; without LMEM_MOVEABLE in `flags` it must stay in place.
-// False leaves the block as it was.
-bool systemReallocate(uint32_t block, int64_t bytes, UINT flags);
+// Resizes a block of `oldBytes`; without LMEM_MOVEABLE in `flags` it must
+// stay in place. False leaves the block as it was.
+bool systemReallocate(uint32_t block, int64_t oldBytes, int64_t bytes, UINT flags);
 
+// Frees a block (of `bytes`, when the caller knows its size). The local
+// heap frees a locked block as well, so nothing is unlocked first.
 void systemFree(uint32_t block);
+void systemFree(uint32_t block, int64_t bytes);
 
 inline HLOCAL asLocal(uint32_t block) { return reinterpret_cast<HLOCAL>(static_cast<uintptr_t>(block)); }
 
-// Empties purgeable handles, from the current master-pointer block round,
-// until the sizes of the emptied system blocks reach `bytes`; the sum.
+// Frees the cached blocks, then empties purgeable handles, from the current
+// master-pointer block round, until the sizes freed reach `bytes`; the sum.
 int64_t purgeFor(int64_t bytes);
 
 // Calls the grow-zone procedure (not from inside itself); -1 without one.

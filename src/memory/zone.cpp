@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "memory/block_cache.h"
 #include "memory/handles.h"
 #include "memory/master_pointers.h"
 #include "memory/memory_state.h"
@@ -23,7 +24,7 @@ extern "C" __attribute__((weak)) LRESULT SendMessageA(HWND window, UINT message,
 namespace tbx {
 namespace {
 
-MemoryState state;  // zero-initialised; no constructor runs
+MemoryState& state = memoryStateStorage;
 
 constexpr int kSelectorSubAllocationThreshold = 15;
 constexpr int kSelectorMemoryReserve = 50;
@@ -51,7 +52,7 @@ THz zoneRecord() { return &state.zone; }
 
 }  // namespace
 
-MemoryState& memoryState() { return state; }
+MemoryState memoryStateStorage;  // zero-initialised; no constructor runs
 
 int32_t subAllocationThreshold() {
   if ((effectiveFlags() & kSessionSubAllocate) == 0) return 0;
@@ -90,6 +91,7 @@ void memoryStartUp() {
 
 void memoryShutDown() {
   releaseAllHandleData();
+  drainBlockCache();
   releaseAllPointers();
   releaseMasterPointerBlocks();
   releaseAllSegments();
@@ -159,7 +161,8 @@ long xInitMemManDLL(void) { return 0; }
 
 long FreeMem(void) {
   setMemError(noErr);
-  if (state.limit.enabled) return clampFigure(state.limit.limit - state.bytesHeld);
+  // Cached blocks are free for the application's next handles.
+  if (state.limit.enabled) return clampFigure(state.limit.limit - state.bytesHeld + state.cache.bytes);
   MEMORYSTATUS status;
   GlobalMemoryStatus(&status);
   int64_t available;

@@ -99,6 +99,45 @@ TEST_F(HandleTest, SetHandleSizeKeepsDataAndZeroFillsGrowth) {
   DisposeHandle(h);
 }
 
+// Blocks are reused (kept by size class, or larger than the data after a
+// shrink); whatever they held before never shows through.
+TEST_F(HandleTest, OldBytesNeverReappear) {
+  struct Case {
+    const char* name;
+    Size first;   // filled with 0xFF, then disposed of or shrunk
+    bool dispose;
+    Size second;  // the new handle's size, or the shrunk size
+    Size third;   // grown to this
+  };
+  const Case cases[] = {
+      {"reused block, same size", 100, true, 100, 112},
+      {"reused block, smaller size", 100, true, 90, 112},
+      {"shrunk a little", 1000, false, 600, 1000},
+      {"shrunk a lot", 1000, false, 10, 1000},
+      {"shrunk to nothing", 1000, false, 0, 1000},
+      {"large, shrunk a little", 200000, false, 150000, 400000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Handle h = NewHandle(c.first);
+    ASSERT_NE(h, nullptr);
+    std::memset(*h, 0xFF, c.first);
+    if (c.dispose) {
+      DisposeHandle(h);
+      h = NewHandle(c.second);
+      ASSERT_NE(h, nullptr);
+      EXPECT_TRUE(allZero(*h, c.second));
+    } else {
+      ASSERT_TRUE(SetHandleSize(h, c.second));
+    }
+    ASSERT_TRUE(SetHandleSize(h, c.third));
+    size_t kept = c.dispose ? 0 : c.second;
+    for (size_t i = 0; i < kept; ++i) ASSERT_EQ(static_cast<uint8_t>((*h)[i]), 0xFF);
+    EXPECT_TRUE(allZero(*h + kept, c.third - kept));
+    DisposeHandle(h);
+  }
+}
+
 TEST_F(HandleTest, StateBitsReadAsPublished) {
   Handle h = NewHandle(16);
   ASSERT_NE(h, nullptr);
