@@ -41,7 +41,9 @@ extern "C" TBXAPI char* TBX_MakeAppPathName(char* out, const char* name) {
   for (size_t i = length; i > 0; --i) {
     char c = out[i - 1];
     if (c == '\\' || c == ':') {
-      keep = i;
+      // Host executables often have no extension: then the new one is
+      // added to the whole name rather than replacing the name.
+      keep = replaceExtension ? length : i;
       break;
     }
     if (replaceExtension && c == '.') {

@@ -46,6 +46,8 @@ void reportName(const char* callName, const char* suffix) {
 
 }  // namespace
 
+void resetDebugSettings() { debugSettings = {1, 0, false}; }
+
 int32_t debugStr(const unsigned char* message) {
   if (sessionFlag(kSessionQuiet)) return 0;
   readSettings();

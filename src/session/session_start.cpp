@@ -25,10 +25,10 @@ size_t copyCount(SInt16 size, size_t whole) {
   return static_cast<size_t>(size);
 }
 
-template <class T>
-void setDefault(T& field, T value) {
-  if (field == nullptr) field = value;
-}
+// Fields of the packed block may sit at odd addresses: they are assigned,
+// never bound to references.
+#define TBX_SET_DEFAULT(field, value) \
+  if ((field) == nullptr) (field) = (value)
 
 // The window procedure of the 3-D dialog class: the wrapped class's own,
 // with the 3-D library's painting and control colours while it is loaded.
@@ -131,12 +131,12 @@ TBXAPI SInt32 TBX_InitSession(TBX_SessionBlock* block) {
   std::memset(&s.block, 0, sizeof s.block);
   if (count > 0) std::memcpy(&s.block, block, count);
 
-  setDefault<const char*>(s.block.mainClassName, "TBXMainWndClass");
-  setDefault<const char*>(s.block.subClassName, "TBXSubWndClass");
-  setDefault<const char*>(s.block.subMDIClassName, "TBXSubMDIWndClass");
-  setDefault<const char*>(s.block.threeDBaseClassName, s.block.subClassName);
-  setDefault<const char*>(s.block.systemResFileName, "TBXPORT.RSR");
-  setDefault<const char*>(s.block.dibDriverName, "DIB");
+  TBX_SET_DEFAULT(s.block.mainClassName, "TBXMainWndClass");
+  TBX_SET_DEFAULT(s.block.subClassName, "TBXSubWndClass");
+  TBX_SET_DEFAULT(s.block.subMDIClassName, "TBXSubMDIWndClass");
+  TBX_SET_DEFAULT(s.block.threeDBaseClassName, s.block.subClassName);
+  TBX_SET_DEFAULT(s.block.systemResFileName, "TBXPORT.RSR");
+  TBX_SET_DEFAULT(s.block.dibDriverName, "DIB");
 
   DWORD version = GetVersion();
   s.versionWord = LOWORD(version);
@@ -242,11 +242,14 @@ TBXAPI SInt32 TBX_ExitSession(void) {
     releaseNotification();
     s.active = false;
   }
-  void** procedures[] = {&s.block.printDlgHook, &s.block.prSetupDlgHook, &s.scrapProc, &s.swapResourceProc};
-  for (void** p : procedures) {
-    if (*p != nullptr) freeProcedure(*p);
-    *p = nullptr;
-  }
+  freeProcedure(s.block.printDlgHook);
+  freeProcedure(s.block.prSetupDlgHook);
+  freeProcedure(s.scrapProc);
+  freeProcedure(s.swapResourceProc);
+  s.block.printDlgHook = nullptr;
+  s.block.prSetupDlgHook = nullptr;
+  s.scrapProc = nullptr;
+  s.swapResourceProc = nullptr;
   // Patches may call each other through addresses they saved, so they are
   // released only now that nothing runs any more.
   releaseTrapProcedures();

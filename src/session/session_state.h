@@ -87,6 +87,9 @@ void resetSystemValues();
 // The trap table: back to the library's routines; application procedures
 // that were installed go to freeProc (end of session).
 void releaseTrapProcedures();
+// DebugStr's settings back to their values at load (tests).
+void resetDebugSettings();
+
 // The notification of NMInstall, dropped at the end of the session.
 void releaseNotification();
 

@@ -29,7 +29,8 @@ uint32_t waitTicks(uint32_t start, uint32_t ticks) {
       uint32_t timeout = remaining * kMillisecondsPerTick;
       eventPumpWait(timeout < kMaxPumpWaitMs ? timeout : kMaxPumpWaitMs);
     } else {
-      Sleep(remaining * kMillisecondsPerTick);
+      // To the tick boundary, not a whole tick past the current one.
+      Sleep(remaining * kMillisecondsPerTick - GetTickCount() % kMillisecondsPerTick);
     }
     now = currentTicks();
   }
