@@ -141,7 +141,8 @@ DWORD copyList(const std::vector<std::string>& names, LPSTR buffer, DWORD size) 
   DWORD used = 0;
   for (const std::string& n : names) {
     if (used + n.size() + 1 > size - 1) {
-      size_t room = size - 2 - used;
+      size_t room = used < size - 2 ? size - 2 - used : 0;
+      if (room > n.size()) room = n.size();
       std::memcpy(buffer + used, n.data(), room);
       buffer[size - 2] = '\0';
       buffer[size - 1] = '\0';
