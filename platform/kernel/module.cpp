@@ -70,7 +70,8 @@ std::string executablePath() {
   std::vector<char> buffer(4096);
   ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
   if (n <= 0) return "C:\\TBXAPP.EXE";
-  return windowsPathFromHost(std::string(buffer.data(), static_cast<size_t>(n)));
+  std::string windows = windowsPathFromHost(std::string(buffer.data(), static_cast<size_t>(n)));
+  return windows.empty() ? "C:\\TBXAPP.EXE" : windows;
 }
 
 ModuleObject* moduleObject(HMODULE module) {

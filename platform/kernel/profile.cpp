@@ -1,6 +1,6 @@
 /*
  * Initialisation files of the stand-in (GetPrivateProfile..., GetProfile...,
- * WriteProfile..., GetWindowsDirectoryA). Files are real text files read on
+ * WriteProfile...). Files are real text files read on
  * every call, so edits made by hand or by a test are seen at once; writes
  * keep every other line (comments included) and replace the file whole
  * through a temporary, so a failed write loses nothing.
@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/paths.h"
 #include "kernel/system_control.h"
 #include "winbase.h"
 
@@ -35,24 +36,18 @@ std::string trim(const std::string& s) {
   return s.substr(start, end - start + 1);
 }
 
-std::string windowsDirectoryHost() {
-  const char* configured = getenv("TBX_WINDIR");
-  if (configured != nullptr && *configured != '\0') return configured;
-  const char* config = getenv("XDG_CONFIG_HOME");
-  if (config != nullptr && *config == '/') return std::string(config) + "/tbx";
-  const char* home = getenv("HOME");
-  if (home != nullptr && *home == '/') return std::string(home) + "/.config/tbx";
-  return "/tmp/tbx-windows";
+std::string windowsDirectory() {
+  char directory[MAX_PATH];
+  UINT n = GetWindowsDirectoryA(directory, sizeof directory);
+  return n > 0 && n < sizeof directory ? std::string(directory, n) : std::string();
 }
 
 // A bare file name lies in the Windows directory.
+bool isBareName(const char* fileName) { return std::strpbrk(fileName, "\\/:") == nullptr; }
+
 std::string profilePath(const char* fileName) {
-  std::string path;
-  if (std::strpbrk(fileName, "\\/:") == nullptr)
-    path = windowsDirectoryHost() + "/" + fileName;
-  else
-    path = hostPathFromWindows(fileName);
-  return path.empty() ? path : findPathIgnoringCase(path);
+  if (isBareName(fileName)) return hostPathFromWindows((windowsDirectory() + "\\" + fileName).c_str());
+  return hostPathFromWindows(fileName);
 }
 
 std::vector<std::string> readLines(const std::string& path) {
@@ -196,13 +191,6 @@ bool writeLines(const std::string& path, const std::vector<std::string>& lines) 
 
 extern "C" {
 
-UINT WINAPI GetWindowsDirectoryA(LPSTR buffer, UINT size) {
-  std::string path = win::windowsPathFromHost(win::windowsDirectoryHost());
-  if (buffer == nullptr || path.size() >= size) return static_cast<UINT>(path.size() + 1);
-  std::memcpy(buffer, path.c_str(), path.size() + 1);
-  return static_cast<UINT>(path.size());
-}
-
 DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
                                       LPCSTR fileName) {
   if (buffer == nullptr || size == 0 || fileName == nullptr) return 0;
@@ -265,6 +253,7 @@ BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value,
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
+  if (win::isBareName(fileName)) win::makeDirectories(win::hostPathFromWindows(win::windowsDirectory().c_str()));
   std::string path = win::profilePath(fileName);
   if (path.empty()) {
     SetLastError(ERROR_PATH_NOT_FOUND);
@@ -295,11 +284,12 @@ BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value,
       lines.push_back(std::string(key) + "=" + value);
     }
   }
-  if (std::strpbrk(fileName, "\\/:") == nullptr) win::makeDirectories(win::windowsDirectoryHost());
   if (!win::writeLines(path, lines)) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
+  size_t slash = path.find_last_of('/');
+  if (slash != std::string::npos) win::noteEntryAdded(slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1));
   return TRUE;
 }
 

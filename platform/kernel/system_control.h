@@ -42,15 +42,12 @@ const std::string& debugOutput();
 int debugBreakCount();
 void clearDebugRecord();
 
-// Windows form of a host path ("/a/b" gives "C:\a\b") and back ("C:\a\b",
-// "c:/a/b" and "\a\b" give "/a/b"; a relative path stays relative). Other
-// drive letters are refused (empty result).
+// Windows form of a host path ("/a/b" gives "C:\a\b" while C: is the root;
+// empty when no drive holds it), and the host path of a Windows path, its
+// names matched on disk without regard to case (empty for an unmapped drive
+// or a name the platform refuses).
 std::string windowsPathFromHost(const std::string& hostPath);
 std::string hostPathFromWindows(const char* windowsPath);
-// The host path of an existing file or directory whose name matches
-// `hostPath` without regard to case, one component at a time; the path
-// itself when nothing matches.
-std::string findPathIgnoringCase(const std::string& hostPath);
 
 }  // namespace win
 

@@ -94,7 +94,7 @@ ModuleStrings& tableOf(HINSTANCE module) {
       size_t slash = path.find_last_of('/');
       size_t dot = path.find_last_of('.');
       if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) path.erase(dot);
-      loadFile(table, findPathIgnoringCase(path + ".str"));
+      loadFile(table, hostPathFromWindows((windowsPathFromHost(path) + ".str").c_str()));
     }
   }
   return table;
@@ -145,7 +145,7 @@ BOOL WINAPI LoadStringTableFileA(HINSTANCE module, LPCSTR fileName) {
   win::ModuleStrings& table = win::tables()[win::moduleKey(module)];
   table.fileTried = true;
   std::string path = win::hostPathFromWindows(fileName);
-  if (path.empty() || !win::loadFile(table, win::findPathIgnoringCase(path))) {
+  if (path.empty() || !win::loadFile(table, path)) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return FALSE;
   }

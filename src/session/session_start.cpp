@@ -233,7 +233,10 @@ TBXAPI SInt32 TBX_ExitSession(void) {
     windowsDisposeAll();
     quickdrawRelease();
     sessionFontsDelete();
-    // FIXME: delete the session brushes once the GDI stand-in has DeleteObject.
+    for (HBRUSH& brush : s.brushes) {
+      if (brush != nullptr) DeleteObject(brush);
+      brush = nullptr;
+    }
     fileHandlesCloseAll();
     listTableRelease();
     TBX_CodeResource(4, 0, 0, nullptr);
@@ -261,10 +264,13 @@ TBXAPI SInt32 TBX_ExitSession(void) {
 }
 
 TBXAPI HBRUSH TBX_InitColors(void) {
-  // NOT YET: the GDI stand-in has no solid brushes yet; then this deletes the
-  // three brushes and creates them from COLOR_WINDOWTEXT, COLOR_ACTIVECAPTION
-  // and COLOR_INACTIVECAPTION.
-  return tbx::sessionState().brushes[2];
+  static constexpr int kColors[3] = {COLOR_WINDOWTEXT, COLOR_ACTIVECAPTION, COLOR_INACTIVECAPTION};
+  tbx::SessionState& s = tbx::sessionState();
+  for (int i = 0; i < 3; ++i) {
+    if (s.brushes[i] != nullptr) DeleteObject(s.brushes[i]);
+    s.brushes[i] = CreateSolidBrush(GetSysColor(kColors[i]));
+  }
+  return s.brushes[2];
 }
 
 }  // extern "C"

@@ -251,3 +251,27 @@ TEST_F(SessionTest, WindowFlagAtomIsHeldForTheSession) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SessionTest, SessionBrushesFollowTheSystemColours) {
+  startSession();
+  HBRUSH first[3];
+  for (int i = 0; i < 3; ++i) {
+    first[i] = tbx::sessionBrush(i);
+    EXPECT_NE(first[i], nullptr) << i;
+  }
+  int index = COLOR_INACTIVECAPTION;
+  COLORREF green = RGB(0, 255, 0);
+  SetSysColors(1, &index, &green);
+  HBRUSH last = TBX_InitColors();
+  EXPECT_EQ(last, tbx::sessionBrush(2));
+  LOGBRUSH brush;
+  ASSERT_EQ(GetObjectA(last, sizeof brush, &brush), static_cast<int>(sizeof brush));
+  EXPECT_EQ(brush.lbColor, green);
+  EXPECT_EQ(GetObjectA(first[0], sizeof brush, &brush), 0);  // the old ones are deleted
+  TBX_ExitSession();
+  EXPECT_EQ(tbx::sessionBrush(0), nullptr);
+}
+
+}  // namespace

@@ -46,9 +46,8 @@ void WINAPI OutputDebugStringA(LPCSTR text);
 void WINAPI DebugBreak(void);
 
 /* Initialisation files. A file name without a directory lies in the Windows
-   directory, which holds WIN.INI: the folder named by the environment
-   variable TBX_WINDIR, else a per-user folder. */
-UINT WINAPI GetWindowsDirectoryA(LPSTR buffer, UINT size);
+   directory (GetWindowsDirectoryA), which holds WIN.INI: the folder named by
+   the environment variable TBX_WINDIR, else the user's home. */
 UINT WINAPI GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName);
 DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue,
                                       LPSTR buffer, DWORD size, LPCSTR fileName);
