@@ -75,6 +75,41 @@ static_assert(offsetof(TBX_GlobalsBlock, slot) == 4, "globals block layout");
 
 /* ---- Session start-up, settings and shutdown ---------------------------- */
 
+/* Starts the session from `block` (min(size, sizeof(TBX_SessionBlock)) bytes
+   of it; a negative size counts as the whole record), fills in the defaults
+   and copies the same number of bytes back, which it returns. */
+TBXAPI SInt32 TBX_InitSession(TBX_SessionBlock* block);
+/* Binds the Toolbox globals to the application's storage named by `block`
+   (min(size, sizeof(TBX_GlobalsBlock)) bytes; negative counts as all). A
+   null slot gets storage of the library's own. Returns 0, or 1 when the
+   system's major version is below 3. */
+TBXAPI SInt32 TBX_InitGlobals(TBX_GlobalsBlock* block);
+/* Ends the session; a second call only repeats the harmless steps. */
+TBXAPI SInt32 TBX_ExitSession(void);
+
+/* The session flags become (value AND mask) OR (flags AND NOT mask); then
+   each switch named by a bit of `selector` takes that bit of `bits`. Returns
+   the flags held before. */
+TBXAPI UInt32 TBX_SetFlags(UInt32 mask, UInt32 value, UInt16 selector, UInt16 bits);
+
+/* Library settings by selector (1-56). Returns the value held before the
+   call; operation 1 then stores `value`. Values are pointer-wide so that the
+   selectors holding procedures, menus and class names keep them whole. */
+TBXAPI intptr_t TBX_SystemValue(SInt16 operation, SInt16 selector, intptr_t value);
+
+/* Records the application's file type table and menu table (no copy);
+   returns `fileTypeTable`. */
+TBXAPI void* TBX_Set_MacWin(void* fileTypeTable, void* menuTable);
+
+/* Recreates the three session brushes (window text, active caption and
+   inactive caption colours); returns the last one. */
+TBXAPI HBRUSH TBX_InitColors(void);
+
+/* Builds in `out` (256 characters) the path of `name` beside the application:
+   a plain name lies in its directory, a name starting with "." replaces its
+   extension, a full path ("C:\...") is taken as it is. Returns `out`. */
+TBXAPI char* TBX_MakeAppPathName(char* out, const char* name);
+
 /* ---- Byte order and character sets ---------------------------------------- */
 
 /* In-place conversions between big-endian (file) and host order; each is its

@@ -106,6 +106,85 @@ void debugMessage(const char* text);
 // Reports a call the library does not carry out (" Name" through DebugStr).
 void reportUnsupported(const char* callName);
 
+// ---- Additions ---------------------------------------------------------------
+
+// Bytes of the global kept in `slot` on this build (pointers native width);
+// every fallback store is at least this large.
+size_t globalSize(int slot);
+
+// DebugStr on a Pascal string: the message box result, or 0.
+int32_t debugStr(const unsigned char* message);
+
+// " Name - Not Supported, System 7" through DebugStr.
+void reportUnsupportedSystem7(const char* callName);
+
+// Setting values that hold pointers (selectors 34, 39, 48, 49), whole.
+void* systemValuePointer(int selector);
+// Stores a setting as the library's own code does (one-shot resets, DrawPicture,
+// TBX_WindChange, the palette): width rules apply, read-only selectors too.
+void setSystemValue(int selector, intptr_t value);
+// The next window creation resets the one-shot window settings.
+void resetOneShotWindowSettings();
+// The pump's yield countdown; a set of selector 6 restarts it from its value.
+int32_t& yieldCountdown();
+
+// The system version word (low byte major, high byte minor) and what derives
+// from it, as read at session start.
+uint16_t windowsVersionWord();
+bool isWin32s();
+bool isWindowsNT();
+bool isWindows4OrLater();
+// The configuration word Gestalt and SysEnvirons report from (0x0421).
+uint16_t configurationWord();
+// Double-byte text (WIN.INI [intl] iCountry 81, 82 or 86).
+bool dbcsMode();
+
+// The session's window identity.
+HWND desktopWindow();
+ATOM windowFlagAtom();  // the atom of the window property "TBX_wFlag"
+
+// 3-D dialogs: whether they are in force, and the services of the 3-D library
+// when it is loaded (each does nothing otherwise).
+bool threeDInForce();
+bool threeDLibraryLoaded();
+void threeDSubclassControl(HWND control);
+// Window class registered for 3-D dialogs.
+constexpr const char* kThreeDClassName = "_TBX_THREED_";
+
+// The three session brushes: 0 window text, 1 active caption, 2 inactive
+// caption colours (null until created).
+HBRUSH sessionBrush(int which);
+
+// Makes an application procedure callable (the session's makeProc) and
+// releases what that made (freeProc); both are identities under
+// kSessionDirectProcs or when the application gave no procedure.
+void* makeProcedure(void* procedure);
+void freeProcedure(void* made);
+
+// Procedures and tables the application handed over.
+void* scrapProcedure();
+void* swapResourceProcedure();
+const ResType* swapResourceTypes();
+void* fileTypeTable();
+void* menuTable();
+
+// The sound volume setting (low three bits 0: SysBeep flashes instead).
+uint8_t soundVolume();
+void setSoundVolume(uint8_t volume);
+
+// Ticks: system milliseconds divided by 16, 28 bits, wrapping to 0.
+uint32_t currentTicks();
+constexpr uint32_t kTickMask = 0x0FFFFFFF;
+
+// Local time in seconds since 1 January 1904 for a host time (seconds since
+// 1 January 1970, universal time), with the host's time zone and daylight
+// saving time.
+uint32_t macSecondsFromHost(int64_t unixSeconds);
+
+// The 32 bytes of the installed notification's icon (a 16 x 16 one-bit
+// image), or null when no notification is installed.
+const uint8_t* notificationIcon();
+
 }  // namespace tbx
 
 #endif

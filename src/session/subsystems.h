@@ -6,11 +6,25 @@
 #ifndef TBX_SESSION_SUBSYSTEMS_H
 #define TBX_SESSION_SUBSYSTEMS_H
 
+#include <cstdint>
+
+#include "MacTypes.h"
+#include "windef.h"
+
+// Dialog Manager: the keyboard hook procedure of the application's thread.
+extern "C" TBXAPI LRESULT T_DlgKeyHook(int code, WPARAM wParam, LPARAM lParam);
+
+// Resource Manager: the registry of native procedures standing in for code
+// resources; start-up clears it (op 2), shutdown releases it (op 4).
+extern "C" TBXAPI ProcPtr TBX_CodeResource(SInt16 op, ResType type, SInt16 id, ProcPtr proc);
+
 namespace tbx {
 
-// Memory Manager: start-up step 9 and shutdown step 4.
+// Memory Manager: start-up step 9 and shutdown step 4; the single zone
+// record that the current-zone global points to.
 void memoryStartUp();
 void memoryShutDown();
+void* memoryZoneRecord();
 
 // File Manager: the 64-entry file-handle table (start-up step 9, shutdown
 // closes 2..63), the drive and volume table (TBX_InitGlobals step 3).
@@ -37,8 +51,19 @@ void listTableRelease();
 void printingDefaults();
 void printingBindGlobals();
 
-// Event Manager: reset the queue and the system event mask.
+// Event Manager: reset the queue and the system event mask; let the message
+// pump run for at most `timeoutMs` (Delay, SysBeep).
 void eventQueueReset();
+void eventPumpWait(uint32_t timeoutMs);
+
+// Dialog Manager: restore the default error sound (ErrorSound(1)).
+void alertSoundReset();
+
+// QuickDraw: the one-pixel-pen switch changed; the current port's pen is stale.
+void portPenOptionChanged();
+
+// Printing Manager: the print and print-setup dialog hooks of the session.
+void printingHooksSet(void* printDlgHook, void* prSetupDlgHook);
 
 // Window Manager: dispose of every window and dialog and their objects.
 void windowsDisposeAll();

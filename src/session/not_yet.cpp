@@ -1,0 +1,72 @@
+/*
+ * Weak stand-ins for the entry points of managers that start-up and shutdown
+ * call (subsystems.h) but that do not exist yet. Each does the neutral thing;
+ * a manager's own definition replaces it at link time, and its stand-in here
+ * is then deleted.
+ */
+#include "session/subsystems.h"
+
+#include "windows.h"
+
+#define TBX_NOT_YET __attribute__((weak))
+
+// NOT YET: the Resource Manager's code-resource registry.
+extern "C" TBX_NOT_YET ProcPtr TBX_CodeResource(SInt16, ResType, SInt16, ProcPtr) { return nullptr; }
+
+// NOT YET: the Memory Manager's handle sizes (a notification's icon is
+// checked with it); until it exists no handle is known to hold anything.
+extern "C" TBX_NOT_YET Size GetHandleSize(Handle) { return 0; }
+
+// NOT YET: the Dialog Manager's keyboard hook; until it exists keys pass on.
+extern "C" TBX_NOT_YET LRESULT T_DlgKeyHook(int, WPARAM, LPARAM) { return 0; }
+
+namespace tbx {
+
+// NOT YET: Memory Manager.
+TBX_NOT_YET void memoryStartUp() {}
+TBX_NOT_YET void memoryShutDown() {}
+TBX_NOT_YET void* memoryZoneRecord() { return nullptr; }
+
+// NOT YET: File Manager.
+TBX_NOT_YET void fileHandlesReset() {}
+TBX_NOT_YET void fileHandlesCloseAll() {}
+TBX_NOT_YET void volumesBuild() {}
+
+// NOT YET: Standard File.
+TBX_NOT_YET void standardFileDefaults() {}
+TBX_NOT_YET void standardFileBindGlobals() {}
+
+// NOT YET: launch files.
+TBX_NOT_YET void appFilesBuild(const char*) {}
+
+// NOT YET: Resource Manager.
+TBX_NOT_YET void resourcesCloseAll() {}
+
+// NOT YET: List Manager.
+TBX_NOT_YET void listTableAllocate() {}
+TBX_NOT_YET void listTableRelease() {}
+
+// NOT YET: Printing Manager.
+TBX_NOT_YET void printingDefaults() {}
+TBX_NOT_YET void printingBindGlobals() {}
+TBX_NOT_YET void printingHooksSet(void*, void*) {}
+
+// NOT YET: Event Manager. Without a message pump a wait is a plain sleep.
+TBX_NOT_YET void eventQueueReset() {}
+TBX_NOT_YET void eventPumpWait(uint32_t timeoutMs) { Sleep(timeoutMs); }
+
+// NOT YET: Window Manager.
+TBX_NOT_YET void windowsDisposeAll() {}
+
+// NOT YET: Dialog Manager.
+TBX_NOT_YET void alertSoundReset() {}
+
+// NOT YET: QuickDraw.
+TBX_NOT_YET void quickdrawRelease() {}
+TBX_NOT_YET void portPenOptionChanged() {}
+
+// NOT YET: Font Manager.
+TBX_NOT_YET void sessionFontsCreate() {}
+TBX_NOT_YET void sessionFontsDelete() {}
+
+}  // namespace tbx
