@@ -129,7 +129,7 @@ def typed_resources():
         ("ppat", 128, None, 0, w(1) + l(28, 78, 0) + w(0) + l(0) + b"\x11" * 8 + pixel_map(table=78)
          + color_table([(0, 0, 0)])),
         ("Styl", 128, None, 0, w(1, 2, 3, 4)),
-        ("vers", 1, None, 0, bytes([1, 0, 0x80, 0]) + w(0) + pstr("1.0") + pstr("1.0, test")),
+        ("vers", 1, None, 0, bytes([1, 0, 0x80, 0]) + w(1) + pstr("1.0") + pstr("1.0, test")),
         ("WIND", 128, "Window", 0, rect(40, 40, 240, 440) + w(4) + b"\1\0\1\0" + l(0x5678) + pstr("Untitled")),
     ]
 

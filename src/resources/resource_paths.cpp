@@ -1,0 +1,36 @@
+/*
+ * Host paths of resource files named on a volume or in a directory, through
+ * the File Manager's volume mapping.
+ */
+#include "resources/resource_file.h"
+
+#include <cstdio>
+
+namespace tbx {
+
+// NOT YET: the File Manager's volume mapping. Until it lands, no volume is
+// known: the open fails as for an unknown volume.
+bool resourceFilePathOnVolume(const unsigned char* name, int16_t vRefNum, char* out, size_t outSize) {
+  setResError(nsvErr);
+  return false;
+}
+
+OSErr resourceFullPath(int16_t vRefNum, int32_t dirID, const unsigned char* name, char* out, size_t outSize) {
+  return nsvErr;
+}
+
+}  // namespace tbx
+
+namespace tbx {
+
+// NOT YET: TBX_MakeAppPathName and the application's strings come with the
+// session code; until then nothing lies beside the application.
+bool applicationPathName(const char* name, char* out, size_t outSize) { return false; }
+
+void applicationString(int id, const char* fallback, char* out, size_t outSize) {
+  std::snprintf(out, outSize, "%s", fallback);
+}
+
+bool applicationResourceName(char* out, size_t outSize) { return false; }
+
+}  // namespace tbx
