@@ -155,6 +155,8 @@ FIXTURES = {
     "loading.rsrc": lambda: fork(chain_resources()),
     "gap16.rsrc": lambda: fork([("TEXT", 1, None, 0, b"gap")], gap=16),
     "gap17.rsrc": lambda: fork([("TEXT", 1, None, 0, b"gap")], gap=17),
+    "typelist32.rsrc": lambda: fork([("TEXT", 1, "one", 0, b"first"), ("TEXT", 2, None, 0x20, b"second"),
+                                     ("STR ", 7, None, 0, pstr("seven"))], type_list_offset=32),
 }
 
 

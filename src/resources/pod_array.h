@@ -43,18 +43,22 @@ class PodArray {
   const T* begin() const { return items_; }
   const T* end() const { return items_ + size_; }
 
+  // Grows by at least half again, so that a run of single additions that
+  // each reserve one more element stays linear.
   [[nodiscard]] bool reserve(uint32_t capacity) {
     if (capacity <= capacity_) return true;
-    void* grown = std::realloc(items_, static_cast<size_t>(capacity) * sizeof(T));
-    if (grown == nullptr) return false;
-    items_ = static_cast<T*>(grown);
+    uint32_t grown = capacity_ + capacity_ / 2;
+    if (capacity < grown) capacity = grown;
+    void* moved = std::realloc(items_, static_cast<size_t>(capacity) * sizeof(T));
+    if (moved == nullptr) return false;
+    items_ = static_cast<T*>(moved);
     capacity_ = capacity;
     return true;
   }
 
   // New elements are zero-filled.
   [[nodiscard]] bool resize(uint32_t size) {
-    if (size > capacity_ && !reserve(size > 2 * capacity_ ? size : 2 * capacity_)) return false;
+    if (size > capacity_ && !reserve(size)) return false;
     if (size > size_) std::memset(static_cast<void*>(items_ + size_), 0, (size - size_) * sizeof(T));
     size_ = size;
     return true;

@@ -114,6 +114,7 @@ int16_t finishOpen(ResourceFile* file) {
     setResError(err);
     return -1;
   }
+  file->map.prepareIndex();
   state.table[file->index] = file;
   linkAtHead(file);
   setCurrentResourceFile(file);
@@ -288,16 +289,9 @@ void dropResourceFile(ResourceFile* file) {
   if (state.current == file) state.current = file->next != nullptr ? file->next : file->previous;
   unlink(file);
   state.table[file->index] = nullptr;
-  if (!file->inContainer) TBX_FHClose(file->refNum);
+  if (!file->inContainer && !file->handleClosed) TBX_FHClose(file->refNum);
   clearLookupCache();
   delete file;
 }
-
-}  // namespace tbx
-
-namespace tbx {
-
-// FIXME: writing back changed files on close comes with the writer.
-void closeResourceFile(ResourceFile* file) { dropResourceFile(file); }
 
 }  // namespace tbx

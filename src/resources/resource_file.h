@@ -38,6 +38,7 @@ struct ResourceFile {
   ForkHeader fork;
   uint32_t forkBase;      // where the fork starts in its file (container)
   bool inContainer;       // the file handle belongs to the container
+  bool handleClosed;      // a compacting close already closed the handle
   void* swapProc;         // the file's own conversion procedure
   ResourceMap map;
 };

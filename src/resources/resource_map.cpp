@@ -77,6 +77,7 @@ OSErr parseResourceMap(const unsigned char* bytes, uint32_t length, ResourceMap*
         entry.attributes = static_cast<uint8_t>((attributesAndOffset >> 24) & ~kMemoryOnlyAttributes);
         entry.dataOffset = attributesAndOffset & kMaxDataOffset;
         entry.handle = nullptr;
+        entry.onDisk = true;
         if (entry.nameOffset != -1) {
           if (entry.nameOffset < 0 || static_cast<uint32_t>(entry.nameOffset) >= nameBytes)
             return refuse(problem, "name offset past the name list", entryOffset + 2);

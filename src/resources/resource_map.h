@@ -81,6 +81,7 @@ struct ResourceEntry {
   int16_t id;
   int16_t nameOffset;  // from the start of the name list; -1: no name
   uint8_t attributes;
+  bool onDisk;          // the file holds data for it at dataOffset
   uint32_t dataOffset;  // from the start of the data section (24 bits)
   Handle handle;        // nil until the resource is first asked for
 };
@@ -124,6 +125,8 @@ class ResourceMap {
 
   // Call after anything changes types, IDs or entry positions.
   void invalidateIndex() { indexValid_ = false; }
+  // Builds the lookup index now rather than at the first lookup.
+  void prepareIndex() { buildIndex(); }
 
  private:
   bool buildIndex();
