@@ -6,17 +6,23 @@
 
 #include <cstdio>
 
+#include "TBXLib.h"
+
 namespace tbx {
 
-// NOT YET: the File Manager's volume mapping. Until it lands, no volume is
-// known: the open fails as for an unknown volume.
 bool resourceFilePathOnVolume(const unsigned char* name, int16_t vRefNum, char* out, size_t outSize) {
-  setResError(nsvErr);
-  return false;
+  char path[256];
+  OSErr err = TBX_FSpec(vRefNum, name, path);
+  if (err == noErr && std::snprintf(out, outSize, "%s", path) >= static_cast<int>(outSize)) err = bdNamErr;
+  if (err != noErr) setResError(err);
+  return err == noErr;
 }
 
 OSErr resourceFullPath(int16_t vRefNum, int32_t dirID, const unsigned char* name, char* out, size_t outSize) {
-  return nsvErr;
+  char path[256];
+  OSErr err = TBX_HFSpec(dirID, vRefNum, name, path);
+  if (err == noErr && std::snprintf(out, outSize, "%s", path) >= static_cast<int>(outSize)) err = bdNamErr;
+  return err;
 }
 
 }  // namespace tbx
