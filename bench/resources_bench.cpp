@@ -161,3 +161,52 @@ void BM_OpenResFile(benchmark::State& state) {
 BENCHMARK(BM_OpenResFile)->Arg(100)->Arg(250)->Arg(2500);
 
 }  // namespace
+
+namespace {
+
+// Creating a file, adding `count` resources of 8 bytes and closing it,
+// which writes them all and the map.
+void BM_AddResourcesAndClose(benchmark::State& state) {
+  int count = static_cast<int>(state.range(0));
+  startManagers();
+  std::string path = "/tmp/tbxbench_add_" + std::to_string(getpid()) + ".rsrc";
+  std::string windows;
+  win::windowsFormOf(path, windows);
+  unsigned char name[256];
+  name[0] = static_cast<unsigned char>(windows.size());
+  windows.copy(reinterpret_cast<char*>(name + 1), 255);
+  const unsigned char empty[1] = {0};
+  for (auto _ : state) {
+    std::remove(path.c_str());
+    CreateResFile(name);
+    short ref = OpenResFile(name);
+    for (int i = 0; i < count; ++i) {
+      Handle h = NewHandle(8);
+      AddResource(h, kText, static_cast<short>(i), empty);
+    }
+    CloseResFile(ref);
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+  stopManagers();
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_AddResourcesAndClose)->Arg(250)->Arg(2500)->Unit(benchmark::kMicrosecond);
+
+// UpdateResFile after one resource of a 2,500-resource file changed: the
+// resource goes back to its place and the map is written; nothing else.
+void BM_UpdateOneChangedResource(benchmark::State& state) {
+  int count = static_cast<int>(state.range(0));
+  startManagers();
+  OpenFile file = writeAndOpen(count);
+  Handle h = Get1Resource(kText, 0);
+  for (auto _ : state) {
+    ChangedResource(h);
+    UpdateResFile(file.refNum);
+  }
+  state.SetItemsProcessed(state.iterations());
+  stopManagers();
+  std::remove(file.path.c_str());
+}
+BENCHMARK(BM_UpdateOneChangedResource)->Arg(100)->Arg(2500)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
