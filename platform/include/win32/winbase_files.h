@@ -97,6 +97,12 @@ BOOL WINAPI DeleteFileA(LPCSTR fileName);
 /* Never replaces an existing target (ERROR_ALREADY_EXISTS), except that a
    name may be changed to another case of itself. */
 BOOL WINAPI MoveFileA(LPCSTR existingFileName, LPCSTR newFileName);
+#define MOVEFILE_REPLACE_EXISTING 0x00000001
+#define MOVEFILE_COPY_ALLOWED 0x00000002
+#define MOVEFILE_WRITE_THROUGH 0x00000008
+/* MoveFileA, or with MOVEFILE_REPLACE_EXISTING a rename that replaces an
+   existing file in one step (never a directory). */
+BOOL WINAPI MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags);
 BOOL WINAPI CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES security);
 BOOL WINAPI RemoveDirectoryA(LPCSTR pathName);
 HANDLE WINAPI FindFirstFileA(LPCSTR fileName, LPWIN32_FIND_DATAA findData);

@@ -1,0 +1,315 @@
+// Creating resource files, editing maps and writing them back: in place,
+// compacted, and the failures that must leave the original intact.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "TBXLib.h"
+#include "memory/handles.h"
+#include "resource_fixture.h"
+#include "resources/resource_file.h"
+#include "resources/resource_map.h"
+
+namespace {
+
+using namespace restest;
+
+class ResourceWriting : public ResourceTest {
+ protected:
+  void SetUp() override {
+    ResourceTest::SetUp();
+    char pattern[] = "/tmp/tbxwrite.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    directory_ = pattern;
+  }
+  void TearDown() override {
+    ResourceTest::TearDown();
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+  }
+
+  std::string local(const std::string& name) const { return directory_ + "/" + name; }
+
+  // A copy of a fixture in the test's directory, opened.
+  short openCopy(const std::string& source, const std::string& name) {
+    writeBytes(local(name), readBytes(source));
+    return open(local(name));
+  }
+
+  static Handle handleWith(const std::string& text) {
+    Handle h = NewHandle(static_cast<Size>(text.size()));
+    if (h != nullptr && !text.empty()) std::memcpy(*h, text.data(), text.size());
+    return h;
+  }
+
+  static std::string textOf(Handle h) { return std::string(*h, static_cast<size_t>(GetHandleSize(h))); }
+
+  // The map as the file holds it, checked by the same reader.
+  tbx::ResourceMap mapOnDisk(const std::string& path, tbx::ForkHeader* headerOut = nullptr) {
+    Bytes fork = readBytes(path);
+    tbx::ResourceMap map;
+    EXPECT_GE(fork.size(), tbx::kMinimumForkSize);
+    tbx::ForkHeader header = tbx::readForkHeader(fork.data());
+    EXPECT_TRUE(tbx::forkHeaderIsValid(header, fork.size()));
+    EXPECT_EQ(tbx::parseResourceMap(fork.data() + header.mapOffset, header.mapLength, &map, nullptr), noErr);
+    if (headerOut != nullptr) *headerOut = header;
+    return map;
+  }
+
+  size_t filesInDirectory() const {
+    size_t n = 0;
+    for (auto& e : std::filesystem::directory_iterator(directory_)) n += e.is_regular_file() ? 1 : 0;
+    return n;
+  }
+
+  std::string directory_;
+};
+
+TEST_F(ResourceWriting, CreateResFileWritesAnEmptyFileOnce) {
+  const Bytes empty = readBytes(outsidePath("empty.rsrc"));
+  Pascal name = windowsName(local("new.rsrc"));
+  CreateResFile(name);
+  ASSERT_EQ(ResError(), noErr);
+  Bytes written = readBytes(local("new.rsrc"));
+  ASSERT_EQ(written.size(), 286u);
+  EXPECT_EQ(Bytes(written.begin(), written.begin() + 16), Bytes(empty.begin(), empty.begin() + 16));
+  EXPECT_EQ(tbx::readForkHeader(written.data() + 256).mapLength, 30u);
+  EXPECT_EQ(written[256 + 25], 28);
+  EXPECT_EQ(written[256 + 27], 30);
+
+  short ref = OpenResFile(name);
+  ASSERT_GE(ref, 2);
+  EXPECT_EQ(Count1Types(), 0);
+  CloseResFile(ref);
+  EXPECT_EQ(readBytes(local("new.rsrc")), written) << "an unchanged file is never rewritten";
+
+  writeBytes(local("taken.rsrc"), {'k', 'e', 'e', 'p'});
+  CreateResFile(windowsName(local("taken.rsrc")));
+  EXPECT_EQ(ResError(), dupFNErr);
+  EXPECT_EQ(readBytes(local("taken.rsrc")), (Bytes{'k', 'e', 'e', 'p'}));
+
+  writeBytes(local("blank.rsrc"), {});
+  CreateResFile(windowsName(local("blank.rsrc")));
+  EXPECT_EQ(ResError(), noErr);
+  EXPECT_EQ(readBytes(local("blank.rsrc")).size(), 286u);
+}
+
+TEST_F(ResourceWriting, AddedResourcesAreWrittenAndReadBack) {
+  CreateResFile(windowsName(local("add.rsrc")));
+  short ref = open(local("add.rsrc"));
+  ASSERT_GE(ref, 2);
+  Handle first = handleWith("alpha");
+  Handle second = handleWith("beta!");
+  Handle empty = NewHandle(0);
+  AddResource(first, fourCC("TEXT"), 128, Pascal("First"));
+  EXPECT_EQ(ResError(), noErr);
+  AddResource(second, fourCC("TEXT"), 129, Pascal(""));
+  AddResource(empty, fourCC("zero"), 1, Pascal("Nothing"));
+  EXPECT_EQ(ResError(), noErr);
+  AddResource(first, fourCC("TEXT"), 130, Pascal(""));
+  EXPECT_EQ(ResError(), addResFailed) << "already a resource";
+  AddResource(nullptr, fourCC("TEXT"), 131, Pascal(""));
+  EXPECT_EQ(ResError(), addResFailed);
+  EXPECT_EQ(Count1Resources(fourCC("TEXT")), 2);
+  EXPECT_EQ(Get1Resource(fourCC("TEXT"), 129), second);
+  EXPECT_EQ(HomeResFile(first), ref);
+  EXPECT_EQ(GetResAttrs(first), resChanged);
+  EXPECT_EQ(SizeRsrc(second), 5);
+
+  UpdateResFile(ref);
+  ASSERT_EQ(ResError(), noErr);
+  EXPECT_EQ(GetResAttrs(first), 0);
+  EXPECT_EQ(textOf(first), "alpha") << "written handles keep their host data";
+
+  tbx::ResourceMap onDisk = mapOnDisk(local("add.rsrc"));
+  ASSERT_EQ(onDisk.types.size(), 2u);
+  EXPECT_EQ(onDisk.types[0].count, 2u) << "one type entry holding both";
+  EXPECT_NE(onDisk.entries[2].dataOffset, onDisk.entries[0].dataOffset) << "an empty handle has its own place";
+  CloseResFile(ref);
+
+  ref = open(local("add.rsrc"));
+  ASSERT_GE(ref, 2);
+  EXPECT_EQ(CountResources(fourCC("TEXT")), 2);
+  Handle h = Get1NamedResource(fourCC("TEXT"), Pascal("First"));
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(textOf(h), "alpha");
+  EXPECT_EQ(textOf(Get1Resource(fourCC("TEXT"), 129)), "beta!");
+  Handle zero = Get1Resource(fourCC("zero"), 1);
+  ASSERT_NE(zero, nullptr);
+  EXPECT_EQ(GetHandleSize(zero), 0);
+  Str255 name;
+  short id;
+  ResType type;
+  GetResInfo(zero, &id, &type, name);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "Nothing");
+}
+
+TEST_F(ResourceWriting, RemovingAndShrinkingCompactTheFile) {
+  short ref = openCopy(outsidePath("testfile.rsrc"), "compact.rsrc");
+  ASSERT_GE(ref, 2);
+  const size_t before = readBytes(local("compact.rsrc")).size();
+  Handle kept = Get1Resource(fourCC("STR "), 130);
+  ASSERT_NE(kept, nullptr);
+  const std::string keptText = textOf(kept);
+  Handle gone = Get1Resource(fourCC("STR "), 129);
+  RemoveResource(gone);
+  EXPECT_EQ(ResError(), noErr);
+  EXPECT_FALSE(HGetState(gone) & 0x20);
+  EXPECT_EQ(Get1Resource(fourCC("STR "), 129), nullptr);
+  EXPECT_EQ(Count1Resources(fourCC("STR ")), 3);
+  DisposeHandle(gone);
+
+  UpdateResFile(ref);
+  ASSERT_EQ(ResError(), noErr);
+  EXPECT_LT(readBytes(local("compact.rsrc")).size(), before);
+  EXPECT_EQ(HomeResFile(kept), ref) << "same number after the file was rewritten";
+  EXPECT_EQ(textOf(kept), keptText) << "loaded handles survive the compaction";
+  EXPECT_EQ(filesInDirectory(), 1u) << "no temporary file is left";
+
+  // A smaller rewrite stays in place and marks the file for compaction.
+  Handle shrink = Get1Resource(fourCC("STR "), 131);
+  ASSERT_NE(shrink, nullptr);
+  const size_t size = readBytes(local("compact.rsrc")).size();
+  SetHandleSize(shrink, 3);
+  ChangedResource(shrink);
+  WriteResource(shrink);
+  EXPECT_EQ(ResError(), noErr);
+  EXPECT_EQ(readBytes(local("compact.rsrc")).size(), size) << "written over its old place";
+  UpdateResFile(ref);
+  EXPECT_EQ(ResError(), noErr);
+  EXPECT_LT(readBytes(local("compact.rsrc")).size(), size);
+  CloseResFile(ref);
+
+  ref = open(local("compact.rsrc"));
+  EXPECT_EQ(Count1Resources(fourCC("STR ")), 3);
+  EXPECT_EQ(textOf(Get1Resource(fourCC("STR "), 130)), keptText);
+  EXPECT_EQ(GetHandleSize(Get1Resource(fourCC("STR "), 131)), 3);
+  Str255 name;
+  short id;
+  ResType type;
+  GetResInfo(Get1Resource(fourCC("STR "), 131), &id, &type, name);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "The Name with Attributes");
+}
+
+TEST_F(ResourceWriting, WhatMayBeLeftUnwritten) {
+  short ref = openCopy(outsidePath("testfile.rsrc"), "attrs.rsrc");
+  const Bytes original = readBytes(local("attrs.rsrc"));
+  Handle h = Get1Resource(fourCC("STR "), 128);
+  SetResAttrs(h, resPurgeable | 0x81);
+  EXPECT_EQ(GetResAttrs(h), resPurgeable) << "the library's own marks are not the application's";
+  UpdateResFile(ref);
+  EXPECT_EQ(readBytes(local("attrs.rsrc")), original) << "attributes alone write nothing";
+  CloseResFile(ref);
+  EXPECT_EQ(readBytes(local("attrs.rsrc")), original);
+
+  writeBytes(local("readonly.rsrc"), original);
+  ref = OpenRFPerm(windowsName(local("readonly.rsrc")), 0, 1);
+  ASSERT_GE(ref, 2);
+  EXPECT_EQ(GetResFileAttrs(ref), mapReadOnly);
+  RemoveResource(Get1Resource(fourCC("STR "), 128));
+  EXPECT_EQ(GetResFileAttrs(ref) & mapChanged, mapChanged);
+  UpdateResFile(ref);
+  EXPECT_EQ(ResError(), mapReadErr);
+  CloseResFile(ref);
+  EXPECT_EQ(ResError(), mapReadErr);
+  EXPECT_EQ(readBytes(local("readonly.rsrc")), original);
+}
+
+TEST_F(ResourceWriting, RewrittenMapsUseTheLibrarysLayout) {
+  short ref = openCopy(ourPath("typelist32.rsrc"), "layout.rsrc");
+  ASSERT_GE(ref, 2);
+  AddResource(handleWith("third"), fourCC("TEXT"), 3, Pascal("three"));
+  CloseResFile(ref);
+  ASSERT_EQ(ResError(), noErr);
+  Bytes fork = readBytes(local("layout.rsrc"));
+  tbx::ForkHeader header;
+  tbx::ResourceMap map = mapOnDisk(local("layout.rsrc"), &header);
+  EXPECT_EQ(map.typeListOffset, 28);
+  const unsigned char* references = fork.data() + header.mapOffset + 28 + 2 + 8 * map.types.size();
+  for (uint32_t e = 0; e < map.entries.size(); ++e)
+    EXPECT_EQ(TBX_GetByteSwapLONG(references + 12 * e + 8), 0u) << "handle field of entry " << e;
+  ref = open(local("layout.rsrc"));
+  EXPECT_EQ(textOf(Get1Resource(fourCC("TEXT"), 1)), "first");
+  EXPECT_EQ(GetResAttrs(Get1Resource(fourCC("TEXT"), 2)), resPurgeable);
+  EXPECT_EQ(textOf(Get1NamedResource(fourCC("TEXT"), Pascal("three"))), "third");
+}
+
+// The file loses data under the library while a compaction copies it: the
+// compaction fails, the original stays as it is, no temporary file remains
+// and the map still says it must be written.
+TEST_F(ResourceWriting, AFailedCompactionLeavesTheOriginal) {
+  short ref = openCopy(outsidePath("testfile.rsrc"), "fragile.rsrc");
+  ASSERT_GE(ref, 2);
+  RemoveResource(Get1Resource(fourCC("STR "), 128));
+  ASSERT_EQ(truncate(local("fragile.rsrc").c_str(), 300), 0);
+  const Bytes damaged = readBytes(local("fragile.rsrc"));
+  UpdateResFile(ref);
+  EXPECT_NE(ResError(), noErr);
+  EXPECT_EQ(readBytes(local("fragile.rsrc")), damaged);
+  EXPECT_EQ(filesInDirectory(), 1u);
+  EXPECT_EQ(GetResFileAttrs(ref) & mapChanged, mapChanged);
+  CloseResFile(ref);
+  EXPECT_EQ(readBytes(local("fragile.rsrc")), damaged);
+  EXPECT_EQ(filesInDirectory(), 1u);
+}
+
+TEST_F(ResourceWriting, CompactionNeverTakesAnExistingName) {
+  short ref = openCopy(outsidePath("testfile.rsrc"), "doc.rsr");
+  writeBytes(local("doc.rs2"), {'m', 'i', 'n', 'e'});
+  RemoveResource(Get1Resource(fourCC("STR "), 128));
+  CloseResFile(ref);
+  EXPECT_EQ(ResError(), noErr);
+  EXPECT_EQ(readBytes(local("doc.rs2")), (Bytes{'m', 'i', 'n', 'e'}));
+  EXPECT_EQ(filesInDirectory(), 2u);
+  EXPECT_EQ(mapOnDisk(local("doc.rsr")).entries.size(), 3u);
+}
+
+TEST_F(ResourceWriting, MapsTooLargeForTheirFieldsAreRefusedBeforeWriting) {
+  CreateResFile(windowsName(local("big.rsrc")));
+  short ref = open(local("big.rsrc"));
+  const Bytes original = readBytes(local("big.rsrc"));
+  for (short id = 0; id < 3000; ++id) AddResource(NewHandle(1), fourCC("TEXT"), id, Pascal(""));
+  UpdateResFile(ref);
+  EXPECT_EQ(ResError(), addResFailed);
+  EXPECT_EQ(readBytes(local("big.rsrc")), original);
+}
+
+TEST_F(ResourceWriting, UniqueIdsAreNeverInUse) {
+  CreateResFile(windowsName(local("ids.rsrc")));
+  short ref = open(local("ids.rsrc"));
+  ASSERT_GE(ref, 2);
+  for (short id = 0; id < 2000; ++id) AddResource(NewHandle(0), fourCC("TEXT"), id, Pascal(""));
+  for (int draw = 0; draw < 200; ++draw) {
+    short id = Unique1ID(fourCC("TEXT"));
+    ASSERT_GE(id, 2000);
+    EXPECT_EQ(Get1Resource(fourCC("TEXT"), id), nullptr);
+  }
+  for (int32_t id = 2000; id <= 0x7FFF; ++id)
+    AddResource(NewHandle(0), fourCC("TEXT"), static_cast<short>(id), Pascal(""));
+  EXPECT_EQ(Unique1ID(fourCC("TEXT")), -1);
+  EXPECT_EQ(ResError(), addResFailed);
+  EXPECT_GE(UniqueID(fourCC("PICT")), 0);
+  SetResFileAttrs(ref, mapReadOnly);  // nothing of this is to be written
+}
+
+TEST_F(ResourceWriting, RenamingKeepsOtherNames) {
+  short ref = openCopy(outsidePath("testfile.rsrc"), "rename.rsrc");
+  Handle a = Get1Resource(fourCC("STR "), 129);
+  Handle b = Get1Resource(fourCC("STR "), 131);
+  SetResInfo(a, 500, Pascal("A much longer name than before"));
+  SetResInfo(b, 501, Pascal("B"));
+  SetResInfo(Get1Resource(fourCC("STR "), 128), 502, nullptr);
+  EXPECT_EQ(ResError(), noErr);
+  EXPECT_EQ(Get1Resource(fourCC("STR "), 129), nullptr);
+  EXPECT_EQ(Get1Resource(fourCC("STR "), 500), a);
+  CloseResFile(ref);
+  ref = open(local("rename.rsrc"));
+  EXPECT_NE(Get1NamedResource(fourCC("STR "), Pascal("A much longer name than before")), nullptr);
+  EXPECT_NE(Get1NamedResource(fourCC("STR "), Pascal("B")), nullptr);
+  EXPECT_NE(Get1Resource(fourCC("STR "), 502), nullptr);
+  EXPECT_EQ(Count1Resources(fourCC("STR ")), 4);
+}
+
+}  // namespace
