@@ -1,0 +1,312 @@
+/*
+ * The port's text settings (TextFont, TextFace, TextSize, TextMode,
+ * SpaceExtra) and drawing text: StdText and DrawChar, DrawString, DrawTex.
+ * srcOr text is drawn straight into the DC, srcCopy text over its erased
+ * box, and every other mode through a glyph mask combined with the
+ * destination by a ternary raster operation, as an offscreen would.
+ */
+#include <cstring>
+#include <vector>
+
+#include "QuickdrawText.h"
+#include "quickdraw/text_state.h"
+#include "session/session.h"
+#include "wingdi_text.h"
+
+namespace tbx {
+namespace {
+
+// Ternary operations with the glyph mask as source (white where glyphs
+// are): "S ? pattern : D", "S ? D : pattern", invert where S, where not S.
+constexpr DWORD kMaskSelectsPattern = 0x00E20746;
+constexpr DWORD kMaskKeepsDest = 0x00B8074A;
+constexpr DWORD kMaskInverts = 0x00660046;
+constexpr DWORD kMaskInvertsOutside = 0x00990066;
+
+int reducedMode(int mode) { return mode >= 40 && mode <= 63 ? mode - 8 : mode; }
+
+void blitMask(PortExtension& ext, HDC mask, const Rect& box, DWORD rop, COLORREF colour) {
+  HBRUSH brush = CreateSolidBrush(colour);
+  HGDIOBJ previous = SelectObject(ext.dc, brush);
+  BitBlt(ext.dc, box.left, box.top, box.right - box.left, box.bottom - box.top, mask, 0, 0, rop);
+  SelectObject(ext.dc, previous);
+  DeleteObject(brush);
+}
+
+// Draws converted text at the device point through a glyph mask, combining
+// it with the destination as transfer mode `mode` (0-15) does.
+void drawThroughMask(PortExtension& ext, int mode, int h, int v, const uint8_t* text, int count, int width,
+                     const INT* advances) {
+  const TEXTMETRICA& tm = portTextMetrics(ext);
+  // The box leaves room for glyphs that overhang their advance.
+  int slack = static_cast<int>(tm.tmMaxCharWidth / 2 + 2);
+  Rect box = {static_cast<short>(v - tm.tmAscent), static_cast<short>(h - slack),
+              static_cast<short>(v + tm.tmDescent), static_cast<short>(h + width + slack)};
+  int boxWidth = box.right - box.left;
+  int boxHeight = box.bottom - box.top;
+  if (boxWidth <= 0 || boxHeight <= 0) return;
+
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = boxWidth;
+  info.bmiHeader.biHeight = -boxHeight;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HDC mask = CreateCompatibleDC(ext.dc);
+  HBITMAP bitmap = CreateDIBSection(mask, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (mask == nullptr || bitmap == nullptr) {
+    if (bitmap != nullptr) DeleteObject(bitmap);
+    if (mask != nullptr) DeleteDC(mask);
+    return;
+  }
+  HGDIOBJ oldBitmap = SelectObject(mask, bitmap);
+  HGDIOBJ oldFont = SelectObject(mask, ext.font);
+  PatBlt(mask, 0, 0, boxWidth, boxHeight, BLACKNESS);
+  SetTextColor(mask, RGB(255, 255, 255));
+  SetBkMode(mask, TRANSPARENT);
+  SetTextAlign(mask, TA_BASELINE);
+  int spaces = 0;
+  int32_t extra = spaceExtraPixels(ext, text, count, &spaces);
+  if (extra != 0) SetTextJustification(mask, extra, spaces);
+  if (advances != nullptr) {
+    ExtTextOutA(mask, h - box.left, v - box.top, 0, nullptr, reinterpret_cast<const char*>(text),
+                static_cast<UINT>(count), advances);
+  } else {
+    TextOutA(mask, h - box.left, v - box.top, reinterpret_cast<const char*>(text), count);
+  }
+
+  COLORREF fore = ext.foreColour;
+  COLORREF back = ext.backColour;
+  switch (mode & 7) {
+    case srcCopy:
+      blitMask(ext, mask, box, PATCOPY, back);
+      blitMask(ext, mask, box, kMaskSelectsPattern, fore);
+      break;
+    case srcOr:
+      blitMask(ext, mask, box, kMaskSelectsPattern, fore);
+      break;
+    case srcXor:
+      blitMask(ext, mask, box, kMaskInverts, fore);
+      break;
+    case srcBic:
+      blitMask(ext, mask, box, kMaskSelectsPattern, back);
+      break;
+    case notSrcCopy:
+      blitMask(ext, mask, box, PATCOPY, fore);
+      blitMask(ext, mask, box, kMaskSelectsPattern, back);
+      break;
+    case notSrcOr:
+      blitMask(ext, mask, box, kMaskKeepsDest, fore);
+      break;
+    case notSrcXor:
+      blitMask(ext, mask, box, kMaskInvertsOutside, fore);
+      break;
+    case notSrcBic:
+      blitMask(ext, mask, box, kMaskKeepsDest, back);
+      break;
+  }
+  SelectObject(mask, oldFont);
+  SelectObject(mask, oldBitmap);
+  DeleteObject(bitmap);
+  DeleteDC(mask);
+}
+
+// The command-key symbol (0x12), 7 pixels square, drawn in the foreground.
+constexpr uint8_t kCommandKey[7] = {0x44, 0xAA, 0x7C, 0x28, 0x7C, 0xAA, 0x44};
+
+int drawCommandKey(PortExtension& ext, int h, int v) {
+  const TEXTMETRICA& tm = portTextMetrics(ext);
+  int width = tm.tmMaxCharWidth < 9 ? static_cast<int>(tm.tmMaxCharWidth) : 9;
+  int top = v - 7;
+  for (int row = 0; row < 7; ++row) {
+    for (int column = 0; column < 7 && column + 1 < width; ++column) {
+      if (kCommandKey[row] & (0x80 >> column)) SetPixelV(ext.dc, h + 1 + column, top + row, ext.foreColour);
+    }
+  }
+  return width;
+}
+
+void advancePen(PortExtension& ext, int deviceH, int deviceV, int width) {
+  GrafPtr port = ext.port;
+  if (!ext.transform.active) {
+    port->pnLoc.h = static_cast<short>(port->pnLoc.h + width);
+    return;
+  }
+  int16_t h = static_cast<int16_t>(deviceH + width);
+  int16_t v = static_cast<int16_t>(deviceV);
+  transformPointBack(ext.transform, h, v);
+  port->pnLoc.h = h;
+  port->pnLoc.v = v;
+}
+
+void drawText(PortExtension& ext, const uint8_t* original, const uint8_t* text, int count) {
+  GrafPtr port = ext.port;
+  int16_t h = port->pnLoc.h;
+  int16_t v = port->pnLoc.v;
+  if (ext.transform.active) transformPoint(ext.transform, h, v);
+
+  if (count == 1 && text[0] <= 13) return;  // control characters draw nothing
+  if (count == 1 && original[0] == 0x12) {
+    advancePen(ext, h, v, drawCommandKey(ext, h, v));
+    return;
+  }
+
+  std::vector<INT> advances;
+  int width;
+  bool widthMode = fontState().widthMode.on;
+  if (widthMode) {
+    advances.resize(static_cast<size_t>(count));
+    widthTableAdvances(ext, original, count, advances.data());
+    int spaces = 0;
+    width = spaceExtraPixels(ext, text, count, &spaces);
+    for (INT a : advances) width += a;
+  } else {
+    width = deviceTextWidth(ext, text, count);
+  }
+
+  int mode = reducedMode(port->txMode);
+  bool direct = mode == srcOr || mode == patOr || mode > notPatBic;
+  if (mode == srcCopy || mode == patCopy) {
+    const TEXTMETRICA& tm = portTextMetrics(ext);
+    Rect box = {static_cast<short>(v - tm.tmAscent), static_cast<short>(h - 1), static_cast<short>(v + tm.tmDescent),
+                static_cast<short>(h + width + 1)};
+    Rect portBox = port->portRect;
+    transformRect(ext.transform, portBox);
+    Rect erased;
+    if (sectRect(box, portBox, erased)) {
+      pushPatternBrush(ext, kBackBrush);
+      fillDeviceRect(ext, erased, R2_COPYPEN);
+    }
+    direct = true;
+  }
+  if (direct) {
+    if (widthMode) {
+      ExtTextOutA(ext.dc, h, v, 0, nullptr, reinterpret_cast<const char*>(text), static_cast<UINT>(count),
+                  advances.data());
+    } else {
+      TextOutA(ext.dc, h, v, reinterpret_cast<const char*>(text), count);
+    }
+  } else {
+    drawThroughMask(ext, mode & 0x0F, h, v, text, count, width, widthMode ? advances.data() : nullptr);
+  }
+  advancePen(ext, h, v, width);
+}
+
+void drawWithSettings(const uint8_t* text, int count) {
+  GrafPtr port = currentPort();
+  if (port == nullptr) return;
+  Point one = {1, 1};
+  if (void* proc = customProc(port, kTextProc)) {
+    reinterpret_cast<QDTextProcPtr>(proc)(static_cast<short>(count), text, one, one);
+  } else {
+    StdText(static_cast<short>(count), text, one, one);
+  }
+  resetHiliteMode();
+}
+
+}  // namespace
+}  // namespace tbx
+
+using namespace tbx;
+
+extern "C" {
+
+TBXAPI void TextFont(short font) {
+  GrafPtr port = currentPort();
+  PortExtension* ext = currentExtension();
+  if (port == nullptr || port->txFont == font) return;
+  port->txFont = font;
+  if (ext != nullptr) ext->fontStale = 1;
+}
+
+TBXAPI void TextFace(StyleParameter face) {
+  GrafPtr port = currentPort();
+  PortExtension* ext = currentExtension();
+  StyleField value = static_cast<StyleField>(face);
+  if (port == nullptr || port->txFace == value) return;
+  port->txFace = value;
+  if (ext != nullptr) ext->fontStale = 1;
+}
+
+TBXAPI void TextSize(short size) {
+  GrafPtr port = currentPort();
+  PortExtension* ext = currentExtension();
+  if (size == 0) size = 12;
+  if (port == nullptr || port->txSize == size) return;
+  port->txSize = size;
+  if (ext != nullptr) ext->fontStale = 1;
+}
+
+TBXAPI void TextMode(short mode) {
+  GrafPtr port = currentPort();
+  PortExtension* ext = currentExtension();
+  if (port == nullptr) return;
+  port->txMode = mode;
+  if (ext != nullptr) ext->textBkMode = modeState(reduceMode(mode)).bkMode;
+}
+
+TBXAPI void SpaceExtra(Fixed extra) {
+  GrafPtr port = currentPort();
+  PortExtension* ext = currentExtension();
+  if (port == nullptr) return;
+  port->spExtra = extra;
+  if (extra == 0 && ext != nullptr && ext->dc != nullptr) SetTextJustification(ext->dc, 0, 0);
+}
+
+TBXAPI void CharExtra(Fixed extra) { reportUnsupported("CharExtra"); }
+
+TBXAPI void StdText(short byteCount, const void* textBuf, Point numer, Point denom) {
+  GrafPtr port = currentPort();
+  PortExtension* ext = currentExtension();
+  if (port == nullptr || ext == nullptr) return;
+  if (byteCount <= 0 || textBuf == nullptr) return;
+  short savedSize = port->txSize;
+  bool scaled = numer.v != denom.v;
+  if (scaled) {
+    // A zero factor gives no text rather than a division by zero.
+    if (numer.v == 0 || denom.v == 0) return;
+    long size = static_cast<long>(savedSize != 0 ? savedSize : 12) * numer.v / denom.v;
+    if (size <= 0) return;
+    port->txSize = static_cast<short>(size > 32767 ? 32767 : size);
+    ext->fontStale = 1;
+  }
+  // NOT YET: recording text into an open picture.
+  if (drawingAllowed(*ext) && pushTextState(*ext)) {
+    const auto* original = static_cast<const uint8_t*>(textBuf);
+    uint8_t small[512];
+    std::vector<uint8_t> large;
+    uint8_t* converted = small;
+    if (byteCount > static_cast<short>(sizeof small)) {
+      large.resize(static_cast<size_t>(byteCount));
+      converted = large.data();
+    }
+    convertText(original, byteCount, converted);
+    drawText(*ext, original, converted, byteCount);
+  }
+  if (scaled) {
+    port->txSize = savedSize;
+    ext->fontStale = 1;
+  }
+}
+
+TBXAPI void DrawChar(CharParameter ch) {
+  uint8_t byte = static_cast<uint8_t>(ch);
+  drawWithSettings(&byte, 1);
+}
+
+TBXAPI void DrawString(ConstStr255Param s) {
+  if (s == nullptr) return;
+  if (s[0] == 0) {
+    resetHiliteMode();
+    return;
+  }
+  drawWithSettings(s + 1, s[0]);
+}
+
+TBXAPI void DrawTex(const void* textBuf, short firstByte, short byteCount) {
+  if (textBuf == nullptr || byteCount <= 0 || firstByte < 0) return;
+  drawWithSettings(static_cast<const uint8_t*>(textBuf) + firstByte, byteCount);
+}
+
+}  // extern "C"

@@ -1,0 +1,394 @@
+/*
+ * Measuring text: StdTxMeas and the calls built on it (TextWidth, CharWidth,
+ * StringWidth, MeasureText), GetFontInfo, FontMetrics with its width table,
+ * OutlineMetrics, and the width-table mode of TBX_ExtDrawText. Widths are
+ * taken from the port's GDI font in device pixels and scaled back to local
+ * units when the port's transform scales.
+ */
+#include <cstring>
+#include <vector>
+
+#include "FixMath.h"
+#include "QuickdrawText.h"
+#include "quickdraw/memory_glue.h"
+#include "quickdraw/text_state.h"
+#include "session/char_tables.h"
+#include "session/session.h"
+#include "wingdi_text.h"
+
+namespace tbx {
+
+bool FontMetricsKey::operator==(const FontMetricsKey& o) const {
+  return font == o.font && size == o.size && face == o.face && printer == o.printer &&
+         widthTableMode == o.widthTableMode && scaling == o.scaling && scaleNumerH == o.scaleNumerH &&
+         scaleNumerV == o.scaleNumerV && scaleDenomH == o.scaleDenomH && scaleDenomV == o.scaleDenomV &&
+         builtFont == o.builtFont;
+}
+
+namespace {
+
+// Local length of a device width (the transform's scaling undone).
+int16_t localWidth(const PortExtension& ext, long width) {
+  const DrawingTransform& t = ext.transform;
+  if (t.scaling && t.dstWidth != 0) width = width * t.srcWidth / t.dstWidth;
+  if (width > 32767) width = 32767;
+  if (width < -32768) width = -32768;
+  return static_cast<int16_t>(width);
+}
+
+int16_t localHeight(const PortExtension& ext, long height) {
+  const DrawingTransform& t = ext.transform;
+  if (t.scaling && t.dstHeight != 0) height = height * t.srcHeight / t.dstHeight;
+  if (height > 32767) height = 32767;
+  if (height < -32768) height = -32768;
+  return static_cast<int16_t>(height);
+}
+
+Fixed fixedOf(long value) { return static_cast<Fixed>(value * 65536L); }
+
+// The width table in use in width-table mode.
+Handle activeWidthTable() {
+  FontState& fs = fontState();
+  return fs.widthMode.table != nullptr ? fs.widthMode.table : fs.widthTable;
+}
+
+bool isPrinterDC(HDC dc) { return GetDeviceCaps(dc, TECHNOLOGY) == DT_RASPRINTER; }
+
+// Applies numer/denom to the port's text size for one call; false when the
+// scale is unusable (a zero factor), in which case nothing is measured.
+struct ScaledSize {
+  GrafPtr port = nullptr;
+  PortExtension* ext = nullptr;
+  short saved = 0;
+  bool changed = false;
+  bool usable = true;
+  ScaledSize(PortExtension& e, Point numer, Point denom) : port(e.port), ext(&e), saved(e.port->txSize) {
+    if (numer.v == denom.v) return;
+    if (numer.v == 0 || denom.v == 0) {
+      usable = false;
+      return;
+    }
+    long size = static_cast<long>(saved != 0 ? saved : 12) * numer.v / denom.v;
+    if (size <= 0) {
+      usable = false;
+      return;
+    }
+    port->txSize = static_cast<short>(size > 32767 ? 32767 : size);
+    e.fontStale = 1;
+    changed = true;
+  }
+  ~ScaledSize() {
+    if (!changed) return;
+    port->txSize = saved;
+    ext->fontStale = 1;
+  }
+};
+
+}  // namespace
+
+void composeAscentLeading(const TEXTMETRICA& tm, uint8_t flags, long* ascentOut, long* leadingOut) {
+  long ascent = tm.tmAscent;
+  if (flags & 0x01) ascent += tm.tmInternalLeading;
+  if (flags & 0x02) ascent += tm.tmExternalLeading;
+  if (flags & 0x04) ascent -= tm.tmInternalLeading;
+  if (flags & 0x08) ascent -= tm.tmExternalLeading;
+  long leading = (flags & 0x10) ? tm.tmInternalLeading : 0;
+  if (flags & 0x20) leading += tm.tmExternalLeading;
+  if (flags & 0x40) leading -= tm.tmInternalLeading;
+  if (flags & 0x80) leading -= tm.tmExternalLeading;
+  *ascentOut = ascent;
+  *leadingOut = leading;
+}
+
+void convertText(const uint8_t* text, int count, uint8_t* out) {
+  if (!characterConversionOn()) {
+    std::memcpy(out, text, static_cast<size_t>(count));
+    return;
+  }
+  for (int i = 0; i < count; ++i) out[i] = macToAnsi(text[i]);
+}
+
+int32_t spaceExtraPixels(PortExtension& ext, const uint8_t* converted, int count, int* spaces) {
+  int found = 0;
+  for (int i = 0; i < count; ++i) found += converted[i] == ' ';
+  *spaces = found;
+  Fixed extra = ext.port->spExtra;
+  if (extra == 0 || found == 0) return 0;
+  int32_t pixels = FixRound(FixMul(extra, static_cast<Fixed>(found) << 16));
+  if (ext.transform.scaling) pixels = scaleLengthH(ext.transform, static_cast<int16_t>(pixels));
+  return pixels;
+}
+
+void widthTableAdvances(PortExtension& ext, const uint8_t* original, int count, INT* advances) {
+  Handle table = activeWidthTable();
+  if (table == nullptr || *table == nullptr || qdHandleSize(table) < static_cast<Size>(sizeof(WidthTable))) {
+    for (int i = 0; i < count; ++i) advances[i] = 0;
+    return;
+  }
+  const auto* widths = reinterpret_cast<const WidthTable*>(*table);
+  // Positions are rounded from the running fractional sum, so rounding
+  // errors do not add up along the line.
+  Fixed sum = 0;
+  int placed = 0;
+  for (int i = 0; i < count; ++i) {
+    sum += widths->tabData[original[i]];
+    int position = static_cast<int>((static_cast<long long>(sum) + 0x8000) >> 16);
+    advances[i] = position - placed;
+    placed = position;
+  }
+}
+
+int deviceTextWidth(PortExtension& ext, const uint8_t* converted, int count) {
+  int spaces = 0;
+  int32_t extra = spaceExtraPixels(ext, converted, count, &spaces);
+  if (extra != 0) SetTextJustification(ext.dc, extra, spaces);
+  SIZE size = {0, 0};
+  if (!GetTextExtentPoint32A(ext.dc, reinterpret_cast<const char*>(converted), count, &size)) return 0;
+  return static_cast<int>(size.cx - portTextMetrics(ext).tmOverhang);
+}
+
+}  // namespace tbx
+
+using namespace tbx;
+
+namespace {
+
+// Width in device pixels of Toolbox text on the current port (font built).
+int measureDevice(PortExtension& ext, const uint8_t* text, int count) {
+  if (count <= 0 || !ensurePortFont(ext)) return 0;
+  uint8_t small[512];
+  std::vector<uint8_t> large;
+  uint8_t* converted = small;
+  if (count > static_cast<int>(sizeof small)) {
+    large.resize(static_cast<size_t>(count));
+    converted = large.data();
+  }
+  convertText(text, count, converted);
+  if (fontState().widthMode.on) {
+    std::vector<INT> advances(static_cast<size_t>(count));
+    widthTableAdvances(ext, text, count, advances.data());
+    int spaces = 0;
+    int width = spaceExtraPixels(ext, converted, count, &spaces);
+    for (INT a : advances) width += a;
+    return width;
+  }
+  return deviceTextWidth(ext, converted, count);
+}
+
+}  // namespace
+
+extern "C" {
+
+TBXAPI void GetFontInfo(FontInfo* info) {
+  PortExtension* ext = currentExtension();
+  if (info == nullptr) return;
+  std::memset(info, 0, sizeof *info);
+  if (ext == nullptr || !ensurePortFont(*ext)) return;
+  const TEXTMETRICA& tm = portTextMetrics(*ext);
+  int32_t flagsWord = systemValue(47);
+  uint8_t flags = static_cast<uint8_t>(fontState().widthMode.on ? (flagsWord >> 8) : flagsWord);
+  long ascent = 0;
+  long leading = 0;
+  composeAscentLeading(tm, flags, &ascent, &leading);
+  info->ascent = localHeight(*ext, ascent);
+  info->descent = localHeight(*ext, tm.tmDescent);
+  info->widMax = localWidth(*ext, tm.tmMaxCharWidth);
+  info->leading = localHeight(*ext, leading);
+}
+
+TBXAPI short StdTxMeas(short byteCount, const void* textAddr, Point* numer, Point* denom, FontInfo* info) {
+  PortExtension* ext = currentExtension();
+  if (ext == nullptr) return 0;
+  Point one = {1, 1};
+  ScaledSize scale(*ext, numer != nullptr ? *numer : one, denom != nullptr ? *denom : one);
+  if (numer != nullptr) *numer = one;
+  if (denom != nullptr) *denom = one;
+  if (!scale.usable) {
+    if (info != nullptr) std::memset(info, 0, sizeof *info);
+    return 0;
+  }
+  if (info != nullptr) GetFontInfo(info);
+  if (byteCount <= 0 || textAddr == nullptr) return 0;
+  return localWidth(*ext, measureDevice(*ext, static_cast<const uint8_t*>(textAddr), byteCount));
+}
+
+TBXAPI short TextWidth(const void* textBuf, short firstByte, short byteCount) {
+  GrafPtr port = currentPort();
+  if (port == nullptr || textBuf == nullptr || byteCount <= 0 || firstByte < 0) return 0;
+  const auto* text = static_cast<const uint8_t*>(textBuf) + firstByte;
+  Point numer = {1, 1};
+  Point denom = {1, 1};
+  if (void* proc = customProc(port, kTxMeasProc)) {
+    FontInfo info;
+    return reinterpret_cast<QDTxMeasProcPtr>(proc)(byteCount, text, &numer, &denom, &info);
+  }
+  return StdTxMeas(byteCount, text, &numer, &denom, nullptr);
+}
+
+TBXAPI short CharWidth(CharParameter ch) {
+  uint8_t byte = static_cast<uint8_t>(ch);
+  return TextWidth(&byte, 0, 1);
+}
+
+TBXAPI short StringWidth(ConstStr255Param s) {
+  if (s == nullptr) return 0;
+  return TextWidth(s + 1, 0, s[0]);
+}
+
+TBXAPI void MeasureText(short count, const void* textAddr, void* charLocs) {
+  if (charLocs == nullptr) return;
+  auto* locs = static_cast<uint8_t*>(charLocs);
+  short sum = 0;
+  std::memcpy(locs, &sum, sizeof sum);
+  if (count <= 0 || textAddr == nullptr) return;
+  const auto* text = static_cast<const uint8_t*>(textAddr);
+  for (short i = 0; i < count; ++i) {
+    sum = static_cast<short>(sum + TextWidth(text, i, 1));
+    std::memcpy(locs + 2 * (i + 1), &sum, sizeof sum);
+  }
+}
+
+TBXAPI void FontMetrics(FMetricRecPtr theMetrics) {
+  PortExtension* ext = currentExtension();
+  if (theMetrics == nullptr) return;
+  std::memset(theMetrics, 0, sizeof *theMetrics);
+  FontState& fs = fontState();
+  if (fs.widthTable == nullptr) fs.widthTable = qdNewHandle(sizeof(WidthTable));
+  theMetrics->wTabHandle = fs.widthTable;
+  if (ext == nullptr || !ensurePortFont(*ext)) return;
+  GrafPtr port = ext->port;
+  const DrawingTransform& t = ext->transform;
+  FontMetricsKey key = {port->txFont, port->txSize, static_cast<int16_t>(port->txFace), isPrinterDC(ext->dc),
+                        fs.widthMode.on, t.scaling, t.srcWidth, t.srcHeight, t.dstWidth, t.dstHeight, ext->font};
+  if (fs.metricsValid && fs.metricsKey == key) {
+    *theMetrics = fs.metrics;
+    return;
+  }
+  const TEXTMETRICA& tm = portTextMetrics(*ext);
+  bool widthMode = fs.widthMode.on;
+  FMetricRec m = {};
+  m.ascent = fixedOf(localHeight(*ext, tm.tmAscent + (widthMode ? tm.tmExternalLeading : 0)));
+  m.descent = fixedOf(localHeight(*ext, tm.tmDescent));
+  m.leading = widthMode ? 0 : fixedOf(localHeight(*ext, tm.tmExternalLeading));
+  m.widMax = fixedOf(localWidth(*ext, tm.tmMaxCharWidth));
+  m.wTabHandle = fs.widthTable;
+
+  INT windowsWidths[256];
+  if (!GetCharWidthA(ext->dc, 0, 255, windowsWidths)) {
+    for (int c = 0; c < 256; ++c) {
+      char ch = static_cast<char>(c);
+      SIZE size = {0, 0};
+      GetTextExtentPoint32A(ext->dc, &ch, 1, &size);
+      windowsWidths[c] = size.cx;
+    }
+  }
+  for (INT& w : windowsWidths) w -= tm.tmOverhang;
+  windowsWidths[13] = 0;
+  if ((tm.tmPitchAndFamily & TMPF_TRUETYPE) == 0) {
+    // Raster fonts lack the typographic characters Windows draws in place.
+    windowsWidths[147] = windowsWidths[148] = windowsWidths[static_cast<uint8_t>('"')];
+    windowsWidths[133] = 3 * windowsWidths[static_cast<uint8_t>('.')];
+    windowsWidths[153] = windowsWidths[static_cast<uint8_t>('(')] + windowsWidths[static_cast<uint8_t>('t')] +
+                         windowsWidths[static_cast<uint8_t>('m')] + windowsWidths[static_cast<uint8_t>(')')];
+  }
+  if (fs.widthTable != nullptr && *fs.widthTable != nullptr &&
+      qdHandleSize(fs.widthTable) >= static_cast<Size>(sizeof(WidthTable))) {
+    WidthTable table = {};
+    for (int c = 0; c < 256; ++c) {
+      uint8_t windows = c < 128 ? static_cast<uint8_t>(c) : (characterConversionOn() ? macToAnsi(static_cast<uint8_t>(c)) : static_cast<uint8_t>(c));
+      table.tabData[c] = fixedOf(localWidth(*ext, windowsWidths[windows]));
+    }
+    table.fID = port->txFont;
+    table.fSize = port->txSize;
+    table.face = port->txFace;
+    table.aFID = port->txFont;
+    table.aFace = static_cast<UInt8>(port->txFace);
+    table.aSize = static_cast<short>(tm.tmHeight - tm.tmInternalLeading);
+    table.tabSize = static_cast<short>(tm.tmHeight - tm.tmInternalLeading);
+    table.vOutput = 256;
+    table.hOutput = 256;
+    table.inNumer = {1, 1};
+    table.inDenom = {1, 1};
+    std::memcpy(*fs.widthTable, &table, sizeof table);
+  }
+  fs.metrics = m;
+  fs.metricsKey = key;
+  fs.metricsValid = true;
+  *theMetrics = m;
+}
+
+TBXAPI OSErr OutlineMetrics(short byteCount, const void* textPtr, Point numer, Point denom, short* yMax,
+                            short* yMin, FixedPtr awArray, FixedPtr lsbArray, Rect* boundsArray) {
+  PortExtension* ext = currentExtension();
+  if (ext == nullptr || !ensurePortFont(*ext)) return memFullErr;
+  if (byteCount <= 0 || textPtr == nullptr) return noErr;
+  const auto* text = static_cast<const uint8_t*>(textPtr);
+  bool fract = fontState().fractEnable;
+  for (short i = 0; i < byteCount; ++i) {
+    uint8_t c = characterConversionOn() ? macToAnsi(text[i]) : text[i];
+    Fixed advance = 0;
+    Fixed lsb = 0;
+    if (fract) {
+      ABCFLOAT abc;
+      if (!GetCharABCWidthsFloatA(ext->dc, c, c, &abc)) return memFullErr;
+      advance = static_cast<Fixed>((abc.abcfA + abc.abcfB + abc.abcfC) * 65536.0f);
+      lsb = static_cast<Fixed>(abc.abcfA * 65536.0f);
+    } else {
+      ABC abc;
+      if (!GetCharABCWidthsA(ext->dc, c, c, &abc)) return memFullErr;
+      advance = fixedOf(abc.abcA + static_cast<long>(abc.abcB) + abc.abcC);
+      lsb = fixedOf(abc.abcA);
+    }
+    if (awArray != nullptr) awArray[i] = advance;
+    if (lsbArray != nullptr) lsbArray[i] = lsb;
+  }
+  return noErr;
+}
+
+TBXAPI Boolean IsOutline(Point numer, Point denom) {
+  PortExtension* ext = currentExtension();
+  if (ext == nullptr || !ensurePortFont(*ext)) return false;
+  return (ext->flags & kPortTrueTypeFont) != 0;
+}
+
+TBXAPI void SetFractEnable(Boolean fractEnable) {
+  fontState().fractEnable = fractEnable != 0;
+  storeGlobal<uint8_t>(kSlotFractEnable, fractEnable ? 0xFF : 0);
+}
+
+TBXAPI FMOutPtr FMSwapFont(const FMInput* inRec) { return nullptr; }
+
+TBXAPI void SetFontLock(Boolean lockFlag) {}
+
+TBXAPI void SetFScaleDisable(Boolean fontScaleDisable) { reportUnsupported("SetFScaleDisable"); }
+
+TBXAPI Boolean GetOutlinePreferred(void) {
+  reportUnsupported("GetOutlinePreferred");
+  return false;
+}
+
+TBXAPI void SetOutlinePreferred(Boolean outlinePreferred) { reportUnsupported("SetOutlinePreferred"); }
+
+TBXAPI void TBX_ExtDrawText(short mode, Handle widthTable, SInt32 value) {
+  FontState& fs = fontState();
+  uint16_t bits = static_cast<uint16_t>(mode);
+  if (bits & 0x8000) {
+    if (bits == 0x8000) {
+      fs.widthMode = fs.savedWidthMode;
+      fs.metricsValid = false;
+      return;
+    }
+    fs.savedWidthMode = fs.widthMode;
+  }
+  fs.widthMode = WidthTableMode();
+  uint16_t low = bits & 0x7FFF;
+  if (low != 0) {
+    fs.widthMode.on = true;
+    fs.widthMode.table = widthTable;
+    fs.widthMode.value = value;
+    fs.widthMode.skipPrinter = low == 2;
+  }
+  fs.metricsValid = false;
+}
+
+}  // extern "C"

@@ -1,0 +1,86 @@
+// A QuickDraw port on a white 32-bit memory surface for the text tests, and
+// a platform DC beside it to draw references with the same fonts.
+#ifndef TBX_TESTS_QUICKDRAW_TEXT_FIXTURE_H
+#define TBX_TESTS_QUICKDRAW_TEXT_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "Fonts.h"
+#include "Quickdraw.h"
+#include "QuickdrawText.h"
+#include "gdi/surface_access.h"
+#include "quickdraw/port_extension.h"
+#include "quickdraw/text_state.h"
+#include "session/subsystems.h"
+#include "windows.h"
+#include "wingdi_text.h"
+
+struct Surface32 {
+  static constexpr int kWidth = 160;
+  static constexpr int kHeight = 40;
+  HDC dc = nullptr;
+  HBITMAP bitmap = nullptr;
+  HGDIOBJ previous = nullptr;
+  Surface32() {
+    dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{40, kWidth, -kHeight, 1, 32, BI_RGB, 0, 2800, 2800, 0, 0};
+    void* bits = nullptr;
+    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    previous = SelectObject(dc, bitmap);
+    PatBlt(dc, 0, 0, kWidth, kHeight, WHITENESS);
+  }
+  ~Surface32() {
+    SelectObject(dc, previous);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+  }
+  COLORREF at(int x, int y) const { return win::gdi::surfacePixel(dc, x, y) & 0xFFFFFF; }
+  std::string mask() const {
+    std::string out;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) out += at(x, y) == 0xFFFFFF ? '.' : '#';
+      out += '\n';
+    }
+    return out;
+  }
+  int inked() const {
+    int n = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) n += at(x, y) != 0xFFFFFF;
+    }
+    return n;
+  }
+};
+
+class TextTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitGraf(&thePort_);
+    ASSERT_EQ(OpenPortForHDC(&port_, surface_.dc), 1);
+    Rect bounds{0, 0, Surface32::kHeight, Surface32::kWidth};
+    port_.portRect = bounds;
+  }
+  void TearDown() override {
+    CloseCPort(&port_);
+    tbx::quickdrawRelease();
+  }
+  GrafPtr port() { return reinterpret_cast<GrafPtr>(&port_); }
+  tbx::PortExtension* ext() { return tbx::extensionOf(port()); }
+
+  GrafPtr thePort_ = nullptr;
+  Surface32 surface_;
+  CGrafPort port_{};
+};
+
+inline const unsigned char* toPascal(const char* text, unsigned char* buffer) {
+  size_t length = std::strlen(text);
+  buffer[0] = static_cast<unsigned char>(length);
+  std::memcpy(buffer + 1, text, length);
+  return buffer;
+}
+
+#endif
