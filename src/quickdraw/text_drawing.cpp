@@ -17,9 +17,12 @@ namespace tbx {
 namespace {
 
 // Ternary operations with the glyph mask as source (white where glyphs
-// are): "S ? pattern : D", "S ? D : pattern", invert where S, where not S.
-constexpr DWORD kMaskSelectsPattern = 0x00E20746;
-constexpr DWORD kMaskKeepsDest = 0x00B8074A;
+// are). "S ? pattern : D" and "S ? D : pattern" are made of two passes each:
+// clear what changes, then merge the pattern into it.
+constexpr DWORD kClearUnderMask = 0x00220326;    // D & ~S
+constexpr DWORD kMergeUnderMask = 0x00EA02E9;    // D | (P & S)
+constexpr DWORD kKeepUnderMask = 0x008800C6;     // D & S
+constexpr DWORD kMergeOutsideMask = 0x00BA0B09;  // D | (P & ~S)
 constexpr DWORD kMaskInverts = 0x00660046;
 constexpr DWORD kMaskInvertsOutside = 0x00990066;
 
@@ -31,6 +34,18 @@ void blitMask(PortExtension& ext, HDC mask, const Rect& box, DWORD rop, COLORREF
   BitBlt(ext.dc, box.left, box.top, box.right - box.left, box.bottom - box.top, mask, 0, 0, rop);
   SelectObject(ext.dc, previous);
   DeleteObject(brush);
+}
+
+// Glyph pixels take `colour`; the rest keeps the destination.
+void paintGlyphs(PortExtension& ext, HDC mask, const Rect& box, COLORREF colour) {
+  blitMask(ext, mask, box, kClearUnderMask, colour);
+  blitMask(ext, mask, box, kMergeUnderMask, colour);
+}
+
+// Pixels around the glyphs take `colour`; the glyphs keep the destination.
+void paintAround(PortExtension& ext, HDC mask, const Rect& box, COLORREF colour) {
+  blitMask(ext, mask, box, kKeepUnderMask, colour);
+  blitMask(ext, mask, box, kMergeOutsideMask, colour);
 }
 
 // Draws converted text at the device point through a glyph mask, combining
@@ -80,30 +95,30 @@ void drawThroughMask(PortExtension& ext, int mode, int h, int v, const uint8_t* 
   COLORREF back = ext.backColour;
   switch (mode & 7) {
     case srcCopy:
-      blitMask(ext, mask, box, PATCOPY, back);
-      blitMask(ext, mask, box, kMaskSelectsPattern, fore);
+      paintAround(ext, mask, box, back);
+      paintGlyphs(ext, mask, box, fore);
       break;
     case srcOr:
-      blitMask(ext, mask, box, kMaskSelectsPattern, fore);
+      paintGlyphs(ext, mask, box, fore);
       break;
     case srcXor:
       blitMask(ext, mask, box, kMaskInverts, fore);
       break;
     case srcBic:
-      blitMask(ext, mask, box, kMaskSelectsPattern, back);
+      paintGlyphs(ext, mask, box, back);
       break;
     case notSrcCopy:
-      blitMask(ext, mask, box, PATCOPY, fore);
-      blitMask(ext, mask, box, kMaskSelectsPattern, back);
+      paintAround(ext, mask, box, fore);
+      paintGlyphs(ext, mask, box, back);
       break;
     case notSrcOr:
-      blitMask(ext, mask, box, kMaskKeepsDest, fore);
+      paintAround(ext, mask, box, fore);
       break;
     case notSrcXor:
       blitMask(ext, mask, box, kMaskInvertsOutside, fore);
       break;
     case notSrcBic:
-      blitMask(ext, mask, box, kMaskKeepsDest, back);
+      paintAround(ext, mask, box, back);
       break;
   }
   SelectObject(mask, oldFont);

@@ -14,6 +14,7 @@
 #include "gdi/surface_access.h"
 #include "quickdraw/port_extension.h"
 #include "quickdraw/text_state.h"
+#include "session/session.h"
 #include "session/subsystems.h"
 #include "windows.h"
 #include "wingdi_text.h"
