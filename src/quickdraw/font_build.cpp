@@ -4,6 +4,7 @@
  * (SetTextAttributes, TBX_GetBindTextAttributesHFONT). A port's font is
  * rebuilt only when it is stale; the shared fonts are never deleted here.
  */
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -75,8 +76,8 @@ void fillLogFont(const PortExtension& ext, LOGFONTA& lf, char* fullName) {
   if (family != nullptr) {
     lf.lfCharSet = family->charSet;
     lf.lfPitchAndFamily = family->pitchAndFamily;
-    std::strncpy(lf.lfFaceName, family->face, LF_FACESIZE - 1);
-    if (fullName != nullptr) std::strncpy(fullName, family->name, 63);
+    std::memcpy(lf.lfFaceName, family->face, strnlen(family->face, LF_FACESIZE - 1));
+    if (fullName != nullptr) std::memcpy(fullName, family->name, strnlen(family->name, 63));
   } else {
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfPitchAndFamily = entry != nullptr ? entry->familyClass : 0;
@@ -169,7 +170,7 @@ void sessionFontsCreate() {
   std::string path = block.startDirectory != nullptr ? block.startDirectory : "";
   if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
   path += "TBXFONT.FON";
-  std::strncpy(fs.fontFilePath, path.c_str(), sizeof fs.fontFilePath - 1);
+  std::memcpy(fs.fontFilePath, path.c_str(), std::min(path.size(), sizeof fs.fontFilePath - 1));
   fs.fontFileAdded = AddFontResourceA(fs.fontFilePath) > 0;
 
   // The base font, as Windows NT 4 and later draw dialogs.
