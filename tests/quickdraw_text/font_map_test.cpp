@@ -11,25 +11,9 @@
 
 namespace {
 
-// Runs each test in a fresh directory that holds the map file.
+// The fixture runs each test in a directory of its own.
 class FontMap : public TextTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tbx_fontmap_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    GetCurrentDirectoryA(sizeof saved_, saved_);
-    ASSERT_TRUE(SetCurrentDirectoryA(("C:" + dir_).c_str()));
-    tbx::fontMapForget();
-    TextTest::SetUp();
-  }
-  void TearDown() override {
-    TextTest::TearDown();
-    tbx::fontMapForget();
-    SetCurrentDirectoryA(saved_);
-    std::remove((dir_ + "/tbxfont.map").c_str());
-    rmdir(dir_.c_str());
-  }
   void writeMap(const std::string& text) { std::ofstream(dir_ + "/tbxfont.map", std::ios::binary) << text; }
   std::string readMap() {
     std::ifstream in(dir_ + "/tbxfont.map", std::ios::binary);
@@ -48,9 +32,6 @@ class FontMap : public TextTest {
     GetFontName(number, name);
     return std::string(reinterpret_cast<char*>(name + 1), name[0]);
   }
-
-  std::string dir_;
-  char saved_[MAX_PATH] = {};
 };
 
 TEST_F(FontMap, MissingFileGetsTheDefaultsWritten) {

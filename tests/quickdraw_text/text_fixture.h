@@ -4,6 +4,10 @@
 #define TBX_TESTS_QUICKDRAW_TEXT_FIXTURE_H
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <cstring>
 #include <string>
@@ -57,9 +61,17 @@ struct Surface32 {
   }
 };
 
+// Each test runs in a directory of its own, where the font map is read and
+// written, and starts with the map forgotten.
 class TextTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    char pattern[] = "/tmp/tbx_text_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    GetCurrentDirectoryA(sizeof saved_, saved_);
+    ASSERT_TRUE(SetCurrentDirectoryA(("C:" + dir_).c_str()));
+    tbx::fontMapForget();
     InitGraf(&thePort_);
     ASSERT_EQ(OpenPortForHDC(&port_, surface_.dc), 1);
     Rect bounds{0, 0, Surface32::kHeight, Surface32::kWidth};
@@ -68,10 +80,16 @@ class TextTest : public ::testing::Test {
   void TearDown() override {
     CloseCPort(&port_);
     tbx::quickdrawRelease();
+    tbx::fontMapForget();
+    SetCurrentDirectoryA(saved_);
+    std::remove((dir_ + "/tbxfont.map").c_str());
+    rmdir(dir_.c_str());
   }
   GrafPtr port() { return reinterpret_cast<GrafPtr>(&port_); }
   tbx::PortExtension* ext() { return tbx::extensionOf(port()); }
 
+  std::string dir_;
+  char saved_[MAX_PATH] = {};
   GrafPtr thePort_ = nullptr;
   Surface32 surface_;
   CGrafPort port_{};
