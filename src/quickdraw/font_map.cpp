@@ -166,8 +166,14 @@ void parseMap(const char* text, size_t size, std::vector<FontMapEntry>& out) {
 }
 
 std::string mapFilePath() {
+  // The application's directory, else the current one.
   const char* dir = sessionBlock().startDirectory;
   std::string path = dir != nullptr ? dir : "";
+  if (path.empty()) {
+    char current[MAX_PATH] = {};
+    DWORD length = GetCurrentDirectoryA(sizeof current, current);
+    if (length > 0 && length < sizeof current) path = current;
+  }
   if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
   return path + "tbxfont.map";
 }
@@ -186,7 +192,7 @@ enum class MapSource { Read, Missing, Unreadable };
 
 MapSource readMapText(std::vector<char>& text) {
   int refNum = systemValue(8);
-  if (refNum != 0) {
+  if (refNum > 0) {  // -1 (the default) means no container file
     // A map inside a file the application has open, between two offsets.
     HANDLE file = fileHostHandle(refNum);
     int32_t start = systemValue(9);
