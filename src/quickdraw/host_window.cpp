@@ -49,36 +49,24 @@ HDC windowDC(HWND window) { return GetDC(window); }
 void releaseWindowDC(HWND window, HDC dc) { ReleaseDC(window, dc); }
 
 bool screenToClient(HWND window, POINT& pt) {
-#ifdef TBX_HAVE_WINUSER
-  return ScreenToClient(window, &pt) != 0;
-#else
+  // NOT YET: window positions; client origins sit at the screen origin.
   return window != nullptr;
-#endif
 }
 
 bool clientToScreen(HWND window, POINT& pt) {
-#ifdef TBX_HAVE_WINUSER
-  return ClientToScreen(window, &pt) != 0;
-#else
+  // NOT YET: window positions; client origins sit at the screen origin.
   return window != nullptr;
-#endif
 }
 
 bool windowOuterRect(HWND window, RECT& r) {
-#ifdef TBX_HAVE_WINUSER
-  return GetWindowRect(window, &r) != 0;
-#else
+  // NOT YET: window positions.
   r = RECT{0, 0, 0, 0};
   return window != nullptr;
-#endif
 }
 
 HWND windowFromPoint(POINT pt) {
-#ifdef TBX_HAVE_WINUSER
-  return WindowFromPoint(pt);
-#else
+  // NOT YET: the window manager's hit test.
   return nullptr;
-#endif
 }
 
 }  // namespace tbx

@@ -14,9 +14,9 @@
 // Dialog Manager: the keyboard hook procedure of the application's thread.
 extern "C" TBXAPI LRESULT T_DlgKeyHook(int code, WPARAM wParam, LPARAM lParam);
 
-// Resource Manager: the registry of native procedures standing in for code
-// resources; start-up clears it (op 2), shutdown releases it (op 4).
-extern "C" TBXAPI ProcPtr TBX_CodeResource(SInt16 op, ResType type, SInt16 id, ProcPtr proc);
+// Resource Manager: TBX_CodeResource (Resources.h) clears its registry of
+// native procedures at start-up (op 2) and releases it at shutdown (op 4).
+#include "Resources.h"
 
 namespace tbx {
 
