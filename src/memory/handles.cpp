@@ -24,6 +24,7 @@ namespace tbx {
 namespace {
 
 constexpr uint16_t kLocked = 2;  // use count of a handle whose data is locked
+constexpr uint8_t kResizing = 0x80;  // in MasterPointerRecord::busy
 
 bool wantsSubAllocation(int32_t size) {
   int32_t threshold = subAllocationThreshold();
@@ -168,9 +169,11 @@ OSErr reallocateSystemBlock(MasterPointerRecord* r, int32_t size) {
 OSErr resizeRecord(MasterPointerRecord* r, int32_t size) {
   if (size < 0) return memFullErr;
   if (size == r->size) return noErr;
+  // A grow-zone procedure resizing the handle that is being resized.
+  if ((r->busy & kResizing) != 0) return memLockedErr;
   if ((size > r->size || !hasData(r)) && allocationShouldFail()) return memFullErr;
   // Purging (on a shortage while this runs) must leave this handle alone.
-  ++r->busy;
+  r->busy |= kResizing;
   OSErr err = noErr;
   int32_t threshold = subAllocationThreshold();
   if ((r->state & kSubAllocatedBit) != 0) {
@@ -186,7 +189,7 @@ OSErr resizeRecord(MasterPointerRecord* r, int32_t size) {
   } else if (size > 0) {
     err = giveData(r, size);
   }
-  --r->busy;
+  r->busy &= static_cast<uint8_t>(~kResizing);
   if (err == noErr) r->size = size;
   return err;
 }

@@ -42,6 +42,7 @@ struct MasterPointerRecord {
   uint16_t state;
   uint8_t appLocked;  // HLock without HUnlock: purging leaves the handle alone
   uint8_t busy;       // being resized or copied from: purging leaves it alone
+                      // (bit 7: being resized; the rest counts copies)
   union {
     struct {
       int32_t size;      // logical size, as the application asked

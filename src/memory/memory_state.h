@@ -96,7 +96,8 @@ inline Ptr sizeZeroMarker() { return reinterpret_cast<Ptr>(static_cast<uintptr_t
 int32_t subAllocationThreshold();
 bool heapCheckEnabled();
 
-// Reports heap damage to the application (beep, message 1026 to hwndMain).
+// Reports heap damage to the application (beep, message 1026 to hwndMain,
+// lParam the address of an unknown master-pointer record, else 0).
 void reportHeapDamage(const void* where);
 
 }  // namespace tbx

@@ -114,7 +114,7 @@ void DisposePtr(Ptr p) {
   } else if (inSubAllocator(p)) {
     subFree(p);
   } else {
-    if (heapCheckEnabled()) reportHeapDamage(p);
+    if (heapCheckEnabled()) reportHeapDamage(nullptr);
     setMemError(memWZErr);
   }
 }

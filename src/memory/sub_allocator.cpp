@@ -277,7 +277,7 @@ Ptr subAllocate(int32_t length) {
     uint32_t limit = s->payloadSize / kMinBlock + 1;
     for (uint32_t at = s->firstFree, n = 0; at != 0 && n < limit; at = nextFree(s, at), ++n) {
       if (!freeBlockOk(s, at)) {
-        if (heapCheckEnabled()) reportHeapDamage(bytesOf(s) + at);
+        if (heapCheckEnabled()) reportHeapDamage(nullptr);
         break;
       }
       if (sizeOf(load32(s, at)) >= payload) return takeBlock(s, at, payload, length);
@@ -293,7 +293,7 @@ void subFree(Ptr p) {
   Segment* s;
   uint32_t at;
   if (!locateUsed(p, s, at)) {
-    if (heapCheckEnabled()) reportHeapDamage(p);
+    if (heapCheckEnabled()) reportHeapDamage(nullptr);
     return;
   }
   freeAt(s, at);
@@ -305,7 +305,7 @@ bool subResize(Ptr& p, int32_t length, Relocation relocation) {
   Segment* s;
   uint32_t at;
   if (!locateUsed(p, s, at)) {
-    if (heapCheckEnabled()) reportHeapDamage(p);
+    if (heapCheckEnabled()) reportHeapDamage(nullptr);
     return false;
   }
   uint32_t size = sizeOf(load32(s, at));
@@ -368,7 +368,7 @@ bool checkAllSegments() {
   bool sound = true;
   for (Segment* s = memoryState().firstSegment; s != nullptr; s = s->next) {
     if (!checkSegment(s)) {
-      reportHeapDamage(bytesOf(s));
+      reportHeapDamage(nullptr);
       sound = false;
     }
   }

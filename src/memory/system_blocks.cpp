@@ -88,7 +88,7 @@ int64_t purgeFor(int64_t bytes) {
   if (freed >= bytes) return freed;
   walkRecordsInUse([&](MasterPointerRecord* r) {
     if ((r->state & kPurgeableBit) == 0 || r->appLocked != 0 || r->busy != 0) return false;
-    if (r->master == nullptr) return false;  // already empty
+    if (r->systemBlock == 0 && (r->state & kSubAllocatedBit) == 0) return false;  // no data
     bool subAllocated = (r->state & kSubAllocatedBit) != 0;
     int64_t size = r->size;
     emptyRecord(r, CacheUse::Forbidden);

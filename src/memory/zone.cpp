@@ -240,7 +240,7 @@ void BlockMoveData(const void* srcPtr, void* destPtr, Size byteCount) { BlockMov
 
 void TBX_SetMemoryLimits(Boolean enabled, long limit, long threshold, short maxBlocks) {
   if (enabled != 0) {
-    state.limit = MemoryLimit{true, limit, threshold, maxBlocks != 0 ? maxBlocks : kDefaultMaxBlocks};
+    state.limit = MemoryLimit{true, limit, threshold, maxBlocks > 0 ? maxBlocks : kDefaultMaxBlocks};
   } else {
     state.limit = MemoryLimit{false, 0, 0, kDefaultMaxBlocks};
   }

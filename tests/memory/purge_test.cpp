@@ -170,3 +170,38 @@ TEST_F(PurgeTest, FailedResizeLeavesTheHandleAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+struct MeddlingGrowZone {
+  static inline Handle target;
+  static inline OSErr disposeErr;
+  static inline Boolean resized;
+  static long proc(Size) {
+    resized = SetHandleSize(target, 10);
+    DisposeHandle(target);
+    disposeErr = MemError();
+    return 0;
+  }
+};
+
+// A grow-zone procedure may not dispose of or resize the handle whose
+// growth called it; the handle comes out as it was.
+TEST_F(PurgeTest, GrowZoneCannotPullTheResizedHandleAway) {
+  win::setLocalHeapCeiling(win::localHeapBytesInUse() + 100000);
+  Handle h = NewHandle(5000);
+  (*h)[0] = 42;
+  MeddlingGrowZone::target = h;
+  SetGrowZone(MeddlingGrowZone::proc);
+  EXPECT_FALSE(SetHandleSize(h, 500000));
+  EXPECT_EQ(MemError(), memFullErr);
+  EXPECT_FALSE(MeddlingGrowZone::resized);
+  EXPECT_EQ(MeddlingGrowZone::disposeErr, memLockedErr);
+  EXPECT_EQ(GetHandleSize(h), 5000);
+  EXPECT_EQ((*h)[0], 42);
+  SetGrowZone(nullptr);
+  win::setLocalHeapCeiling(0);
+  DisposeHandle(h);
+}
+
+}  // namespace
