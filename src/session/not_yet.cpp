@@ -10,27 +10,10 @@
 
 #define TBX_NOT_YET __attribute__((weak))
 
-// NOT YET: the Resource Manager's code-resource registry.
-extern "C" TBX_NOT_YET ProcPtr TBX_CodeResource(SInt16, ResType, SInt16, ProcPtr) { return nullptr; }
-
-// NOT YET: the Memory Manager's handle sizes (a notification's icon is
-// checked with it); until it exists no handle is known to hold anything.
-extern "C" TBX_NOT_YET Size GetHandleSize(Handle) { return 0; }
-
 // NOT YET: the Dialog Manager's keyboard hook; until it exists keys pass on.
 extern "C" TBX_NOT_YET LRESULT T_DlgKeyHook(int, WPARAM, LPARAM) { return 0; }
 
 namespace tbx {
-
-// NOT YET: Memory Manager.
-TBX_NOT_YET void memoryStartUp() {}
-TBX_NOT_YET void memoryShutDown() {}
-TBX_NOT_YET void* memoryZoneRecord() { return nullptr; }
-
-// NOT YET: File Manager.
-TBX_NOT_YET void fileHandlesReset() {}
-TBX_NOT_YET void fileHandlesCloseAll() {}
-TBX_NOT_YET void volumesBuild() {}
 
 // NOT YET: Standard File.
 TBX_NOT_YET void standardFileDefaults() {}
@@ -38,9 +21,6 @@ TBX_NOT_YET void standardFileBindGlobals() {}
 
 // NOT YET: launch files.
 TBX_NOT_YET void appFilesBuild(const char*) {}
-
-// NOT YET: Resource Manager.
-TBX_NOT_YET void resourcesCloseAll() {}
 
 // NOT YET: List Manager.
 TBX_NOT_YET void listTableAllocate() {}

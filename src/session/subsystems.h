@@ -14,17 +14,11 @@
 // Dialog Manager: the keyboard hook procedure of the application's thread.
 extern "C" TBXAPI LRESULT T_DlgKeyHook(int code, WPARAM wParam, LPARAM lParam);
 
-// Resource Manager: the registry of native procedures standing in for code
-// resources; start-up clears it (op 2), shutdown releases it (op 4).
-extern "C" TBXAPI ProcPtr TBX_CodeResource(SInt16 op, ResType type, SInt16 id, ProcPtr proc);
-
 namespace tbx {
 
-// Memory Manager: start-up step 9 and shutdown step 4; the single zone
-// record that the current-zone global points to.
+// Memory Manager: start-up step 9 and shutdown step 4.
 void memoryStartUp();
 void memoryShutDown();
-void* memoryZoneRecord();
 
 // File Manager: the 64-entry file-handle table (start-up step 9, shutdown
 // closes 2..63), the drive and volume table (TBX_InitGlobals step 3).
