@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Gestalt.h"
+#include "MacMemory.h"
 #include "OSUtils.h"
 #include "TBXLib.h"
 #include "Traps.h"
@@ -77,6 +78,16 @@ int main(int argc, char** argv) {
   DateTimeRec now;
   GetTime(&now);
   std::printf("sampler: %04d-%02d-%02d, %u seconds since 1904\n", now.year, now.month, now.day, seconds);
+
+  Handle h = NewHandle(100);
+  std::printf("sampler: NewHandle(100) -> %d bytes, MemError %d\n", GetHandleSize(h), MemError());
+  SetHandleSize(h, 4000);
+  HLock(h);
+  std::snprintf(*h, 4000, "kept in a handle");
+  HUnlock(h);
+  std::printf("sampler: SetHandleSize(4000) -> %d bytes, \"%s\", MemError %d (global %d)\n", GetHandleSize(h), *h,
+              MemError(), globals.memErr);
+  DisposeHandle(h);
 
   char path[256];
   TBX_MakeAppPathName(path, ".RSR");

@@ -15,9 +15,6 @@ extern "C" TBX_NOT_YET LRESULT T_DlgKeyHook(int, WPARAM, LPARAM) { return 0; }
 
 namespace tbx {
 
-// NOT YET: the Memory Manager's zone record.
-TBX_NOT_YET void* memoryZoneRecord() { return nullptr; }
-
 // NOT YET: Standard File.
 TBX_NOT_YET void standardFileDefaults() {}
 TBX_NOT_YET void standardFileBindGlobals() {}
@@ -45,6 +42,7 @@ TBX_NOT_YET void windowsDisposeAll() {}
 TBX_NOT_YET void alertSoundReset() {}
 
 // NOT YET: QuickDraw.
+TBX_NOT_YET void quickdrawRelease() {}
 TBX_NOT_YET void portPenOptionChanged() {}
 
 // NOT YET: Font Manager.

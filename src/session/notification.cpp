@@ -6,10 +6,10 @@
  */
 #include <cstring>
 
+#include "MacMemory.h"
 #include "Notification.h"
 #include "session/session_state.h"
 
-extern "C" Size GetHandleSize(Handle h);
 
 namespace tbx {
 namespace {

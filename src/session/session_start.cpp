@@ -5,6 +5,8 @@
  */
 #include <cstring>
 
+#include "MacMemory.h"
+#include "Resources.h"
 #include "session/session_state.h"
 #include "session/subsystems.h"
 
@@ -207,7 +209,7 @@ TBXAPI SInt32 TBX_InitGlobals(TBX_GlobalsBlock* block) {
                    static_cast<UInt16>(GetBValue(hilite) << 8)};
   std::memcpy(globalSlot(kSlotHiliteRGB), rgb, sizeof rgb);
   storeGlobal<SInt16>(kSlotTheMenu, 0);
-  storeGlobal<void*>(kSlotTheZone, memoryZoneRecord());
+  storeGlobal<THz>(kSlotTheZone, ApplicationZone());
   storeGlobal<void*>(kSlotCurDeactive, nullptr);
 
   storeGlobal<UInt32>(kSlotDoubleTime, GetDoubleClickTime() / 16);

@@ -14,17 +14,11 @@
 // Dialog Manager: the keyboard hook procedure of the application's thread.
 extern "C" TBXAPI LRESULT T_DlgKeyHook(int code, WPARAM wParam, LPARAM lParam);
 
-// Resource Manager: TBX_CodeResource (Resources.h) clears its registry of
-// native procedures at start-up (op 2) and releases it at shutdown (op 4).
-#include "Resources.h"
-
 namespace tbx {
 
-// Memory Manager: start-up step 9 and shutdown step 4; the single zone
-// record that the current-zone global points to.
+// Memory Manager: start-up step 9 and shutdown step 4.
 void memoryStartUp();
 void memoryShutDown();
-void* memoryZoneRecord();
 
 // File Manager: the 64-entry file-handle table (start-up step 9, shutdown
 // closes 2..63), the drive and volume table (TBX_InitGlobals step 3).

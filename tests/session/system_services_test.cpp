@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Gestalt.h"
+#include "MacMemory.h"
 #include "Notification.h"
 #include "OSUtils.h"
 #include "session/session_fixture.h"
@@ -170,22 +171,36 @@ TEST_F(SessionTest, EnvironmentRecords) {
 TEST_F(SessionTest, NotificationNeedsAFullIcon) {
   startSession();
   EXPECT_EQ(NMRemove(nullptr), -1);  // nothing installed
-  char* empty = nullptr;
-  char shortIcon[8] = {};
-  char* shortPointer = shortIcon;
+  Handle shortIcon = NewHandleClear(31);
+  Handle emptyIcon = NewEmptyHandle();
+  Handle icon = NewHandle(32);
+  for (int i = 0; i < 32; ++i) (*icon)[i] = static_cast<char>(i);
   const struct {
     const char* name;
     Handle icon;
-  } refused[] = {{"nil icon", nullptr}, {"empty handle", &empty}, {"too short for the image", &shortPointer}};
-  for (const auto& c : refused) {
+    OSErr result;
+  } cases[] = {
+      {"nil icon", nullptr, nmTypErr},
+      {"empty handle", emptyIcon, nmTypErr},
+      {"one byte short of the image", shortIcon, nmTypErr},
+      {"a full icon", icon, noErr},
+  };
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     NMRec request = {};
     request.qType = nmType;
     request.nmIcon = c.icon;
-    EXPECT_EQ(NMInstall(&request), nmTypErr);
-    EXPECT_EQ(tbx::notificationIcon(), nullptr);
+    EXPECT_EQ(NMInstall(&request), c.result);
   }
+  ASSERT_NE(tbx::notificationIcon(), nullptr);
+  EXPECT_EQ(tbx::notificationIcon()[31], 31);
+  EXPECT_EQ(NMRemove(nullptr), noErr);
+  EXPECT_EQ(tbx::notificationIcon(), nullptr);
+  EXPECT_EQ(NMRemove(nullptr), -1);
   EXPECT_EQ(NMInstall(nullptr), nmTypErr);
+  DisposeHandle(shortIcon);
+  DisposeHandle(emptyIcon);
+  DisposeHandle(icon);
 }
 
 }  // namespace
