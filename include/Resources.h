@@ -109,7 +109,7 @@ EXTERN_API(void) WriteResource(Handle theResource);
 EXTERN_API(void) UpdateResFile(short refNum);
 
 /* ---- Native procedures in place of code resources -------------------------- */
-EXTERN_API(void*) TBX_CodeResource(short op, ResType type, short id, void* proc);
+EXTERN_API(ProcPtr) TBX_CodeResource(short op, ResType type, short id, ProcPtr proc);
 
 TBX_EXTERN_C_END
 

@@ -21,7 +21,7 @@ namespace {
 struct CodeSlot {
   ResType type;
   int16_t id;
-  void* proc;
+  ProcPtr proc;
 };
 
 constexpr int kCodeSlots = 64;
@@ -29,15 +29,15 @@ CodeSlot codeSlots[kCodeSlots];  // zero-initialised
 
 bool directProcs() { return sessionFlag(kSessionDirectProcs); }
 
-void* madeProc(void* proc) {
+ProcPtr madeProc(ProcPtr proc) {
   const TBX_SessionBlock& block = sessionBlock();
   if (directProcs() || block.makeProc == nullptr || proc == nullptr) return proc;
-  return block.makeProc(proc, block.hInstance);
+  return reinterpret_cast<ProcPtr>(block.makeProc(reinterpret_cast<void*>(proc), block.hInstance));
 }
 
-void releasedProc(void* proc) {
+void releasedProc(ProcPtr proc) {
   const TBX_SessionBlock& block = sessionBlock();
-  if (!directProcs() && block.freeProc != nullptr && proc != nullptr) block.freeProc(proc);
+  if (!directProcs() && block.freeProc != nullptr && proc != nullptr) block.freeProc(reinterpret_cast<void*>(proc));
 }
 
 // The fork of the container file (selector 8) for the system or the
@@ -129,7 +129,7 @@ short InitResources(void) {
   return systemRefNum > 0 ? systemRefNum : appRefNum;
 }
 
-void* TBX_CodeResource(short op, ResType type, short id, void* proc) {
+ProcPtr TBX_CodeResource(short op, ResType type, short id, ProcPtr proc) {
   switch (op) {
     case kCodeResourceRegister:
       for (CodeSlot& slot : codeSlots) {

@@ -5,8 +5,11 @@
 #include "resources/resource_file.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "TBXLib.h"
+#include "session/session.h"
+#include "windows.h"
 
 namespace tbx {
 
@@ -29,14 +32,32 @@ OSErr resourceFullPath(int16_t vRefNum, int32_t dirID, const unsigned char* name
 
 namespace tbx {
 
-// NOT YET: TBX_MakeAppPathName and the application's strings come with the
-// session code; until then nothing lies beside the application.
-bool applicationPathName(const char* name, char* out, size_t outSize) { return false; }
-
-void applicationString(int id, const char* fallback, char* out, size_t outSize) {
-  std::snprintf(out, outSize, "%s", fallback);
+bool applicationPathName(const char* name, char* out, size_t outSize) {
+  char path[256] = "";
+  TBX_MakeAppPathName(path, name);
+  if (path[0] == 0) return false;
+  return std::snprintf(out, outSize, "%s", path) < static_cast<int>(outSize);
 }
 
-bool applicationResourceName(char* out, size_t outSize) { return false; }
+void applicationString(int id, const char* fallback, char* out, size_t outSize) {
+  char text[256];
+  int length = LoadStringA(sessionBlock().hInstance, static_cast<UINT>(id), text, sizeof text);
+  std::snprintf(out, outSize, "%s", length > 0 ? text : fallback);
+}
+
+// String 2193 of the application, else its own file name with ".RSR" in
+// place of its extension.
+bool applicationResourceName(char* out, size_t outSize) {
+  char text[MAX_PATH];
+  if (LoadStringA(sessionBlock().hInstance, 2193, text, sizeof text) > 0)
+    return std::snprintf(out, outSize, "%s", text) < static_cast<int>(outSize);
+  DWORD length = GetModuleFileNameA(nullptr, text, sizeof text);
+  if (length == 0 || length >= sizeof text) return false;
+  char* leaf = text;
+  for (char* p = text; *p != 0; ++p)
+    if (*p == '\\' || *p == '/' || *p == ':') leaf = p + 1;
+  if (char* dot = std::strrchr(leaf, '.')) *dot = 0;
+  return std::snprintf(out, outSize, "%s.RSR", text) < static_cast<int>(outSize);
+}
 
 }  // namespace tbx

@@ -399,14 +399,14 @@ bool callApplicationProc(SwapDirection direction, ResType type, int16_t id, uint
   SInt32 toHost = direction == SwapDirection::kToHost ? 1 : 0;
   bool withId = sessionFlag(kSessionSwapProcWithID);
   const TBX_SessionBlock& block = sessionBlock();
-  if (block.swapResourceProc != nullptr && block.swapResourceTypes != nullptr) {
+  void* sessionProc = swapResourceProcedure();  // as made callable at start-up
+  if (sessionProc != nullptr && block.swapResourceTypes != nullptr) {
     for (SInt32 index = 0; block.swapResourceTypes[index] != 0; ++index) {
       if (block.swapResourceTypes[index] != type) continue;
       if (withId) {
-        reinterpret_cast<TBX_SwapProcWithID>(block.swapResourceProc)(toHost, index, id,
-                                                                     static_cast<SInt32>(size), data);
+        reinterpret_cast<TBX_SwapProcWithID>(sessionProc)(toHost, index, id, static_cast<SInt32>(size), data);
       } else {
-        reinterpret_cast<TBX_SwapProc>(block.swapResourceProc)(toHost, index, static_cast<SInt32>(size), data);
+        reinterpret_cast<TBX_SwapProc>(sessionProc)(toHost, index, static_cast<SInt32>(size), data);
       }
       return true;
     }

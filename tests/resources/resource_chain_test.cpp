@@ -315,6 +315,8 @@ TEST_F(ResourceTest, HostPathsOfResourceFileNames) {
 
 void swapProcA(SInt32, SInt32, SInt32, void*) {}
 void swapProcB(SInt32, SInt32, SInt32, void*) {}
+long codeA() { return 1; }
+long codeB() { return 2; }
 
 TEST_F(ResourceTest, PerFileSwapProceduresAndCodeResources) {
   short ref = open(outsidePath("testfile.rsrc"));
@@ -326,16 +328,18 @@ TEST_F(ResourceTest, PerFileSwapProceduresAndCodeResources) {
   EXPECT_EQ(TBX_SetSwapResourceProc(9999, a), nullptr);
   EXPECT_EQ(TBX_SetSwapResourceProc(ref, nullptr), b);
 
+  ProcPtr p = codeA;
+  ProcPtr q = codeB;
   TBX_CodeResource(kCodeResourceClearAll, 0, 0, nullptr);
-  EXPECT_EQ(TBX_CodeResource(kCodeResourceRegister, fourCC("CDEF"), 5, a), a);
-  EXPECT_EQ(TBX_CodeResource(kCodeResourceFind, fourCC("CDEF"), 5, nullptr), a);
+  EXPECT_EQ(TBX_CodeResource(kCodeResourceRegister, fourCC("CDEF"), 5, p), p);
+  EXPECT_EQ(TBX_CodeResource(kCodeResourceFind, fourCC("CDEF"), 5, nullptr), p);
   EXPECT_EQ(TBX_CodeResource(kCodeResourceFind, fourCC("CDEF"), 6, nullptr), nullptr);
-  EXPECT_EQ(TBX_CodeResource(kCodeResourceIsRegistered, fourCC("CDEF"), 0, a), a);
-  EXPECT_EQ(TBX_CodeResource(kCodeResourceIsRegistered, fourCC("LDEF"), 0, a), nullptr);
+  EXPECT_EQ(TBX_CodeResource(kCodeResourceIsRegistered, fourCC("CDEF"), 0, p), p);
+  EXPECT_EQ(TBX_CodeResource(kCodeResourceIsRegistered, fourCC("LDEF"), 0, p), nullptr);
   TBX_CodeResource(kCodeResourceUnregister, fourCC("CDEF"), 5, nullptr);
   EXPECT_EQ(TBX_CodeResource(kCodeResourceFind, fourCC("CDEF"), 5, nullptr), nullptr);
-  for (short i = 0; i < 64; ++i) EXPECT_EQ(TBX_CodeResource(kCodeResourceRegister, fourCC("MDEF"), i, b), b);
-  EXPECT_EQ(TBX_CodeResource(kCodeResourceRegister, fourCC("MDEF"), 64, b), nullptr);
+  for (short i = 0; i < 64; ++i) EXPECT_EQ(TBX_CodeResource(kCodeResourceRegister, fourCC("MDEF"), i, q), q);
+  EXPECT_EQ(TBX_CodeResource(kCodeResourceRegister, fourCC("MDEF"), 64, q), nullptr);
   TBX_CodeResource(kCodeResourceClearAll, 0, 0, nullptr);
 }
 

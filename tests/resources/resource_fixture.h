@@ -12,6 +12,7 @@
 
 #include "MacMemory.h"
 #include "Resources.h"
+#include "TBXLib.h"
 #include "kernel/drives.h"
 #include "session/subsystems.h"
 
@@ -60,6 +61,8 @@ inline void writeBytes(const std::string& path, const Bytes& bytes) {
 class ResourceTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Unknown types in outside files are reported on every load; keep quiet.
+    savedFlags_ = TBX_SetFlags(kSessionQuiet, kSessionQuiet, 0, 0);
     tbx::memoryStartUp();
     tbx::fileHandlesReset();
     SetResLoad(true);
@@ -68,7 +71,10 @@ class ResourceTest : public ::testing::Test {
     tbx::resourcesCloseAll();
     tbx::fileHandlesCloseAll();
     tbx::memoryShutDown();
+    TBX_SetFlags(0xFFFFFFFFu, savedFlags_, 0, 0);
   }
+
+  UInt32 savedFlags_ = 0;
 
   static short open(const std::string& linuxPath) { return OpenResFile(windowsName(linuxPath)); }
 };

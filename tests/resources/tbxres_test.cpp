@@ -1,0 +1,182 @@
+// The tbxres tool on the fixtures: listing, extracting in file and host
+// order, adding, removing and compacting, its errors, and files it writes
+// read back by an independent reader (fontTools' macRes).
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "TBXLib.h"
+#include "resource_fixture.h"
+#include "resources/resource_map.h"
+
+namespace {
+
+using namespace restest;
+
+struct ToolRun {
+  int status;
+  std::string out;
+};
+
+std::string toolPath() {
+  char self[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return "";
+  self[n] = 0;
+  return std::filesystem::path(self).parent_path().string() + "/tools/tbxres";
+}
+
+std::string shellQuoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+ToolRun run(const std::string& command) {
+  ToolRun r = {-1, ""};
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return r;
+  char buffer[4096];
+  size_t got;
+  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, got);
+  int status = pclose(pipe);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+size_t lines(const std::string& text) {
+  size_t n = 0;
+  for (char c : text) n += c == '\n';
+  return n;
+}
+
+class TbxresTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tool_ = toolPath();
+    if (!std::filesystem::exists(tool_)) GTEST_SKIP() << "tbxres is not built";
+    char pattern[] = "/tmp/tbxrestool.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    directory_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    if (!directory_.empty()) std::filesystem::remove_all(directory_, ignored);
+  }
+  ToolRun tool(const std::string& arguments) { return run(shellQuoted(tool_) + " " + arguments); }
+  std::string local(const std::string& name) const { return directory_ + "/" + name; }
+
+  std::string tool_;
+  std::string directory_;
+};
+
+TEST_F(TbxresTool, ListsEveryResourceOfTheFixtures) {
+  const struct {
+    const char* name;
+    size_t resources;
+  } cases[] = {{"empty.rsrc", 0}, {"testfile.rsrc", 4}, {"Finder Help.rsrc", 80}, {"Finder.rsrc", 483},
+               {"Install.rsrc", 1595}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ToolRun r = tool("list " + shellQuoted(outsidePath(c.name)));
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(lines(r.out), c.resources);
+  }
+  ToolRun named = tool("list " + shellQuoted(outsidePath("testfile.rsrc")));
+  EXPECT_NE(named.out.find("'STR '    129"), std::string::npos) << named.out;
+  EXPECT_NE(named.out.find("The Name with Attributes"), std::string::npos);
+}
+
+TEST_F(TbxresTool, ErrorsAreReportedWithAStatus) {
+  const struct {
+    const char* name;
+    std::string arguments;
+    int status;
+    const char* message;
+  } cases[] = {
+      {"no arguments", "", 2, "usage"},
+      {"unknown command", "frob x", 2, "usage"},
+      {"type too long", "extract x TYPES 1", 2, "usage"},
+      {"ID not a number", "extract x TEXT one", 2, "usage"},
+      {"missing file", "list " + shellQuoted(local("missing.rsrc")), 1, "cannot open"},
+      {"not a resource file", "list " + shellQuoted(TBX_SOURCE_DIR "/tools/make_rsrc.py"), 1, "cannot open"},
+      {"no such resource", "extract " + shellQuoted(outsidePath("testfile.rsrc")) + " TEXT 1", 1, "no such resource"},
+      {"data file missing", "add " + shellQuoted(local("new.rsrc")) + " TEXT 1 " + shellQuoted(local("none")), 1,
+       "cannot read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ToolRun r = tool(c.arguments);
+    EXPECT_EQ(r.status, c.status) << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+  }
+}
+
+TEST_F(TbxresTool, ExtractsInFileOrderOrHostOrder) {
+  const std::string path = ourPath("typed.rsrc");
+  const Bytes fork = readBytes(path);
+  tbx::ForkHeader header = tbx::readForkHeader(fork.data());
+  tbx::ResourceMap map;
+  ASSERT_EQ(tbx::parseResourceMap(fork.data() + header.mapOffset, header.mapLength, &map, nullptr), noErr);
+  const tbx::ResourceEntry* dlog = map.findById(fourCC("DLOG"), 128);
+  ASSERT_NE(dlog, nullptr);
+  uint32_t at = header.dataOffset + dlog->dataOffset;
+  Bytes file(fork.begin() + at + 4, fork.begin() + at + 4 + TBX_GetByteSwapLONG(fork.data() + at));
+
+  ASSERT_EQ(tool("extract " + shellQuoted(path) + " DLOG 128 " + shellQuoted(local("file.bin"))).status, 0);
+  EXPECT_EQ(readBytes(local("file.bin")), file);
+  ASSERT_EQ(tool("extract " + shellQuoted(path) + " DLOG 128 " + shellQuoted(local("host.bin")) + " --host").status, 0);
+  Bytes host = file;
+  TBX_ByteSwap(1, fourCC("DLOG"), 128, static_cast<SInt32>(host.size()), host.data());
+  EXPECT_EQ(readBytes(local("host.bin")), host);
+  ToolRun toStdout = tool("extract " + shellQuoted(outsidePath("testfile.rsrc")) + " STR 129");
+  EXPECT_EQ(toStdout.status, 0);
+  EXPECT_NE(toStdout.out.find("name and no attributes"), std::string::npos);
+}
+
+// Files the tool writes, read by fontTools' reader with the system Python.
+TEST_F(TbxresTool, WrittenFilesReadBackElsewhere) {
+  writeBytes(local("one.bin"), {'f', 'i', 'r', 's', 't'});
+  writeBytes(local("two.bin"), {'s', 'e', 'c', 'o', 'n', 'd'});
+  Bytes dlog = readBytes(ourPath("typed.rsrc"));  // any bytes will do for an unknown type
+  dlog.resize(40);
+  writeBytes(local("three.bin"), dlog);
+  const std::string file = shellQuoted(local("made.rsrc"));
+  ASSERT_EQ(tool("add " + file + " TEXT 128 " + shellQuoted(local("one.bin")) + " First").status, 0);
+  ASSERT_EQ(tool("add " + file + " TEXT 129 " + shellQuoted(local("two.bin"))).status, 0);
+  ASSERT_EQ(tool("add " + file + " zzzz 7 " + shellQuoted(local("three.bin"))).status, 0);
+  ASSERT_EQ(tool("add " + file + " TEXT 130 " + shellQuoted(local("two.bin"))).status, 0);
+  ASSERT_EQ(tool("remove " + file + " TEXT 130").status, 0);
+  ASSERT_EQ(tool("add " + file + " TEXT 129 " + shellQuoted(local("one.bin"))).status, 0) << "replaces";
+  ASSERT_EQ(tool("compact " + file).status, 0);
+  EXPECT_EQ(tool("remove " + file + " TEXT 999").status, 1);
+
+  ToolRun listed = tool("list " + file);
+  EXPECT_EQ(listed.status, 0);
+  EXPECT_EQ(lines(listed.out), 3u) << listed.out;
+
+  const char* script =
+      "import sys\n"
+      "from fontTools.misc.macRes import ResourceReader\n"
+      "r = ResourceReader(sys.argv[1])\n"
+      "for t in sorted(r.keys()):\n"
+      "    for res in sorted(r[t], key=lambda x: x.id):\n"
+      "        print(t, res.id, res.name, res.data.hex())\n";
+  writeBytes(local("read.py"), Bytes(script, script + std::strlen(script)));
+  ToolRun read = run("/usr/bin/python3 " + shellQuoted(local("read.py")) + " " + file);
+  ASSERT_EQ(read.status, 0) << read.out;
+  std::string expected = "TEXT 128 First 6669727374\nTEXT 129 None 6669727374\nzzzz 7 None ";
+  for (unsigned char b : dlog) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", b);
+    expected += hex;
+  }
+  EXPECT_EQ(read.out, expected + "\n");
+}
+
+}  // namespace
