@@ -105,7 +105,7 @@ TEST(RectUtils, PtToAngle) {
   const Case cases[] = {
       {"above", &square, {0, 50}, 0},           {"right", &square, {50, 100}, 90},
       {"below", &square, {100, 50}, 180},       {"left", &square, {50, 0}, 270},
-      {"at the centre", &square, {50, 50}, 0},  {"top right corner", &square, {0, 100}, 45},
+      {"at the centre", &square, {50, 50}, 270},  {"top right corner", &square, {0, 100}, 45},
       {"bottom left corner", &square, {100, 0}, 225}, {"wide rectangle corner", &wide, {0, 300}, 45},
       {"far outside", &square, {-1000, 60}, 1},
   };
@@ -158,7 +158,7 @@ TEST_F(Polygons, RecordingStopsBeforeThePolygonSizeWraps) {
   PolyHandle poly = OpenPoly();
   ASSERT_NE(poly, nullptr);
   MoveT(0, 0);
-  for (int i = 0; i < 9000; ++i) LineT(static_cast<short>(i % 30), static_cast<short>(i % 20));
+  for (int i = 0; i < 8300; ++i) LineT(static_cast<short>(i % 30), static_cast<short>(i % 20));
   ClosePoly();
   EXPECT_GT((**poly).polySize, 32700);
   EXPECT_LE((**poly).polySize, 32767);

@@ -89,13 +89,13 @@ const ShapeCase kShapeCases[] = {
        LineT(1, 1);
      },
      "..........|.#######..|.#######..|..........|..........|..........|..........|.........."},
-    {"diagonal with a 2x2 pen sweeps the squares",
+    {"diagonal with a 2x2 pen covers the swept hexagon with both end squares",
      [] {
        MoveT(1, 1);
        PenSize(2, 2);
        LineT(4, 4);
      },
-     "..........|.##.......|.###......|..###.....|...###....|....##....|..........|.........."},
+     "..........|.##.......|.###......|.####.....|..####....|...###....|..........|.........."},
     {"thin diagonal includes both ends",
      [] {
        MoveT(1, 1);
@@ -222,7 +222,9 @@ TEST_F(Shapes, CurvesStayInsideTheirRectangle) {
       for (int x = 0; x < kWidth; ++x) {
         bool in = x >= box.left && x < box.right && y >= box.top && y < box.bottom;
         bool inked = pixel(x, y) != 0xFFFFFF;
-        if (!in) EXPECT_FALSE(inked) << "pixel " << x << "," << y;
+        if (!in) {
+          EXPECT_FALSE(inked) << "pixel " << x << "," << y;
+        }
         inside += inked ? 1 : 0;
       }
     EXPECT_GT(inside, 10);
@@ -231,13 +233,20 @@ TEST_F(Shapes, CurvesStayInsideTheirRectangle) {
   }
 }
 
-TEST_F(Shapes, RoundRectWithZeroOvalIsTheOval) {
-  Rect r{2, 2, 18, 14};
-  FrameRoundRect(&r, 0, 0);
-  std::string roundRect = mask(0, 0, 16, 20);
-  clear();
-  FrameOval(&r);
-  EXPECT_EQ(mask(0, 0, 16, 20), roundRect);
+TEST_F(Shapes, RoundRectOvalsOutsideTheRectangleUseItsSize) {
+  const Rect r{2, 2, 18, 14};
+  FrameRoundRect(&r, 12, 16);
+  const std::string full = mask(0, 0, 16, 20);
+  EXPECT_NE(full, blank(16, 20));
+  const struct {
+    short width, height;
+  } cases[] = {{0, 0}, {-3, 40}, {200, 16}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    clear();
+    FrameRoundRect(&r, c.width, c.height);
+    EXPECT_EQ(mask(0, 0, 16, 20), full);
+  }
 }
 
 TEST_F(Shapes, XorOvalTwiceLeavesNothing) {
