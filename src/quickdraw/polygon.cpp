@@ -69,8 +69,9 @@ TBXAPI void KillPoly(PolyHandle poly) {
 }
 
 TBXAPI void OffsetPoly(PolyHandle poly, short dh, short dv) {
-  int n = heldPoints(poly);
   if (poly == nullptr || *poly == nullptr) return;
+  if (qdHandleSize(reinterpret_cast<Handle>(poly)) < kPolygonHeader) return;
+  int n = heldPoints(poly);
   MacPolygon& p = **poly;
   for (int i = 0; i < n; ++i) {
     p.polyPoints[i].h = static_cast<short>(p.polyPoints[i].h + dh);
