@@ -117,6 +117,8 @@ TBXAPI void StdRect(short verb, const Rect* r) {
   transformRect(ext->transform, d);
   if (verb == frame)
     frameRectStrips(*ext, d);
+  else if (verb == invert)
+    invertRectangle(*ext, d);
   else
     fillRectByVerb(*ext, verb, d);
 }

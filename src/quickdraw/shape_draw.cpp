@@ -97,6 +97,32 @@ void fillRectByVerb(PortExtension& ext, short verb, const Rect& r) {
   fillDeviceRect(ext, r, s.rop2);
 }
 
+void invertRectangle(PortExtension& ext, const Rect& r) {
+  uint8_t mode = loadGlobal<uint8_t>(kSlotHiliteMode);
+  if ((mode & 0x80) != 0 || ext.deviceDepth <= 1 || ext.dc == nullptr) {
+    fillRectByVerb(ext, invert, r);
+    return;
+  }
+  // Highlighting exchanges the background colour and the highlight colour
+  // and leaves every other pixel alone.
+  RGBColor hilite = loadGlobal<RGBColor>(kSlotHiliteRGB);
+  if (isColourPort(ext.port)) {
+    Handle vars = asColour(ext.port)->grafVars;
+    if (vars != nullptr && *vars != nullptr) hilite = reinterpret_cast<GrafVars*>(*vars)->rgbHiliteColor;
+  }
+  COLORREF back = ext.backColour & 0xFFFFFF, light = colourRefOf(hilite) & 0xFFFFFF;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      COLORREF pixel = GetPixel(ext.dc, x, y);
+      if (pixel == CLR_INVALID) continue;
+      pixel &= 0xFFFFFF;
+      if (pixel == back)
+        onEachDC(ext, [&](HDC dc) { SetPixelV(dc, x, y, light); });
+      else if (pixel == light)
+        onEachDC(ext, [&](HDC dc) { SetPixelV(dc, x, y, back); });
+    }
+}
+
 void frameRectStrips(PortExtension& ext, const Rect& r) {
   const DrawingTransform& t = ext.transform;
   int w = ext.onePixelPen ? 1 : t.devPenWidth, h = ext.onePixelPen ? 1 : t.devPenHeight;

@@ -47,6 +47,9 @@ void penSweep(const POINT* path, int count, int w, int h, PointList& out);
 
 // Fills a device rectangle by verb; frame is the pen's paint.
 void fillRectByVerb(PortExtension& ext, short verb, const Rect& r);
+// Inverts a device rectangle, or highlights it while HiliteMode bit 7 is
+// clear on a colour device.
+void invertRectangle(PortExtension& ext, const Rect& r);
 // The frame strips of a device rectangle: every pixel at most once.
 void frameRectStrips(PortExtension& ext, const Rect& r);
 // Fills polygons by verb (paint, erase, invert, fill) with the even-odd rule.

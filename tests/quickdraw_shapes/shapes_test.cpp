@@ -310,3 +310,51 @@ TEST_F(Shapes, FramesRecordIntoAnOpenPolygon) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Shapes, InvertHighlightsWhileHiliteModeIsCleared) {
+  const RGBColor yellow{0xFFFF, 0xFFFF, 0};
+  HiliteColor(&yellow);
+  Rect black{0, 0, 2, 2};
+  PaintRect(&black);
+  uint8_t mode = tbx::loadGlobal<uint8_t>(tbx::kSlotHiliteMode);
+  tbx::storeGlobal<uint8_t>(tbx::kSlotHiliteMode, static_cast<uint8_t>(mode & 0x7F));
+  Rect r{0, 0, 4, 4};
+  InvertRec(&r);
+  EXPECT_NE(tbx::loadGlobal<uint8_t>(tbx::kSlotHiliteMode) & 0x80, 0) << "bit 7 set again";
+  EXPECT_EQ(pixel(0, 0), 0x000000u) << "other colours stay";
+  EXPECT_EQ(pixel(3, 3), 0x00FFFFu) << "background becomes the highlight colour";
+  InvertRec(&r);  // plain inversion now
+  EXPECT_EQ(pixel(0, 0), 0xFFFFFFu);
+  EXPECT_EQ(pixel(3, 3), 0xFF0000u);
+}
+
+}  // namespace
+
+namespace {
+
+// A curve that reaches below zero in device coordinates has the same
+// pixels as the same curve moved into positive coordinates.
+TEST_F(Shapes, CurvePointsRoundAlikeBelowZero) {
+  struct Curve {
+    const char* name;
+    void (*draw)(const Rect*);
+  };
+  const Curve curves[] = {
+      {"paint oval", [](const Rect* r) { PaintOval(r); }},
+      {"frame oval", [](const Rect* r) { FrameOval(r); }},
+      {"wedge", [](const Rect* r) { PaintArc(r, 200, 140); }},
+      {"round rect", [](const Rect* r) { FrameRoundRect(r, 9, 7); }},
+  };
+  for (const Curve& c : curves) {
+    SCOPED_TRACE(c.name);
+    clear();
+    Rect below{-3, -9, 13, 9}, above{5, 11, 21, 29};
+    c.draw(&below);
+    c.draw(&above);
+    EXPECT_EQ(mask(0, 0, 9, 13), mask(20, 8, 29, 21));
+  }
+}
+
+}  // namespace
