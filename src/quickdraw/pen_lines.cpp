@@ -89,6 +89,8 @@ TBXAPI void StdLine(Point newPt) {
   if (ext == nullptr) return;
   const DrawingTransform& t = ext->transform;
   int w = ext->onePixelPen ? 1 : t.devPenWidth, h = ext->onePixelPen ? 1 : t.devPenHeight;
+  // NOT YET: recording the line into an open picture; the printer's
+  // rectangle lines (TBX_UseRectForLine) and minimum line width.
   if (w > 0 && h > 0 && drawingAllowed(*ext)) drawLine(*ext, from, POINT{t.devPenH, t.devPenV}, w, h);
   syncDevicePen(*ext);
 }

@@ -24,6 +24,25 @@ int heldPoints(PolyHandle poly) {
   return std::max(0, std::min(declared, held));
 }
 
+}  // namespace
+
+void fillPolyWithPixPat(PolyHandle poly, PixPatHandle ppat) {
+  PortExtension* ext = currentExtension();
+  if (ext == nullptr || ppat == nullptr || *ppat == nullptr) return;
+  if (!isColourPort(ext->port)) {
+    storePattern(*ext, kFillBrush, (**ppat).pat1Data.pat);
+    StdPoly(fill, poly);
+    return;
+  }
+  CGrafPtr port = asColour(ext->port);
+  PixPatHandle saved = port->fillPixPat;
+  port->fillPixPat = ppat;
+  StdPoly(fill, poly);
+  port->fillPixPat = saved;
+}
+
+namespace {
+
 void polyCall(short verb, PolyHandle poly) {
   if (auto proc = reinterpret_cast<QDPolyProcPtr>(customProc(currentPort(), kPolyProc)))
     proc(verb, poly);

@@ -89,7 +89,42 @@ void storeFill(const Pattern* pat) {
   if (ext != nullptr && pat != nullptr) storePattern(*ext, kFillBrush, pat->pat);
 }
 
+// Runs a fill with `ppat` standing in for the port's fill pattern.
+template <class Draw>
+void withFillPixPat(PixPatHandle ppat, Draw draw) {
+  PortExtension* ext = currentExtension();
+  if (ext == nullptr || ppat == nullptr || *ppat == nullptr) return;
+  if (!isColourPort(ext->port)) {
+    storePattern(*ext, kFillBrush, (**ppat).pat1Data.pat);
+    draw();
+    return;
+  }
+  CGrafPtr port = asColour(ext->port);
+  PixPatHandle saved = port->fillPixPat;
+  port->fillPixPat = ppat;
+  draw();
+  port->fillPixPat = saved;
+}
+
 }  // namespace
+
+void fillOvalWithPixPat(const Rect& r, PixPatHandle ppat) {
+  withFillPixPat(ppat, [&] { ovalCall(fill, &r); });
+}
+void fillRoundRectWithPixPat(const Rect& r, short ovalWidth, short ovalHeight, PixPatHandle ppat) {
+  withFillPixPat(ppat, [&] { roundRectCall(fill, &r, ovalWidth, ovalHeight); });
+}
+void fillArcWithPixPat(const Rect& r, short startAngle, short arcAngle, PixPatHandle ppat) {
+  withFillPixPat(ppat, [&] { arcCall(fill, &r, startAngle, arcAngle); });
+}
+void fillRectWithPixPat(const Rect& r, PixPatHandle ppat) {
+  withFillPixPat(ppat, [&] { rectCall(fill, &r); });
+}
+void invertArc(const Rect& r, short startAngle, short arcAngle) {
+  arcCall(invert, &r, startAngle, arcAngle);
+  resetHiliteMode();
+}
+
 }  // namespace tbx
 
 using namespace tbx;
@@ -112,6 +147,7 @@ TBXAPI void StdRect(short verb, const Rect* r) {
       LineT(box.left, box.top);
     }
   }
+  // NOT YET: handing the shape to an open picture's recorder.
   if (!drawingAllowed(*ext)) return;
   Rect d = *r;
   transformRect(ext->transform, d);
@@ -212,6 +248,7 @@ TBXAPI void PaintRect(const Rect* r) {
   rectCall(paint, r);
   resetHiliteMode();
 }
+// NOT YET: EraseRect through its patchable trap entry.
 TBXAPI void EraseRect(const Rect* r) { rectCall(erase, r); }
 TBXAPI void InvertRec(const Rect* r) {
   rectCall(invert, r);
@@ -223,18 +260,7 @@ TBXAPI void FillRec(const Rect* r, const Pattern* pat) {
 }
 
 TBXAPI void FillCRect(const Rect* r, PixPatHandle ppat) {
-  PortExtension* ext = currentExtension();
-  if (ext == nullptr || ppat == nullptr || *ppat == nullptr) return;
-  if (!isColourPort(ext->port)) {
-    storePattern(*ext, kFillBrush, (**ppat).pat1Data.pat);
-    rectCall(fill, r);
-    return;
-  }
-  CGrafPtr port = asColour(ext->port);
-  PixPatHandle saved = port->fillPixPat;
-  port->fillPixPat = ppat;
-  rectCall(fill, r);
-  port->fillPixPat = saved;
+  if (r != nullptr) fillRectWithPixPat(*r, ppat);
 }
 
 TBXAPI void FrameOval(const Rect* r) {

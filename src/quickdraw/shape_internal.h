@@ -72,6 +72,17 @@ struct VerbState {
 };
 VerbState verbState(const PortExtension& ext, short verb);
 
+// ---- What picture playback calls (shape_calls.cpp, polygon.cpp) ------------
+
+// Fills with a given pixel pattern in place of the port's fill pattern.
+void fillRectWithPixPat(const Rect& r, PixPatHandle ppat);
+void fillOvalWithPixPat(const Rect& r, PixPatHandle ppat);
+void fillRoundRectWithPixPat(const Rect& r, short ovalWidth, short ovalHeight, PixPatHandle ppat);
+void fillArcWithPixPat(const Rect& r, short startAngle, short arcAngle, PixPatHandle ppat);
+void fillPolyWithPixPat(PolyHandle poly, PixPatHandle ppat);
+// The invert verb of arcs, which has no Toolbox call of its own.
+void invertArc(const Rect& r, short startAngle, short arcAngle);
+
 }  // namespace tbx
 
 #endif
