@@ -358,3 +358,20 @@ TEST_F(Shapes, CurvePointsRoundAlikeBelowZero) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Shapes, PolyPolygonDrawsOnlyOnTheCurrentDC) {
+  const POINT points[8] = {{1, 1}, {7, 1}, {7, 5}, {1, 5}, {3, 2}, {5, 2}, {5, 4}, {3, 4}};
+  const INT counts[2] = {4, 4};
+  HDC other = CreateCompatibleDC(nullptr);
+  EXPECT_EQ(TBX_PolyPolygon(other, points, counts, 2), 0);
+  EXPECT_EQ(TBX_PolyPolygon(dc_, points, counts, 0), 0);
+  EXPECT_EQ(mask(0, 0, 10, 8), blank(10, 8));
+  EXPECT_NE(TBX_PolyPolygon(dc_, points, counts, 2), 0);
+  EXPECT_EQ(mask(0, 0, 10, 8),
+            "..........|.######...|.##..##...|.##..##...|.######...|..........|..........|..........");
+  DeleteDC(other);
+}
+
+}  // namespace
