@@ -9,6 +9,7 @@
 
 #include "quickdraw/shape_internal.h"
 #include "session/session.h"
+#include "session/traps.h"
 
 namespace tbx {
 namespace {
@@ -83,6 +84,8 @@ void arcCall(short verb, const Rect* r, short startAngle, short arcAngle) {
   else
     StdArc(verb, r, startAngle, arcAngle);
 }
+
+void eraseRectRoutine(const Rect* r) { rectCall(erase, r); }
 
 void storeFill(const Pattern* pat) {
   PortExtension* ext = currentExtension();
@@ -248,8 +251,8 @@ TBXAPI void PaintRect(const Rect* r) {
   rectCall(paint, r);
   resetHiliteMode();
 }
-// NOT YET: EraseRect through its patchable trap entry.
-TBXAPI void EraseRect(const Rect* r) { rectCall(erase, r); }
+// An application may patch EraseRect, so every caller goes through its trap.
+TBXAPI void EraseRect(const Rect* r) { dispatchTrap(Trap::EraseRect, eraseRectRoutine, r); }
 TBXAPI void InvertRec(const Rect* r) {
   rectCall(invert, r);
   resetHiliteMode();
