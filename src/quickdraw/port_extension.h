@@ -90,6 +90,7 @@ struct PortExtension {
   COLORREF backColour, dcBkColour;
   int32_t drawingEnabled;
   int16_t penStyle, dcPenStyle;
+  int16_t dcPolyFillMode;  // -1 unknown
   uint8_t deviceDepth;
   uint8_t onePixelPen;
   int32_t penScaling;

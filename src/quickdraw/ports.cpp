@@ -372,6 +372,7 @@ void forgetDCState(PortExtension& ext) {
   ext.dcTextColour = kUnknownColour;
   ext.dcBkColour = kUnknownColour;
   ext.dcPenStyle = kUnknownState;
+  ext.dcPolyFillMode = kUnknownState;
   ext.dcPen = nullptr;
   ext.dcBrush = nullptr;
   ext.penStale |= 1;

@@ -110,6 +110,8 @@ void polygonAppend(GrafPtr port, Point pt) {
   auto poly = reinterpret_cast<PolyHandle>(port->polySave);
   if (poly == nullptr || *poly == nullptr) return;
   int n = pointCount(poly);
+  // polySize is 16 bits: the recording ends before it would wrap.
+  if (kPolygonHeader + (n + 1) * 4 > 32767) return;
   if (!qdSetHandleSize(reinterpret_cast<Handle>(poly), kPolygonHeader + (n + 1) * 4)) return;
   MacPolygon& p = **poly;
   p.polyPoints[n] = pt;

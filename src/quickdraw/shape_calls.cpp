@@ -1,0 +1,347 @@
+/*
+ * Rectangles, ovals, rounded rectangles, arcs and wedges: the five verbs of
+ * each through the port's bottleneck procedure, and the standard procedures
+ * that record frames into an open region or polygon and draw in device
+ * coordinates. Also PtToAngle.
+ */
+#include <algorithm>
+#include <cmath>
+
+#include "quickdraw/shape_internal.h"
+#include "session/session.h"
+#include "session/traps.h"
+
+namespace tbx {
+namespace {
+
+// Ovals and arcs are inscribed in the pixels of their rectangle, so the
+// curve runs through the centres of the last row and column.
+Rect curveBox(const PortExtension& ext, const Rect& r) {
+  Rect d{r.top, r.left, static_cast<short>(r.bottom - 1), static_cast<short>(r.right - 1)};
+  transformRect(ext.transform, d);
+  return d;
+}
+
+struct PenExtent {
+  int w, h;
+};
+PenExtent devicePen(const PortExtension& ext) {
+  if (ext.onePixelPen) return {1, 1};
+  return {ext.transform.devPenWidth, ext.transform.devPenHeight};
+}
+
+void fillPoints(PortExtension& ext, short verb, const PointList& points) {
+  if (!points.ok || points.count < 3) return;
+  INT count = points.count;
+  fillPolygonsByVerb(ext, verb, points.points, &count, 1);
+}
+
+// The band between an outer and an inner outline, both closed.
+void fillRing(PortExtension& ext, const PointList& outer, const PointList& inner) {
+  if (!outer.ok || !inner.ok || outer.count < 3) return;
+  PointList both;
+  both.reserve(outer.count + inner.count);
+  for (int i = 0; i < outer.count; ++i) both.add(outer.points[i].x, outer.points[i].y);
+  for (int i = 0; i < inner.count; ++i) both.add(inner.points[i].x, inner.points[i].y);
+  if (!both.ok) return;
+  INT counts[2] = {outer.count, inner.count};
+  fillPolygonsByVerb(ext, frame, both.points, counts, inner.count >= 3 ? 2 : 1);
+}
+
+void recordRegion(GrafPtr port, HRGN shape) {
+  if (shape != nullptr) recordRegionShape(port, shape);
+}
+
+template <class Proc>
+Proc custom(int index) {
+  return reinterpret_cast<Proc>(customProc(currentPort(), index));
+}
+
+void rectCall(short verb, const Rect* r) {
+  if (auto proc = custom<QDRectProcPtr>(kRectProc))
+    proc(verb, r);
+  else
+    StdRect(verb, r);
+}
+
+void ovalCall(short verb, const Rect* r) {
+  if (auto proc = custom<QDOvalProcPtr>(kOvalProc))
+    proc(verb, r);
+  else
+    StdOval(verb, r);
+}
+
+void roundRectCall(short verb, const Rect* r, short ovalWidth, short ovalHeight) {
+  if (auto proc = custom<QDRRectProcPtr>(kRRectProc))
+    proc(verb, r, ovalWidth, ovalHeight);
+  else
+    StdRRect(verb, r, ovalWidth, ovalHeight);
+}
+
+void arcCall(short verb, const Rect* r, short startAngle, short arcAngle) {
+  if (auto proc = custom<QDArcProcPtr>(kArcProc))
+    proc(verb, r, startAngle, arcAngle);
+  else
+    StdArc(verb, r, startAngle, arcAngle);
+}
+
+void eraseRectRoutine(const Rect* r) { rectCall(erase, r); }
+
+void storeFill(const Pattern* pat) {
+  PortExtension* ext = currentExtension();
+  if (ext != nullptr && pat != nullptr) storePattern(*ext, kFillBrush, pat->pat);
+}
+
+// Runs a fill with `ppat` standing in for the port's fill pattern.
+template <class Draw>
+void withFillPixPat(PixPatHandle ppat, Draw draw) {
+  PortExtension* ext = currentExtension();
+  if (ext == nullptr || ppat == nullptr || *ppat == nullptr) return;
+  if (!isColourPort(ext->port)) {
+    storePattern(*ext, kFillBrush, (**ppat).pat1Data.pat);
+    draw();
+    return;
+  }
+  CGrafPtr port = asColour(ext->port);
+  PixPatHandle saved = port->fillPixPat;
+  port->fillPixPat = ppat;
+  draw();
+  port->fillPixPat = saved;
+}
+
+}  // namespace
+
+void fillOvalWithPixPat(const Rect& r, PixPatHandle ppat) {
+  withFillPixPat(ppat, [&] { ovalCall(fill, &r); });
+}
+void fillRoundRectWithPixPat(const Rect& r, short ovalWidth, short ovalHeight, PixPatHandle ppat) {
+  withFillPixPat(ppat, [&] { roundRectCall(fill, &r, ovalWidth, ovalHeight); });
+}
+void fillArcWithPixPat(const Rect& r, short startAngle, short arcAngle, PixPatHandle ppat) {
+  withFillPixPat(ppat, [&] { arcCall(fill, &r, startAngle, arcAngle); });
+}
+void fillRectWithPixPat(const Rect& r, PixPatHandle ppat) {
+  withFillPixPat(ppat, [&] { rectCall(fill, &r); });
+}
+void invertArc(const Rect& r, short startAngle, short arcAngle) {
+  arcCall(invert, &r, startAngle, arcAngle);
+  resetHiliteMode();
+}
+
+}  // namespace tbx
+
+using namespace tbx;
+
+extern "C" {
+
+TBXAPI void StdRect(short verb, const Rect* r) {
+  PortExtension* ext = currentExtension();
+  if (ext == nullptr || r == nullptr || rectEmpty(*r) || verb < frame || verb > fill) return;
+  GrafPtr port = ext->port;
+  if (verb == frame) {
+    if (port->rgnSave != nullptr) {
+      recordRegion(port, CreateRectRgn(r->left, r->top, r->right, r->bottom));
+    } else if (port->polySave != nullptr) {
+      Rect box = *r;
+      MoveT(box.left, box.top);
+      LineT(box.right, box.top);
+      LineT(box.right, box.bottom);
+      LineT(box.left, box.bottom);
+      LineT(box.left, box.top);
+    }
+  }
+  // NOT YET: handing the shape to an open picture's recorder.
+  if (!drawingAllowed(*ext)) return;
+  Rect d = *r;
+  transformRect(ext->transform, d);
+  if (verb == frame)
+    frameRectStrips(*ext, d);
+  else if (verb == invert)
+    invertRectangle(*ext, d);
+  else
+    fillRectByVerb(*ext, verb, d);
+}
+
+TBXAPI void StdOval(short verb, const Rect* r) {
+  PortExtension* ext = currentExtension();
+  if (ext == nullptr || r == nullptr || rectEmpty(*r) || verb < frame || verb > fill) return;
+  GrafPtr port = ext->port;
+  if (verb == frame && port->rgnSave != nullptr)
+    recordRegion(port, CreateEllipticRgn(r->left, r->top, r->right, r->bottom));
+  if (!drawingAllowed(*ext)) return;
+  Rect d = curveBox(*ext, *r);
+  PointList outer;
+  ellipsePoints(d, 0, 360, outer);
+  if (verb != frame) return fillPoints(*ext, verb, outer);
+  PenExtent pen = devicePen(*ext);
+  if (pen.w <= 0 || pen.h <= 0 || !outer.ok) return;
+  if (thinPen(*ext)) return strokeThin(*ext, outer.points, outer.count);
+  if (d.right - d.left + 1 < 2 * pen.w || d.bottom - d.top + 1 < 2 * pen.h)
+    return fillPoints(*ext, frame, outer);
+  PointList inner;
+  ellipsePointsInset(d, pen.w, pen.h, 0, 360, inner);
+  fillRing(*ext, outer, inner);
+}
+
+TBXAPI void StdRRect(short verb, const Rect* r, short ovalWidth, short ovalHeight) {
+  PortExtension* ext = currentExtension();
+  if (ext == nullptr || r == nullptr || rectEmpty(*r) || verb < frame || verb > fill) return;
+  GrafPtr port = ext->port;
+  int width = r->right - r->left, height = r->bottom - r->top;
+  int ow = ovalWidth > width || ovalWidth < 1 ? width : ovalWidth;
+  int oh = ovalHeight > height || ovalHeight < 1 ? height : ovalHeight;
+  if (verb == frame && port->rgnSave != nullptr)
+    recordRegion(port, CreateRoundRectRgn(r->left, r->top, r->right, r->bottom, ow, oh));
+  if (!drawingAllowed(*ext)) return;
+  Rect d = curveBox(*ext, *r);
+  ow = std::max(1, scaleLengthH(ext->transform, static_cast<int16_t>(ow)) - 1);
+  oh = std::max(1, scaleLengthV(ext->transform, static_cast<int16_t>(oh)) - 1);
+  PointList outer;
+  roundRectPoints(d, ow, oh, outer);
+  if (verb != frame) return fillPoints(*ext, verb, outer);
+  PenExtent pen = devicePen(*ext);
+  if (pen.w <= 0 || pen.h <= 0 || !outer.ok) return;
+  if (thinPen(*ext)) return strokeThin(*ext, outer.points, outer.count);
+  if (d.right - d.left + 1 < 2 * pen.w || d.bottom - d.top + 1 < 2 * pen.h)
+    return fillPoints(*ext, frame, outer);
+  Rect in{static_cast<short>(d.top + pen.h), static_cast<short>(d.left + pen.w),
+          static_cast<short>(d.bottom - pen.h), static_cast<short>(d.right - pen.w)};
+  PointList inner;
+  roundRectPoints(in, std::max(1, ow - 2 * pen.w), std::max(1, oh - 2 * pen.h), inner);
+  fillRing(*ext, outer, inner);
+}
+
+TBXAPI void StdArc(short verb, const Rect* r, short startAngle, short arcAngle) {
+  PortExtension* ext = currentExtension();
+  if (ext == nullptr || r == nullptr || rectEmpty(*r) || verb < frame || verb > fill) return;
+  GrafPtr port = ext->port;
+  if (verb == frame && port->rgnSave != nullptr)
+    recordRegion(port, CreateEllipticRgn(r->left, r->top, r->right, r->bottom));
+  if (arcAngle == 0 || !drawingAllowed(*ext)) return;
+  Rect d = curveBox(*ext, *r);
+  int start = startAngle + ext->transform.rotation;
+  PointList arc;
+  ellipsePoints(d, start, arcAngle, arc);
+  if (!arc.ok) return;
+  if (verb != frame) {
+    arc.add((d.left + d.right) / 2, (d.top + d.bottom) / 2);
+    return fillPoints(*ext, verb, arc);
+  }
+  PenExtent pen = devicePen(*ext);
+  if (pen.w <= 0 || pen.h <= 0) return;
+  if (thinPen(*ext)) return strokeThin(*ext, arc.points, arc.count);
+  PointList band;
+  for (int i = 0; i < arc.count; ++i) band.add(arc.points[i].x, arc.points[i].y);
+  if (d.right - d.left + 1 >= 2 * pen.w && d.bottom - d.top + 1 >= 2 * pen.h) {
+    PointList inner;
+    ellipsePointsInset(d, pen.w, pen.h, start, arcAngle, inner);
+    if (!inner.ok) return;
+    for (int i = inner.count - 1; i >= 0; --i) band.add(inner.points[i].x, inner.points[i].y);
+  } else {
+    band.add((d.left + d.right) / 2, (d.top + d.bottom) / 2);
+  }
+  fillPoints(*ext, frame, band);
+}
+
+TBXAPI void FrameRec(const Rect* r) {
+  rectCall(frame, r);
+  resetHiliteMode();
+}
+TBXAPI void PaintRect(const Rect* r) {
+  rectCall(paint, r);
+  resetHiliteMode();
+}
+// An application may patch EraseRect, so every caller goes through its trap.
+TBXAPI void EraseRect(const Rect* r) { dispatchTrap(Trap::EraseRect, eraseRectRoutine, r); }
+TBXAPI void InvertRec(const Rect* r) {
+  rectCall(invert, r);
+  resetHiliteMode();
+}
+TBXAPI void FillRec(const Rect* r, const Pattern* pat) {
+  storeFill(pat);
+  rectCall(fill, r);
+}
+
+TBXAPI void FillCRect(const Rect* r, PixPatHandle ppat) {
+  if (r != nullptr) fillRectWithPixPat(*r, ppat);
+}
+
+TBXAPI void FrameOval(const Rect* r) {
+  ovalCall(frame, r);
+  resetHiliteMode();
+}
+TBXAPI void PaintOval(const Rect* r) {
+  ovalCall(paint, r);
+  resetHiliteMode();
+}
+TBXAPI void EraseOval(const Rect* r) { ovalCall(erase, r); }
+TBXAPI void InvertOval(const Rect* r) {
+  ovalCall(invert, r);
+  resetHiliteMode();
+}
+TBXAPI void FillOval(const Rect* r, const Pattern* pat) {
+  storeFill(pat);
+  ovalCall(fill, r);
+}
+
+TBXAPI void FrameRoundRect(const Rect* r, short ovalWidth, short ovalHeight) {
+  roundRectCall(frame, r, ovalWidth, ovalHeight);
+  resetHiliteMode();
+}
+TBXAPI void PaintRoundRect(const Rect* r, short ovalWidth, short ovalHeight) {
+  roundRectCall(paint, r, ovalWidth, ovalHeight);
+  resetHiliteMode();
+}
+TBXAPI void EraseRoundRect(const Rect* r, short ovalWidth, short ovalHeight) {
+  roundRectCall(erase, r, ovalWidth, ovalHeight);
+}
+TBXAPI void InvertRoundRect(const Rect* r, short ovalWidth, short ovalHeight) {
+  roundRectCall(invert, r, ovalWidth, ovalHeight);
+  resetHiliteMode();
+}
+TBXAPI void FillRoundRect(const Rect* r, short ovalWidth, short ovalHeight, const Pattern* pat) {
+  storeFill(pat);
+  roundRectCall(fill, r, ovalWidth, ovalHeight);
+}
+
+TBXAPI void FrameArc(const Rect* r, short startAngle, short arcAngle) {
+  arcCall(frame, r, startAngle, arcAngle);
+  resetHiliteMode();
+}
+TBXAPI void PaintArc(const Rect* r, short startAngle, short arcAngle) {
+  arcCall(paint, r, startAngle, arcAngle);
+  resetHiliteMode();
+}
+TBXAPI void EraseArc(const Rect* r, short startAngle, short arcAngle) {
+  arcCall(erase, r, startAngle, arcAngle);
+}
+TBXAPI void FillArc(const Rect* r, short startAngle, short arcAngle, const Pattern* pat) {
+  storeFill(pat);
+  arcCall(fill, r, startAngle, arcAngle);
+}
+
+TBXAPI void PtToAngle(const Rect* r, Point pt, short* angle) {
+  if (r == nullptr || angle == nullptr) return;
+  double ch = (r->left + r->right) / 2.0, cv = (r->top + r->bottom) / 2.0;
+  if (std::fabs(pt.v - cv) <= 0.25) {
+    *angle = pt.h > ch ? 90 : 270;
+    return;
+  }
+  if (std::fabs(pt.h - ch) <= 0.25) {
+    *angle = pt.v <= cv ? 0 : 180;
+    return;
+  }
+  // Mirrored vertically so that up is positive, then squared off so that
+  // the corners of any rectangle lie at 45-degree multiples.
+  Point p{static_cast<short>(r->top + r->bottom - pt.v), pt.h};
+  Rect square{-500, -500, 500, 500};
+  MapPt(&p, r, &square);
+  double degrees = std::atan2(static_cast<double>(p.v), static_cast<double>(p.h)) * 180.0 /
+                   3.14159265358979323846;
+  int result = 90 - static_cast<int>(std::floor(degrees + 0.5));
+  result %= 360;
+  if (result < 0) result += 360;
+  *angle = static_cast<short>(result);
+}
+
+}  // extern "C"

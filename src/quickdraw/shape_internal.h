@@ -1,0 +1,88 @@
+/*
+ * What the shape files share: point lists in device coordinates (ellipse
+ * points from whole-degree tables, the outline a rectangular pen sweeps),
+ * and the verb drawing steps that turn them into platform calls with the
+ * port's cached state.
+ */
+#ifndef TBX_QUICKDRAW_SHAPE_INTERNAL_H
+#define TBX_QUICKDRAW_SHAPE_INTERNAL_H
+
+#include <cstdint>
+
+#include "quickdraw/port_extension.h"
+
+namespace tbx {
+
+// A growable list of device points; `ok` turns false when memory ran out,
+// and a shape whose list failed draws nothing.
+struct PointList {
+  POINT* points = nullptr;
+  int count = 0;
+  int capacity = 0;
+  bool ok = true;
+
+  PointList() = default;
+  PointList(const PointList&) = delete;
+  PointList& operator=(const PointList&) = delete;
+  ~PointList();
+  void reserve(int n);
+  void add(int32_t x, int32_t y);
+};
+
+// Nearest integer, halves rounded up, for negative values as well.
+int32_t roundToInt(double value);
+
+// Points of the ellipse inscribed in `r` from `start` over `arc` degrees
+// (Toolbox angles: 0 at 12 o'clock, clockwise), every 4 degrees with the
+// last point at the end angle exactly.
+void ellipsePoints(const Rect& r, int start, int arc, PointList& out);
+void ellipsePointsInset(const Rect& r, int insetH, int insetV, int start, int arc, PointList& out);
+// The outline of a rounded rectangle, first point repeated at the end.
+void roundRectPoints(const Rect& r, int ovalWidth, int ovalHeight, PointList& out);
+// The outline a pen of w x h sweeps along the path (top left corner of the
+// pen on the path), to be filled with the winding rule.
+void penSweep(const POINT* path, int count, int w, int h, PointList& out);
+
+// ---- Drawing (shape_draw.cpp) ----------------------------------------------
+
+// Fills a device rectangle by verb; frame is the pen's paint.
+void fillRectByVerb(PortExtension& ext, short verb, const Rect& r);
+// Inverts a device rectangle, or highlights it while HiliteMode bit 7 is
+// clear on a colour device.
+void invertRectangle(PortExtension& ext, const Rect& r);
+// The frame strips of a device rectangle: every pixel at most once.
+void frameRectStrips(PortExtension& ext, const Rect& r);
+// Fills polygons by verb (paint, erase, invert, fill) with the even-odd rule.
+void fillPolygonsByVerb(PortExtension& ext, short verb, const POINT* points, const INT* counts,
+                        int polygons);
+// Fills a pen-sweep outline with the pen pattern.
+void fillSweep(PortExtension& ext, const PointList& outline);
+// Draws a thin open path with the platform's one-pixel pen.
+void strokeThin(PortExtension& ext, const POINT* points, int count);
+void pushPolyFillMode(PortExtension& ext, int mode);
+// Selects a pattern brush, aligned to the screen while TBX_BrushAlign asks.
+void pushShapeBrush(PortExtension& ext, BrushKind kind);
+// True when strokes use the platform's one-pixel pen rather than a sweep.
+bool thinPen(const PortExtension& ext);
+// The brush kind and raster operation of a filling verb.
+struct VerbState {
+  bool usesBrush;
+  BrushKind kind;
+  int rop2;
+};
+VerbState verbState(const PortExtension& ext, short verb);
+
+// ---- What picture playback calls (shape_calls.cpp, polygon.cpp) ------------
+
+// Fills with a given pixel pattern in place of the port's fill pattern.
+void fillRectWithPixPat(const Rect& r, PixPatHandle ppat);
+void fillOvalWithPixPat(const Rect& r, PixPatHandle ppat);
+void fillRoundRectWithPixPat(const Rect& r, short ovalWidth, short ovalHeight, PixPatHandle ppat);
+void fillArcWithPixPat(const Rect& r, short startAngle, short arcAngle, PixPatHandle ppat);
+void fillPolyWithPixPat(PolyHandle poly, PixPatHandle ppat);
+// The invert verb of arcs, which has no Toolbox call of its own.
+void invertArc(const Rect& r, short startAngle, short arcAngle);
+
+}  // namespace tbx
+
+#endif

@@ -1,0 +1,186 @@
+// Rectangle and point arithmetic, PtToAngle, and polygons whose handles
+// come from outside.
+#include <cstring>
+
+#include "memory/handles.h"
+#include "quickdraw/qd_fixture.h"
+
+namespace {
+
+bool same(const Rect& a, const Rect& b) { return EqualRec(&a, &b); }
+
+TEST(RectUtils, SectAndUnion) {
+  struct Case {
+    const char* name;
+    Rect a, b;
+    bool overlap;
+    Rect sect, onion;
+  };
+  const Case cases[] = {
+      {"overlap", {0, 0, 10, 10}, {5, 5, 20, 20}, true, {5, 5, 10, 10}, {0, 0, 20, 20}},
+      {"touching edges do not overlap", {0, 0, 10, 10}, {0, 10, 10, 20}, false, {0, 0, 0, 0}, {0, 0, 10, 20}},
+      {"disjoint", {0, 0, 5, 5}, {10, 10, 20, 20}, false, {0, 0, 0, 0}, {0, 0, 20, 20}},
+      {"empty is not special for union", {0, 0, 0, 0}, {10, 10, 20, 20}, false, {0, 0, 0, 0}, {0, 0, 20, 20}},
+      {"negative", {-20, -20, -5, -5}, {-10, -30, 0, -8}, true, {-10, -20, -5, -8}, {-20, -30, 0, -5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rect out{1, 2, 3, 4};
+    EXPECT_EQ(SectRect(&c.a, &c.b, &out), c.overlap);
+    EXPECT_TRUE(same(out, c.sect));
+    UnionRec(&c.a, &c.b, &out);
+    EXPECT_TRUE(same(out, c.onion));
+  }
+}
+
+TEST(RectUtils, PointsAndSmallCalls) {
+  Rect r;
+  SetRec(&r, 10, 20, 30, 40);  // left, top, right, bottom
+  EXPECT_TRUE(same(r, Rect{20, 10, 40, 30}));
+  OffsetRec(&r, -5, 5);
+  EXPECT_TRUE(same(r, Rect{25, 5, 45, 25}));
+  InsetRec(&r, 2, 3);
+  EXPECT_TRUE(same(r, Rect{28, 7, 42, 23}));
+  EXPECT_TRUE(EmptyRect(&(const Rect&)Rect{5, 5, 5, 9}));
+  EXPECT_TRUE(EmptyRect(&(const Rect&)Rect{5, 9, 9, 5}));
+  EXPECT_FALSE(EmptyRect(&r));
+
+  const Rect box{0, 0, 10, 10};
+  struct In {
+    Point pt;
+    bool inside;
+  };
+  for (const In& c : {In{{0, 0}, true}, In{{9, 9}, true}, In{{10, 5}, false}, In{{5, 10}, false}, In{{-1, 0}, false}})
+    EXPECT_EQ(PtInRec(c.pt, &box), c.inside) << c.pt.v << "," << c.pt.h;
+
+  Pt2Rect(Point{30, 5}, Point{10, 25}, &r);
+  EXPECT_TRUE(same(r, Rect{10, 5, 30, 25}));
+  Point p;
+  SetPt(&p, 3, 4);
+  EXPECT_TRUE(EqualPt(p, Point{4, 3}));
+  AddPt(Point{1, 2}, &p);
+  EXPECT_TRUE(EqualPt(p, Point{5, 5}));
+  SubPt(Point{10, 10}, &p);
+  EXPECT_TRUE(EqualPt(p, Point{-5, -5}));
+}
+
+TEST(RectUtils, MapAndScale) {
+  struct Case {
+    const char* name;
+    Point pt;
+    Rect src, dst;
+    Point mapped;
+  };
+  const Case cases[] = {
+      {"halving rounds halves away from zero", {3, 3}, {0, 0, 10, 10}, {0, 0, 5, 5}, {2, 2}},
+      {"negative values round away from zero too", {-3, -3}, {0, 0, 10, 10}, {0, 0, 5, 5}, {-2, -2}},
+      {"offset rectangles", {15, 25}, {10, 20, 20, 30}, {100, 200, 120, 220}, {110, 210}},
+      {"zero-width source maps to zero", {5, 5}, {0, 0, 10, 0}, {0, 0, 10, 10}, {5, 0}},
+      {"clamped to 16 bits", {100, 100}, {0, 0, 1, 1}, {0, 0, 1000, 1000}, {32767, 32767}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Point p = c.pt;
+    MapPt(&p, &c.src, &c.dst);
+    EXPECT_EQ(p.v, c.mapped.v);
+    EXPECT_EQ(p.h, c.mapped.h);
+  }
+  Rect r{0, 0, 10, 10};
+  const Rect src{0, 0, 10, 10}, dst{0, 0, 20, 40};
+  MapRect(&r, &src, &dst);
+  EXPECT_TRUE(same(r, Rect{0, 0, 20, 40}));
+  Point size{5, 5};
+  ScalePt(&size, &src, &dst);
+  EXPECT_TRUE(EqualPt(size, Point{10, 20}));
+}
+
+TEST(RectUtils, PtToAngle) {
+  const Rect square{0, 0, 100, 100}, wide{0, 0, 100, 300};
+  struct Case {
+    const char* name;
+    const Rect* r;
+    Point pt;
+    short angle;
+  };
+  const Case cases[] = {
+      {"above", &square, {0, 50}, 0},           {"right", &square, {50, 100}, 90},
+      {"below", &square, {100, 50}, 180},       {"left", &square, {50, 0}, 270},
+      {"at the centre", &square, {50, 50}, 270},  {"top right corner", &square, {0, 100}, 45},
+      {"bottom left corner", &square, {100, 0}, 225}, {"wide rectangle corner", &wide, {0, 300}, 45},
+      {"far outside", &square, {-1000, 60}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    short angle = -1;
+    PtToAngle(c.r, c.pt, &angle);
+    EXPECT_EQ(angle, c.angle);
+  }
+}
+
+using Polygons = QuickDrawTest;
+
+TEST_F(Polygons, OutsideHandleDrawsOnlyTheHeldPoints) {
+  // A 'POLY' whose polySize claims more points than its handle holds.
+  struct Case {
+    const char* name;
+    short polySize;
+    Size handleSize;
+  };
+  const Case cases[] = {
+      {"size claims 1000 points", static_cast<short>(10 + 4 * 1000), 10 + 4 * 4},
+      {"size below the header", 4, 10 + 4 * 4},
+      {"negative size", -200, 10 + 4 * 4},
+      {"handle shorter than the header", 30, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear();
+    Handle h = NewHandleClear(c.handleSize);
+    ASSERT_NE(h, nullptr);
+    auto poly = reinterpret_cast<PolyHandle>(h);
+    if (c.handleSize >= 10) {
+      (**poly).polySize = c.polySize;
+      const Point pts[4] = {{1, 1}, {1, 7}, {5, 7}, {5, 1}};
+      std::memcpy((**poly).polyPoints, pts, std::min<Size>(sizeof(pts), c.handleSize - 10));
+    } else {
+      std::memcpy(*h, &c.polySize, 2);
+    }
+    PaintPoly(poly);
+    FramePoly(poly);
+    OffsetPoly(poly, 1, 1);
+    Rect src{0, 0, 10, 10}, dst{0, 0, 20, 20};
+    MapPoly(poly, &src, &dst);
+    DisposeHandle(h);
+  }
+}
+
+TEST_F(Polygons, RecordingStopsBeforeThePolygonSizeWraps) {
+  PolyHandle poly = OpenPoly();
+  ASSERT_NE(poly, nullptr);
+  MoveT(0, 0);
+  for (int i = 0; i < 8300; ++i) LineT(static_cast<short>(i % 30), static_cast<short>(i % 20));
+  ClosePoly();
+  EXPECT_GT((**poly).polySize, 32700);
+  EXPECT_LE((**poly).polySize, 32767);
+  EXPECT_GE(GetHandleSize(reinterpret_cast<Handle>(poly)), (**poly).polySize);
+  PaintPoly(poly);  // reads only what it holds
+  KillPoly(poly);
+}
+
+TEST_F(Polygons, OffsetAndMapMoveEveryPointAndTheBox) {
+  PolyHandle poly = OpenPoly();
+  MoveT(0, 0);
+  LineT(10, 0);
+  LineT(10, 20);
+  ClosePoly();
+  OffsetPoly(poly, 5, -5);
+  EXPECT_TRUE(same((**poly).polyBBox, Rect{-5, 5, 15, 15}));
+  EXPECT_TRUE(EqualPt((**poly).polyPoints[2], Point{15, 15}));
+  Rect src{-5, 5, 15, 15}, dst{0, 0, 40, 20};
+  MapPoly(poly, &src, &dst);
+  EXPECT_TRUE(same((**poly).polyBBox, Rect{0, 0, 40, 20}));
+  EXPECT_TRUE(EqualPt((**poly).polyPoints[1], Point{0, 20}));
+  KillPoly(poly);
+}
+
+}  // namespace

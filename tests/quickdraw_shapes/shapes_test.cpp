@@ -1,0 +1,377 @@
+// Shapes, lines and pens read back from the surface: which pixels each verb
+// covers with pens of several sizes, modes and patterns.
+#include "quickdraw/qd_fixture.h"
+
+namespace {
+
+using Shapes = QuickDrawTest;
+
+Pattern globalPattern(tbx::GlobalSlot slot) { return tbx::loadGlobal<Pattern>(slot); }
+
+std::string blank(int width, int height) {
+  std::string row(width, '.'), out;
+  for (int y = 0; y < height; ++y) out += (y ? "|" : "") + row;
+  return out;
+}
+
+PolyHandle boxPolygon(short left, short top, short right, short bottom) {
+  PolyHandle poly = OpenPoly();
+  MoveT(left, top);
+  LineT(right, top);
+  LineT(right, bottom);
+  LineT(left, bottom);
+  LineT(left, top);
+  ClosePoly();
+  return poly;
+}
+
+struct ShapeCase {
+  const char* name;
+  void (*draw)();
+  const char* expected;  // columns 0-9, rows 0-7
+};
+
+const ShapeCase kShapeCases[] = {
+    {"frame with a 1x1 pen covers the last row and column",
+     [] {
+       Rect r{1, 1, 6, 8};
+       FrameRec(&r);
+     },
+     "..........|.#######..|.#.....#..|.#.....#..|.#.....#..|.#######..|..........|.........."},
+    {"paint covers the rectangle's pixels",
+     [] {
+       Rect r{1, 1, 6, 8};
+       PaintRect(&r);
+     },
+     "..........|.#######..|.#######..|.#######..|.#######..|.#######..|..........|.........."},
+    {"thick frame pen hangs inside",
+     [] {
+       PenSize(2, 2);
+       Rect r{1, 1, 7, 9};
+       FrameRec(&r);
+     },
+     "..........|.########.|.########.|.##....##.|.##....##.|.########.|.########.|.........."},
+    {"xor frame wider than half the shape inverts each pixel once",
+     [] {
+       PenMode(patXor);
+       PenSize(4, 4);
+       Rect r{1, 1, 6, 8};
+       FrameRec(&r);
+     },
+     "..........|.#######..|.#######..|.#######..|.#######..|.#######..|..........|.........."},
+    {"xor frame twice leaves nothing",
+     [] {
+       PenMode(patXor);
+       PenSize(2, 3);
+       Rect r{1, 1, 6, 8};
+       FrameRec(&r);
+       FrameRec(&r);
+     },
+     "..........|..........|..........|..........|..........|..........|..........|.........."},
+    {"horizontal line with a 3x2 pen spans the pen",
+     [] {
+       MoveT(1, 1);
+       PenSize(3, 2);
+       LineT(5, 1);
+     },
+     "..........|.#######..|.#######..|..........|..........|..........|..........|.........."},
+    {"vertical line with a 2x3 pen hangs right and below",
+     [] {
+       MoveT(2, 1);
+       PenSize(2, 3);
+       Line(0, 3);
+     },
+     "..........|..##......|..##......|..##......|..##......|..##......|..##......|.........."},
+    {"leftward line covers the same pixels",
+     [] {
+       MoveT(5, 1);
+       PenSize(3, 2);
+       LineT(1, 1);
+     },
+     "..........|.#######..|.#######..|..........|..........|..........|..........|.........."},
+    {"diagonal with a 2x2 pen covers the swept hexagon with both end squares",
+     [] {
+       MoveT(1, 1);
+       PenSize(2, 2);
+       LineT(4, 4);
+     },
+     "..........|.##.......|.###......|.####.....|..####....|...###....|..........|.........."},
+    {"thin diagonal includes both ends",
+     [] {
+       MoveT(1, 1);
+       LineT(4, 4);
+     },
+     "..........|.#........|..#.......|...#......|....#.....|..........|..........|.........."},
+    {"zero pen draws nothing",
+     [] {
+       PenSize(0, 0);
+       MoveT(1, 1);
+       LineT(5, 1);
+       Rect r{1, 1, 6, 8};
+       FrameRec(&r);
+     },
+     "..........|..........|..........|..........|..........|..........|..........|.........."},
+    {"gray follows the device origin, not the local one",
+     [] {
+       SetOrigin(3, 0);
+       Rect r{0, 3, 2, 13};
+       Pattern gray = globalPattern(tbx::kSlotQuickDraw3);
+       FillRec(&r, &gray);
+     },
+     "#.#.#.#.#.|.#.#.#.#.#|..........|..........|..........|..........|..........|.........."},
+    {"patterned pen paints with the pattern",
+     [] {
+       Pattern gray = globalPattern(tbx::kSlotQuickDraw3);
+       PenPat(&gray);
+       Rect r{0, 0, 2, 6};
+       PaintRect(&r);
+     },
+     "#.#.#.....|.#.#.#....|..........|..........|..........|..........|..........|.........."},
+    {"invert flips what is there",
+     [] {
+       Rect a{1, 1, 3, 5}, b{2, 3, 4, 8};
+       PaintRect(&a);
+       InvertRec(&b);
+     },
+     "..........|.####.....|.##..###..|...#####..|..........|..........|..........|.........."},
+    {"erase paints the background",
+     [] {
+       Rect a{1, 1, 5, 8}, b{2, 2, 4, 5};
+       PaintRect(&a);
+       EraseRect(&b);
+     },
+     "..........|.#######..|.#...###..|.#...###..|.#######..|..........|..........|.........."},
+    {"polygon paint covers the interior pixels",
+     [] {
+       PolyHandle poly = boxPolygon(1, 1, 7, 5);
+       PaintPoly(poly);
+       KillPoly(poly);
+     },
+     "..........|.######...|.######...|.######...|.######...|..........|..........|.........."},
+    {"polygon frame with a 1x1 pen",
+     [] {
+       PolyHandle poly = boxPolygon(1, 1, 7, 5);
+       FramePoly(poly);
+       KillPoly(poly);
+     },
+     "..........|.#######..|.#.....#..|.#.....#..|.#.....#..|.#######..|..........|.........."},
+    {"polygon frame with a 2x2 pen matches the rectangle frame",
+     [] {
+       PolyHandle poly = boxPolygon(1, 1, 7, 5);
+       PenSize(2, 2);
+       FramePoly(poly);
+       KillPoly(poly);
+     },
+     "..........|.########.|.########.|.##....##.|.##....##.|.########.|.########.|.........."},
+    {"empty oval draws nothing",
+     [] {
+       Rect r{4, 4, 4, 9};
+       PaintOval(&r);
+       FrameOval(&r);
+     },
+     "..........|..........|..........|..........|..........|..........|..........|.........."},
+};
+
+TEST_F(Shapes, CoversTheToolboxPixels) {
+  for (const ShapeCase& c : kShapeCases) {
+    SCOPED_TRACE(c.name);
+    SetPort(port());
+    PenNormal();
+    SetOrigin(0, 0);
+    clear();
+    c.draw();
+    EXPECT_EQ(mask(0, 0, 10, 8), c.expected);
+  }
+}
+
+// Curves are compared with their own kind: properties that hold whatever
+// the polygon rasteriser does at the edges.
+TEST_F(Shapes, CurvesStayInsideTheirRectangle) {
+  struct Curve {
+    const char* name;
+    void (*draw)(const Rect*);
+  };
+  const Curve curves[] = {
+      {"paint oval", [](const Rect* r) { PaintOval(r); }},
+      {"frame oval", [](const Rect* r) { FrameOval(r); }},
+      {"thick frame oval",
+       [](const Rect* r) {
+         PenSize(3, 3);
+         FrameOval(r);
+       }},
+      {"round rect", [](const Rect* r) { PaintRoundRect(r, 6, 6); }},
+      {"thick round rect frame",
+       [](const Rect* r) {
+         PenSize(2, 3);
+         FrameRoundRect(r, 8, 6);
+       }},
+      {"wedge", [](const Rect* r) { PaintArc(r, 45, 270); }},
+      {"thick arc", [](const Rect* r) {
+         PenSize(2, 2);
+         FrameArc(r, -90, 180);
+       }},
+  };
+  const Rect box{3, 4, 19, 24};
+  for (const Curve& c : curves) {
+    SCOPED_TRACE(c.name);
+    PenNormal();
+    clear();
+    c.draw(&box);
+    int inside = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        bool in = x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+        bool inked = pixel(x, y) != 0xFFFFFF;
+        if (!in) {
+          EXPECT_FALSE(inked) << "pixel " << x << "," << y;
+        }
+        inside += inked ? 1 : 0;
+      }
+    EXPECT_GT(inside, 10);
+    // The corners of the box stay clear of every curve.
+    EXPECT_EQ(pixel(box.left, box.top), 0xFFFFFFu);
+  }
+}
+
+TEST_F(Shapes, RoundRectOvalsOutsideTheRectangleUseItsSize) {
+  const Rect r{2, 2, 18, 14};
+  FrameRoundRect(&r, 12, 16);
+  const std::string full = mask(0, 0, 16, 20);
+  EXPECT_NE(full, blank(16, 20));
+  const struct {
+    short width, height;
+  } cases[] = {{0, 0}, {-3, 40}, {200, 16}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    clear();
+    FrameRoundRect(&r, c.width, c.height);
+    EXPECT_EQ(mask(0, 0, 16, 20), full);
+  }
+}
+
+TEST_F(Shapes, XorOvalTwiceLeavesNothing) {
+  PenMode(patXor);
+  Rect r{2, 2, 20, 28};
+  for (short pen : {1, 3, 12}) {
+    SCOPED_TRACE(pen);
+    PenSize(pen, pen);
+    FrameOval(&r);
+    FrameRoundRect(&r, 10, 8);
+    FrameOval(&r);
+    FrameRoundRect(&r, 10, 8);
+    EXPECT_EQ(mask(0, 0, kWidth, kHeight), blank(kWidth, kHeight));
+  }
+}
+
+TEST_F(Shapes, UnchangedLineStateCostsNoStateCall) {
+  PenSize(2, 2);
+  MoveT(0, 0);
+  LineT(10, 0);
+  LineT(15, 5);
+  PenSize(1, 1);
+  LineT(20, 10);
+  win::gdi::resetStateCallCount(dc_);
+  for (int i = 0; i < 100; ++i) {
+    LineT(static_cast<short>(i % 20), 3);
+    LineT(static_cast<short>(i % 20), 12);
+    LineT(static_cast<short>(i % 7), 20);
+  }
+  EXPECT_EQ(win::gdi::stateCallCount(dc_), 0u);
+}
+
+TEST_F(Shapes, FramesRecordIntoAnOpenRegion) {
+  RgnHandle rgn = NewRgn();
+  OpenRgn();
+  Rect r{2, 3, 9, 12};
+  FrameRec(&r);
+  CloseRgn(rgn);
+  EXPECT_EQ(EmptyRgn(rgn), false);
+  EXPECT_TRUE(EqualRec(&(**rgn).rgnBBox, &r));
+  EXPECT_EQ(mask(0, 0, 14, 10), blank(14, 10)) << "recording draws nothing";
+  Rect oval{0, 0, 10, 20};
+  OpenRgn();
+  FrameOval(&oval);
+  CloseRgn(rgn);
+  EXPECT_TRUE(EqualRec(&(**rgn).rgnBBox, &oval));
+  DisposeRgn(rgn);
+}
+
+TEST_F(Shapes, FramesRecordIntoAnOpenPolygon) {
+  PolyHandle poly = OpenPoly();
+  ASSERT_NE(poly, nullptr);
+  Rect r{2, 3, 9, 12};
+  FrameRec(&r);
+  ClosePoly();
+  ASSERT_EQ((**poly).polySize, 10 + 4 * 5);
+  EXPECT_TRUE(EqualRec(&(**poly).polyBBox, &r));
+  const Point expected[5] = {{2, 3}, {2, 12}, {9, 12}, {9, 3}, {2, 3}};
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(EqualPt((**poly).polyPoints[i], expected[i])) << i;
+  KillPoly(poly);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Shapes, InvertHighlightsWhileHiliteModeIsCleared) {
+  const RGBColor yellow{0xFFFF, 0xFFFF, 0};
+  HiliteColor(&yellow);
+  Rect black{0, 0, 2, 2};
+  PaintRect(&black);
+  uint8_t mode = tbx::loadGlobal<uint8_t>(tbx::kSlotHiliteMode);
+  tbx::storeGlobal<uint8_t>(tbx::kSlotHiliteMode, static_cast<uint8_t>(mode & 0x7F));
+  Rect r{0, 0, 4, 4};
+  InvertRec(&r);
+  EXPECT_NE(tbx::loadGlobal<uint8_t>(tbx::kSlotHiliteMode) & 0x80, 0) << "bit 7 set again";
+  EXPECT_EQ(pixel(0, 0), 0x000000u) << "other colours stay";
+  EXPECT_EQ(pixel(3, 3), 0x00FFFFu) << "background becomes the highlight colour";
+  InvertRec(&r);  // plain inversion now
+  EXPECT_EQ(pixel(0, 0), 0xFFFFFFu);
+  EXPECT_EQ(pixel(3, 3), 0xFF0000u);
+}
+
+}  // namespace
+
+namespace {
+
+// A curve that reaches below zero in device coordinates has the same
+// pixels as the same curve moved into positive coordinates.
+TEST_F(Shapes, CurvePointsRoundAlikeBelowZero) {
+  struct Curve {
+    const char* name;
+    void (*draw)(const Rect*);
+  };
+  const Curve curves[] = {
+      {"paint oval", [](const Rect* r) { PaintOval(r); }},
+      {"frame oval", [](const Rect* r) { FrameOval(r); }},
+      {"wedge", [](const Rect* r) { PaintArc(r, 200, 140); }},
+      {"round rect", [](const Rect* r) { FrameRoundRect(r, 9, 7); }},
+  };
+  for (const Curve& c : curves) {
+    SCOPED_TRACE(c.name);
+    clear();
+    Rect below{-3, -9, 13, 9}, above{5, 11, 21, 29};
+    c.draw(&below);
+    c.draw(&above);
+    EXPECT_EQ(mask(0, 0, 9, 13), mask(20, 8, 29, 21));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Shapes, PolyPolygonDrawsOnlyOnTheCurrentDC) {
+  const POINT points[8] = {{1, 1}, {7, 1}, {7, 5}, {1, 5}, {3, 2}, {5, 2}, {5, 4}, {3, 4}};
+  const INT counts[2] = {4, 4};
+  HDC other = CreateCompatibleDC(nullptr);
+  EXPECT_EQ(TBX_PolyPolygon(other, points, counts, 2), 0);
+  EXPECT_EQ(TBX_PolyPolygon(dc_, points, counts, 0), 0);
+  EXPECT_EQ(mask(0, 0, 10, 8), blank(10, 8));
+  EXPECT_NE(TBX_PolyPolygon(dc_, points, counts, 2), 0);
+  EXPECT_EQ(mask(0, 0, 10, 8),
+            "..........|.######...|.##..##...|.##..##...|.######...|..........|..........|..........");
+  DeleteDC(other);
+}
+
+}  // namespace
