@@ -161,6 +161,15 @@ BOOL WINAPI SetDoubleClickTime(UINT milliseconds);
 
 HWND WINAPI GetDesktopWindow(void);
 
+/* Window geometry. Until windows exist every window's client area starts at
+   the screen origin: the conversions leave points as they are, a window's
+   rectangle is empty (the desktop's is the screen) and no window lies under
+   any point. A null window fails. */
+BOOL WINAPI ScreenToClient(HWND window, LPPOINT point);
+BOOL WINAPI ClientToScreen(HWND window, LPPOINT point);
+BOOL WINAPI GetWindowRect(HWND window, LPRECT rect);
+HWND WINAPI WindowFromPoint(POINT point);
+
 /* ---- Window classes ------------------------------------------------------- */
 #define CS_VREDRAW 0x0001
 #define CS_HREDRAW 0x0002
