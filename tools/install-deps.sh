@@ -3,7 +3,7 @@
 # Does nothing when everything is already there.
 set -eu
 packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libfreetype-dev libfontconfig-dev fontconfig libpng-dev fonts-dejavu-core
+          libfreetype-dev libfontconfig-dev fontconfig libpng-dev fonts-dejavu-core fonts-liberation
           libpixman-1-dev libtiff-dev python3 python3-fonttools python3-pil)
 missing=()
 for p in "${packages[@]}"; do

@@ -2,12 +2,18 @@
 // ported with the library does, asks the environment a few questions, does a
 // little work with each manager that exists, and ends the session.
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
+#include "Fonts.h"
 #include "Gestalt.h"
 #include "MacMemory.h"
 #include "OSUtils.h"
 #include "TBXLib.h"
+#include "Quickdraw.h"
 #include "Traps.h"
+#include "gdi/surface_access.h"
+#include "screens.h"
 #include "windows.h"
 
 namespace {
@@ -28,6 +34,35 @@ struct ApplicationGlobals {
 ApplicationGlobals globals;
 
 int offsetSlot(int offset) { return offset / 4 - 1; }
+
+// Clears the screen port, lets a screen draw on it, and saves the screen
+// framebuffer as <TBX_SCREEN_DIR>/<name>.png (the current directory when
+// the setting is absent).
+void showScreen(const char* name, void (*draw)()) {
+  GrafPtr screen = nullptr;
+  GetPort(&screen);
+  if (screen == nullptr) return;
+  PenNormal();
+  ForeColor(blackColor);
+  BackColor(whiteColor);
+  ClipRect(&screen->portRect);
+  EraseRect(&screen->portRect);
+  draw();
+  const char* dir = std::getenv("TBX_SCREEN_DIR");
+  std::string path = std::string(dir != nullptr && dir[0] != '\0' ? dir : ".") + "/" + name + ".png";
+  bool saved = win::gdi::saveSurfacePng(TBX_GetCurrentDC(), path.c_str());
+  std::printf("sampler: screen %s %s\n", path.c_str(), saved ? "saved" : "NOT saved");
+}
+
+// The shape sampler, placed a little way into the screen.
+void drawShapesOnScreen() {
+  drawLabel(20, 30, "Shapes: rectangles, ovals, rounded rectangles, arcs, polygons and lines");
+  drawLabel(20, 46, "frame, 3 x 2 pen, paint, erase, invert, fill, patXor 4 x 5 pen, 5 x 4 bricks pen");
+  SetOrigin(-20, -60);
+  drawShapeScreen();
+  SetOrigin(0, 0);
+  drawShapeGallery();
+}
 
 }  // namespace
 
@@ -92,6 +127,13 @@ int main(int argc, char** argv) {
   char path[256];
   TBX_MakeAppPathName(path, ".RSR");
   std::printf("sampler: resource file beside the application: %s\n", path);
+
+  static GrafPtr thePort = nullptr;
+  InitGraf(&thePort);
+  InitFonts();
+  showScreen("1-regions", drawRegionScreen);
+  showScreen("2-shapes", drawShapesOnScreen);
+  showScreen("3-text", drawTextScreen);
 
   TBX_SetFlags(kSessionQuiet, kSessionQuiet, 0, 0);
   Debugger();  // silent now

@@ -66,7 +66,13 @@ uint32_t executableHandle() {
   return r.executable;
 }
 
+std::string& executablePathOverride() {
+  static std::string path;
+  return path;
+}
+
 std::string executablePath() {
+  if (!executablePathOverride().empty()) return executablePathOverride();
   std::vector<char> buffer(4096);
   ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
   if (n <= 0) return "C:\\TBXAPP.EXE";
@@ -80,6 +86,10 @@ ModuleObject* moduleObject(HMODULE module) {
 }
 
 }  // namespace
+
+void setExecutablePath(const char* windowsPath) {
+  executablePathOverride() = windowsPath != nullptr ? windowsPath : "";
+}
 
 void provideModule(const char* fileName, const ModuleExport* exports, int count) {
   std::string key = moduleKey(fileName);

@@ -36,6 +36,10 @@ void withdrawModule(const char* fileName);
 // Number of LoadLibraryA references a provided module holds now.
 int moduleLoadCount(const char* fileName);
 
+// Where the running program's file seems to lie, as GetModuleFileNameA
+// reports it (a Windows path); null restores the real one.
+void setExecutablePath(const char* windowsPath);
+
 // Everything OutputDebugStringA wrote, and the number of DebugBreak calls,
 // since the last clearDebugRecord.
 const std::string& debugOutput();

@@ -18,6 +18,7 @@
 #include "files/file_handles.h"
 #include "quickdraw/memory_glue.h"
 #include "quickdraw/text_state.h"
+#include "TBXLib.h"
 #include "session/session.h"
 #include "wingdi_text.h"
 
@@ -166,16 +167,10 @@ void parseMap(const char* text, size_t size, std::vector<FontMapEntry>& out) {
 }
 
 std::string mapFilePath() {
-  // The application's directory, else the current one.
-  const char* dir = sessionBlock().startDirectory;
-  std::string path = dir != nullptr ? dir : "";
-  if (path.empty()) {
-    char current[MAX_PATH] = {};
-    DWORD length = GetCurrentDirectoryA(sizeof current, current);
-    if (length > 0 && length < sizeof current) path = current;
-  }
-  if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
-  return path + "tbxfont.map";
+  // Beside the application, wherever it was started from.
+  char path[MAX_PATH] = {};
+  TBX_MakeAppPathName(path, "tbxfont.map");
+  return path;
 }
 
 // Reads `size` bytes at `offset` of an open file; false on any failure.

@@ -16,6 +16,7 @@
 #include "Quickdraw.h"
 #include "QuickdrawText.h"
 #include "gdi/surface_access.h"
+#include "kernel/system_control.h"
 #include "quickdraw/port_extension.h"
 #include "quickdraw/text_state.h"
 #include "session/session.h"
@@ -61,8 +62,8 @@ struct Surface32 {
   }
 };
 
-// Each test runs in a directory of its own, where the font map is read and
-// written, and starts with the map forgotten.
+// Each test runs as an application in a directory of its own, where the
+// font map is read and written, and starts with the map forgotten.
 class TextTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -71,6 +72,10 @@ class TextTest : public ::testing::Test {
     dir_ = pattern;
     GetCurrentDirectoryA(sizeof saved_, saved_);
     ASSERT_TRUE(SetCurrentDirectoryA(("C:" + dir_).c_str()));
+    std::string exe = "C:" + dir_ + "/TEXTTEST.EXE";
+    for (char& c : exe)
+      if (c == '/') c = '\\';
+    win::setExecutablePath(exe.c_str());
     tbx::fontMapForget();
     InitGraf(&thePort_);
     ASSERT_EQ(OpenPortForHDC(&port_, surface_.dc), 1);
@@ -82,6 +87,7 @@ class TextTest : public ::testing::Test {
     tbx::quickdrawRelease();
     tbx::fontMapForget();
     SetCurrentDirectoryA(saved_);
+    win::setExecutablePath(nullptr);
     std::remove((dir_ + "/tbxfont.map").c_str());
     rmdir(dir_.c_str());
   }

@@ -317,8 +317,13 @@ ABC RealizedFont::abcWidths(uint8_t code) {
 
 ABCFLOAT RealizedFont::abcFloatWidths(uint8_t code) {
   ABCFLOAT abc = {0, 0, 0};
-  // Unhinted outline metrics give the fractional widths; the glyph cache
-  // slot is left alone since loading here replaces the face's glyph slot only.
+  // The advance is the one text is laid out with: hinting may move it by
+  // more than a pixel from the outline's, and widths that add up to another
+  // advance would misplace every character measured with them.
+  const float advance = static_cast<float>(glyph(code).advance);
+  // Unhinted outline metrics give the fractional bearing and ink width; the
+  // glyph cache slot is left alone since loading here replaces the face's
+  // glyph slot only.
   if (FT_Load_Glyph(face_, glyphIndex(code), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) {
     ABC whole = abcWidths(code);
     abc.abcfA = static_cast<FLOAT>(whole.abcA);
@@ -328,7 +333,6 @@ ABCFLOAT RealizedFont::abcFloatWidths(uint8_t code) {
   }
   const FT_Glyph_Metrics& m = face_->glyph->metrics;
   float bold = choice_.embolden ? 1.0f : 0.0f;
-  float advance = static_cast<float>(face_->glyph->linearHoriAdvance) / 65536.0f + bold;
   abc.abcfA = static_cast<float>(m.horiBearingX) / 64.0f;
   abc.abcfB = static_cast<float>(m.width) / 64.0f + bold;
   if (m.width == 0) {

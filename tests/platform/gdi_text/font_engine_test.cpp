@@ -354,7 +354,7 @@ TEST(TextMetrics, AbcWidthsAddUpToTheAdvance) {
     ABC abc = r.abcWidths(code);
     EXPECT_EQ(abc.abcA + static_cast<int>(abc.abcB) + abc.abcC, r.advance(code));
     ABCFLOAT f = r.abcFloatWidths(code);
-    EXPECT_NEAR(f.abcfA + f.abcfB + f.abcfC, r.advance(code), 1.0);
+    EXPECT_NEAR(f.abcfA + f.abcfB + f.abcfC, r.advance(code), 1e-3);
   }
 }
 

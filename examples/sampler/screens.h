@@ -1,0 +1,36 @@
+// The sampler's screens: each draws into the current port, from its origin.
+#ifndef SAMPLER_SCREENS_H
+#define SAMPLER_SCREENS_H
+
+#include <cstring>
+
+#include "MacTypes.h"
+
+// Every shape with every verb: 320 x 216 pixels.
+void drawShapeScreen();
+// Large shapes in colour, pens, wedges and patterns, for the screen beside it.
+void drawShapeGallery();
+// Regions made from shapes, combined, filled, framed and used as clips.
+void drawRegionScreen();
+// Text in several fonts, sizes, styles and transfer modes.
+void drawTextScreen();
+
+// A Pascal string made from a C string, cut to 255 characters.
+class PascalString {
+ public:
+  explicit PascalString(const char* text) {
+    size_t length = std::strlen(text);
+    if (length > 255) length = 255;
+    bytes_[0] = static_cast<unsigned char>(length);
+    std::memcpy(bytes_ + 1, text, length);
+  }
+  ConstStr255Param get() const { return bytes_; }
+
+ private:
+  unsigned char bytes_[256];
+};
+
+// Draws a label with its baseline at (h, v) in the system font.
+void drawLabel(short h, short v, const char* text);
+
+#endif
