@@ -422,6 +422,14 @@ void quickdrawRelease() {
   std::memset(static_cast<void*>(&state), 0, sizeof(state));
 }
 
+void portPenOptionChanged() {
+  if (!state.initialised) return;
+  PortExtension* ext = extensionOf(state.currentPort);
+  if (ext == nullptr) return;
+  ext->onePixelPen = sessionSwitch(0x0002) ? 1 : 0;
+  ext->penStale |= 1;
+}
+
 }  // namespace tbx
 
 using namespace tbx;

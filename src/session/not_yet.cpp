@@ -41,12 +41,4 @@ TBX_NOT_YET void windowsDisposeAll() {}
 // NOT YET: Dialog Manager.
 TBX_NOT_YET void alertSoundReset() {}
 
-// NOT YET: QuickDraw.
-TBX_NOT_YET void quickdrawRelease() {}
-TBX_NOT_YET void portPenOptionChanged() {}
-
-// NOT YET: Font Manager.
-TBX_NOT_YET void sessionFontsCreate() {}
-TBX_NOT_YET void sessionFontsDelete() {}
-
 }  // namespace tbx
