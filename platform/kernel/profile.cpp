@@ -21,6 +21,7 @@
 
 #include "kernel/paths.h"
 #include "kernel/system_control.h"
+#include "kernel/text_file.h"
 #include "winbase.h"
 
 namespace win {
@@ -52,29 +53,11 @@ std::string profilePath(const char* fileName) {
 
 std::vector<std::string> readLines(const std::string& path) {
   std::vector<std::string> lines;
-  FILE* f = path.empty() ? nullptr : fopen(path.c_str(), "rb");
-  if (f == nullptr) return lines;
-  std::string data;
-  char chunk[4096];
-  size_t n;
-  while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) {
-    data.append(chunk, n);
-    if (static_cast<long>(data.size()) > kMaxFileBytes) {
-      fclose(f);
-      return lines;
-    }
-  }
-  fclose(f);
-  size_t start = 0;
-  while (start < data.size()) {
-    size_t end = data.find('\n', start);
-    if (end == std::string::npos) end = data.size();
-    std::string line = data.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  readTextLines(path, kMaxFileBytes, lines);
+  // A line ends at a NUL as the file APIs read it.
+  for (std::string& line : lines) {
     size_t zero = line.find('\0');
     if (zero != std::string::npos) line.erase(zero);
-    lines.push_back(line);
-    start = end + 1;
   }
   return lines;
 }

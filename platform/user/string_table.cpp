@@ -9,9 +9,11 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "kernel/object_table.h"
 #include "kernel/system_control.h"
+#include "kernel/text_file.h"
 #include "user/user_control.h"
 #include "winbase.h"
 #include "winuser.h"
@@ -50,26 +52,9 @@ std::string unescape(const std::string& text) {
 }
 
 bool loadFile(ModuleStrings& table, const std::string& hostPath) {
-  FILE* f = fopen(hostPath.c_str(), "rb");
-  if (f == nullptr) return false;
-  std::string data;
-  char chunk[4096];
-  size_t n;
-  while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) {
-    data.append(chunk, n);
-    if (static_cast<long>(data.size()) > kMaxFileBytes) {
-      fclose(f);
-      return false;
-    }
-  }
-  fclose(f);
-  size_t start = 0;
-  while (start < data.size()) {
-    size_t end = data.find('\n', start);
-    if (end == std::string::npos) end = data.size();
-    std::string line = data.substr(start, end - start);
-    start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  std::vector<std::string> lines;
+  if (!readTextLines(hostPath, kMaxFileBytes, lines)) return false;
+  for (const std::string& line : lines) {
     const char* p = line.c_str();
     while (*p == ' ' || *p == '\t') ++p;
     if (*p < '0' || *p > '9') continue;  // blank, comment or damaged line
