@@ -94,6 +94,21 @@ SInt16 refNumOfDirectory(SInt32 dirID, const char* path) {
   return dirID == kRootDirID ? volumeOfPath(path) : workingDirectoryOf(dirID);
 }
 
+// The volume information both parameter block forms share; the
+// allocation block size keeps the sign of each form's field.
+template <typename VolumeBlock>
+OSErr getVolumeInfo(VolumeBlock& p) {
+  VolumeFigures f;
+  OSErr err = volumeFigures(volumeNamed(p.ioVolIndex, p.ioNamePtr, p.ioVRefNum), f);
+  if (err != noErr) return done(&p, err);
+  p.ioVAtrb = 0;
+  p.ioVNmAlBlks = f.totalBlocks;
+  p.ioVFrBlk = f.freeBlocks;
+  p.ioVAlBlkSiz = static_cast<decltype(p.ioVAlBlkSiz)>(f.blockSize);
+  p.ioVRefNum = f.vRefNum;
+  return done(&p, noErr);
+}
+
 }  // namespace
 }  // namespace tbx
 
@@ -282,32 +297,14 @@ TBXAPI OSErr CloseWD(SInt16 wdRefNum) { return noErr; }
 
 TBXAPI OSErr PBGetVInfo(ParmBlkPtr pb, Boolean async) {
   if (pb == nullptr) return paramErr;
-  VolumeParam& p = pb->volumeParam;
-  VolumeFigures f;
-  OSErr err = volumeFigures(volumeNamed(p.ioVolIndex, p.ioNamePtr, p.ioVRefNum), f);
-  if (err != noErr) return done(&p, err);
-  p.ioVAtrb = 0;
-  p.ioVNmAlBlks = f.totalBlocks;
-  p.ioVFrBlk = f.freeBlocks;
-  p.ioVAlBlkSiz = static_cast<SInt32>(f.blockSize);
-  p.ioVRefNum = f.vRefNum;
-  return done(&p, noErr);
+  return getVolumeInfo(pb->volumeParam);
 }
 
 TBXAPI OSErr PBGetVInfoSync(ParmBlkPtr pb) { return PBGetVInfo(pb, false); }
 
 TBXAPI OSErr PBHGetVInfo(HParmBlkPtr pb, Boolean async) {
   if (pb == nullptr) return paramErr;
-  HVolumeParam& p = pb->volumeParamH;
-  VolumeFigures f;
-  OSErr err = volumeFigures(volumeNamed(p.ioVolIndex, p.ioNamePtr, p.ioVRefNum), f);
-  if (err != noErr) return done(&p, err);
-  p.ioVAtrb = 0;
-  p.ioVNmAlBlks = f.totalBlocks;
-  p.ioVFrBlk = f.freeBlocks;
-  p.ioVAlBlkSiz = f.blockSize;
-  p.ioVRefNum = f.vRefNum;
-  return done(&p, noErr);
+  return getVolumeInfo(pb->volumeParamH);
 }
 
 TBXAPI OSErr PBHGetVInfoSync(HParmBlkPtr pb) { return PBHGetVInfo(pb, false); }
