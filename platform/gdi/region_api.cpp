@@ -82,7 +82,11 @@ HRGN WINAPI CreateEllipticRgn(int left, int top, int right, int bottom) {
     return nullptr;
   RegionObject* r;
   HRGN handle = newRegion(r);
-  if (handle != nullptr) ellipseToRegion(r->region, left, top, right, bottom);
+  // Like every region, the ellipse leaves out the box's right column and
+  // bottom row: it is the one Ellipse fills in the box one pixel smaller.
+  if (handle != nullptr)
+    ellipseToRegion(r->region, std::min(left, right), std::min(top, bottom),
+                    std::max(left, right) - 1, std::max(top, bottom) - 1);
   return handle;
 }
 
@@ -97,7 +101,9 @@ HRGN WINAPI CreateRoundRectRgn(int left, int top, int right, int bottom, int wid
     return nullptr;
   RegionObject* r;
   HRGN handle = newRegion(r);
-  if (handle != nullptr) roundRectToRegion(r->region, left, top, right, bottom, width, height);
+  if (handle != nullptr)
+    roundRectToRegion(r->region, std::min(left, right), std::min(top, bottom),
+                      std::max(left, right) - 1, std::max(top, bottom) - 1, width, height);
   return handle;
 }
 

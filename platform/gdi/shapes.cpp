@@ -6,14 +6,19 @@
  *
  * Pixel rules:
  *   - LineTo and Polyline leave out the end point; one-pixel lines step
- *     like Bresenham's, ties stepping down or right.
+ *     like Bresenham's, a point halfway between two pixels taking the one
+ *     above or to the left, whichever way the line runs.
  *   - Rectangle, Ellipse and RoundRect with a one-pixel pen cover
- *     left..right-1 and top..bottom-1; with the null pen the inside is one
- *     pixel short on the right and bottom (left..right-2).
+ *     left..right-1 and top..bottom-1, and a one-pixel box draws nothing.
+ *     With the null pen a rectangle is one pixel short on the right and
+ *     bottom (left..right-2) but curves keep their size. Ellipses under
+ *     three pixels across and rounded corners under three pixels are
+ *     drawn as rectangles.
  *   - A pen wider than one pixel is centred on that outline (PS_INSIDEFRAME
  *     keeps it inside the box); wide lines have round ends.
- *   - Polygons cover the pixels whose centres are inside (by the fill
- *     mode); their outline is the closed polyline drawn with the pen.
+ *   - Polygons cover the pixels (x, y) whose point lies inside (by the
+ *     fill mode), left and top edges in, right and bottom edges out; their
+ *     outline is the closed polyline drawn with the pen.
  *   - One-pixel outlines of curved shapes are the shape's pixels that have
  *     a left, right, upper or lower neighbour outside it.
  */
@@ -96,7 +101,7 @@ class LinePlotter {
       int32_t err = 2 * dy - dx;
       for (int32_t i = 0, x = x0, y = y0; i < dx; ++i, x += sx) {
         plot(x, y);
-        if (err > 0 || (err == 0 && sy > 0)) {
+        if (err > 0 || (err == 0 && sy < 0)) {
           y += sy;
           err -= 2 * dx;
         }
@@ -106,7 +111,7 @@ class LinePlotter {
       int32_t err = 2 * dx - dy;
       for (int32_t i = 0, x = x0, y = y0; i < dy; ++i, y += sy) {
         plot(x, y);
-        if (err > 0 || (err == 0 && sx > 0)) {
+        if (err > 0 || (err == 0 && sx < 0)) {
           x += sx;
           err -= 2 * dy;
         }
@@ -155,7 +160,7 @@ void widePath(const std::vector<POINT>& points, bool closed, int32_t width, Regi
     double dx = b.x - a.x, dy = b.y - a.y, len = std::sqrt(dx * dx + dy * dy);
     if (len > 0) {
       double nx = -dy / len * half, ny = dx / len * half;
-      double ax = a.x + 0.5, ay = a.y + 0.5, bx = b.x + 0.5, by = b.y + 0.5;
+      double ax = a.x, ay = a.y, bx = b.x, by = b.y;
       double quad[8] = {ax + nx, ay + ny, bx + nx, by + ny, bx - nx, by - ny, ax - nx, ay - ny};
       int four = 4;
       polygonToRegion(piece, quad, &four, 1, FillRule::Winding);
@@ -231,14 +236,26 @@ BOOL drawBoxShape(HDC handle, ShapeKind kind, int left, int top, int right, int 
   DeviceContext* dc = lookupDc(handle);
   if (dc == nullptr) return FALSE;
   Box box = surfaceBox(*dc, left, top, right, bottom);
+  // Curves too small to bend (under three pixels across, or corners under
+  // three pixels) are drawn by the rectangle's rules.
+  int32_t width = box.x2 - box.x1, height = box.y2 - box.y1;
+  if (kind == ShapeKind::RoundRect) {
+    ew = std::min(std::abs(ew), width);
+    eh = std::min(std::abs(eh), height);
+    if (ew < 3 || eh < 3) kind = ShapeKind::Rectangle;
+  }
+  if (kind == ShapeKind::Ellipse && (width < 3 || height < 3)) kind = ShapeKind::Rectangle;
   PenDraw pen;
   realizePen(*dc, pen);
   RealizedPattern brush;
   realizeBrush(*dc, dc->state.brush, brush);
   uint8_t rop = rop3FromRop2(dc->state.rop2);
   if (pen.null) {
-    box.x2 -= 1;
-    box.y2 -= 1;
+    // Only the rectangle loses its right column and bottom row.
+    if (kind == ShapeKind::Rectangle) {
+      box.x2 -= 1;
+      box.y2 -= 1;
+    }
     if (box.x1 >= box.x2 || box.y1 >= box.y2 || brush.null) return TRUE;
     Region inside;
     shapeRegion(kind, box, ew, eh, inside);
@@ -251,13 +268,15 @@ BOOL drawBoxShape(HDC handle, ShapeKind kind, int left, int top, int right, int 
     int32_t before = (w - 1) / 2, after = w / 2;
     box = Box{box.x1 - before, box.y1 - before, box.x2 + after, box.y2 + after};
   }
-  if (box.x1 >= box.x2 || box.y1 >= box.y2) return TRUE;
+  // The outline joins the corner pixels, so a single pixel has none.
+  if (box.x1 >= box.x2 || box.y1 >= box.y2 || (box.x2 - box.x1 == 1 && box.y2 - box.y1 == 1))
+    return TRUE;
   Region outer, inner, ring;
   shapeRegion(kind, box, ew, eh, outer);
-  if (kind == ShapeKind::Rectangle)
-    inner.setRect(box.x1 + w, box.y1 + w, box.x2 - w, box.y2 - w);
-  else
+  if (kind != ShapeKind::Rectangle)
     erode(outer, w, inner);
+  else if (box.x2 - box.x1 > 2 * w && box.y2 - box.y1 > 2 * w)
+    inner.setRect(box.x1 + w, box.y1 + w, box.x2 - w, box.y2 - w);
   ring.combine(outer, inner, RegionOp::Difference);
   if (!brush.null) paintSurfaceRegion(*dc, inner, brush.pattern, rop);
   paintSurfaceRegion(*dc, ring, pen.ink.pattern, rop);
@@ -332,14 +351,13 @@ BOOL drawArc(HDC handle, ArcKind kind, int left, int top, int right, int bottom,
   if (kind == ArcKind::Pie)
     points.push_back(POINT{static_cast<LONG>(std::lround(cx)), static_cast<LONG>(std::lround(cy))});
   if (points.size() < 2) return TRUE;
-  // The inside runs through pixel centres: shift the outline to corners.
   RealizedPattern brush;
   realizeBrush(*dc, dc->state.brush, brush);
   if (!brush.null && points.size() >= 3) {
     std::vector<double> xy(points.size() * 2);
     for (size_t i = 0; i < points.size(); ++i) {
-      xy[2 * i] = points[i].x + 0.5;
-      xy[2 * i + 1] = points[i].y + 0.5;
+      xy[2 * i] = points[i].x;
+      xy[2 * i + 1] = points[i].y;
     }
     int n = static_cast<int>(points.size());
     Region inside;

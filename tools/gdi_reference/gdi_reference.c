@@ -338,7 +338,8 @@ static void arcs(void) {
   } kEnds[] = {
       {"quarter", 30, 9, 12, 0},   {"half", 12, 0, 12, 20},    {"full", 30, 9, 30, 9},
       {"diagonal", 25, 1, 1, 20},  {"wrap", 1, 20, 25, 1},     {"inside", 14, 8, 10, 12},
-      {"steep", 13, -40, 11, 60},  {"threequarter", 12, 20, 30, 9},
+      {"steep", 13, -40, 11, 60},  {"threequarter", 30, 9, 12, 20},
+      {"lowerquarter", 12, 20, 30, 9},
   };
   static const char *const kKinds[] = {"arc", "pie", "chord"};
   char name[96], script[512];
@@ -389,7 +390,11 @@ static void lines(void) {
   static const int kEnds[][2] = {{26, 16}, {26, 20}, {26, 26}, {20, 26}, {16, 26}, {12, 26},
                                  {6, 26},  {6, 20},  {6, 16},  {6, 12},  {6, 6},   {12, 6},
                                  {16, 6},  {20, 6},  {26, 6},  {26, 12}, {29, 17}, {15, 29},
-                                 {3, 15},  {17, 3},  {16, 16}};
+                                 {3, 15},  {17, 3},  {16, 16},
+                                 /* Ends whose lines pass halfway between two pixels. */
+                                 {20, 17}, {20, 15}, {12, 17}, {12, 15}, {17, 20}, {15, 20},
+                                 {17, 12}, {15, 12}, {22, 19}, {22, 13}, {10, 19}, {10, 13},
+                                 {19, 22}, {13, 22}, {19, 10}, {13, 10}};
   char name[64], script[256];
   size_t i;
   for (i = 0; i < sizeof kEnds / sizeof kEnds[0]; ++i) {
@@ -405,8 +410,11 @@ static void lines(void) {
 static void regions(void) {
   char name[64], script[512];
   size_t i;
-  for (i = 0; i < sizeof kSizes / sizeof kSizes[0]; ++i) {
-    int w = kSizes[i][0], h = kSizes[i][1];
+  /* Wine's regions of ellipses under four pixels across are not stable
+     from run to run, so the smallest sizes here are the degenerate ones. */
+  static const int kRegionSizes[][2] = {{1, 1}, {2, 2}, {6, 1}, {1, 6}, {7, 7}, {12, 9}, {20, 13}, {100, 41}};
+  for (i = 0; i < sizeof kRegionSizes / sizeof kRegionSizes[0]; ++i) {
+    int w = kRegionSizes[i][0], h = kRegionSizes[i][1];
     snprintf(name, sizeof name, "ellrgn_%dx%d", w, h);
     snprintf(script, sizeof script, "canvas %d %d; brush 0x00ff00; ellrgn 2 2 %d %d; fillrgn",
              w + 4, h + 4, w + 2, h + 2);

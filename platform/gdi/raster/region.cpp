@@ -31,6 +31,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace win::gdi {
@@ -602,17 +603,36 @@ bool Region::assignBoxes(const Box* boxes, int count) {
 
 namespace {
 
+// Polygon vertices name pixels, so rows and columns are sampled at whole
+// coordinates: pixel (x, y) is inside when the point (x, y) is, an edge
+// counting for the rows y0 <= y < y1 and a crossing at xa..xb covering
+// xa <= x < xb. Whole-number vertices are converted exactly, so a pixel
+// exactly on a left edge is always in and one on a right edge always out.
 struct Edge {
   double x0, y0, x1, y1;
   int direction;  // +1 downwards, -1 upwards
 };
 
-}  // namespace
+int64_t floorDiv(int64_t a, int64_t b) {  // b > 0
+  int64_t q = a / b;
+  return (a % b != 0 && a < 0) ? q - 1 : q;
+}
 
-namespace {
+// The first pixel column at or right of the edge's crossing of row y.
+int32_t firstColumn(const Edge& e, int32_t y, bool exact) {
+  if (exact) {
+    auto x0 = static_cast<int64_t>(e.x0), y0 = static_cast<int64_t>(e.y0);
+    auto dx = static_cast<int64_t>(e.x1) - x0, dy = static_cast<int64_t>(e.y1) - y0;
+    int64_t num = x0 * dy + (y - y0) * dx;
+    return static_cast<int32_t>(-floorDiv(-num, dy));
+  }
+  double x = e.x0 + (y - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0);
+  return static_cast<int32_t>(std::ceil(x - 1e-9));
+}
 
 template <class T>
 void polygonScan(Region& out, const T* xy, const int* counts, int polygons, FillRule rule) {
+  constexpr bool kExact = std::is_integral_v<T>;
   out.clear();
   std::vector<Edge> edges;
   double minYd = 1e300, maxYd = -1e300;
@@ -633,12 +653,11 @@ void polygonScan(Region& out, const T* xy, const int* counts, int polygons, Fill
     p += 2 * n;
   }
   if (edges.empty()) return;
-  // Rows whose centre lies in [minY, maxY).
-  auto minY = static_cast<int32_t>(std::ceil(minYd - 0.5));
-  auto maxY = static_cast<int32_t>(std::ceil(maxYd - 0.5));
+  auto minY = static_cast<int32_t>(std::ceil(minYd - 1e-9));
+  auto maxY = static_cast<int32_t>(std::ceil(maxYd - 1e-9));
   std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
   struct Crossing {
-    double x;
+    int32_t x;
     int direction;
   };
   std::vector<const Edge*> active;
@@ -646,16 +665,15 @@ void polygonScan(Region& out, const T* xy, const int* counts, int polygons, Fill
   size_t nextEdge = 0;
   out.beginRows();
   for (int32_t y = minY; y < maxY; ++y) {
-    double yc = y + 0.5;
-    while (nextEdge < edges.size() && edges[nextEdge].y0 <= yc) active.push_back(&edges[nextEdge++]);
+    double yd = y + (kExact ? 0.0 : 1e-9);
+    while (nextEdge < edges.size() && edges[nextEdge].y0 <= yd) active.push_back(&edges[nextEdge++]);
     crossings.clear();
     size_t keep = 0;
     for (const Edge* e : active) {
-      if (e->y1 <= yc) continue;  // finished
+      if (e->y1 <= yd) continue;  // finished
       active[keep++] = e;
-      if (e->y0 > yc) continue;
-      double x = e->x0 + (yc - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0);
-      crossings.push_back(Crossing{x, e->direction});
+      if (e->y0 > yd) continue;
+      crossings.push_back(Crossing{firstColumn(*e, y, kExact), e->direction});
     }
     active.resize(keep);
     std::sort(crossings.begin(), crossings.end(),
@@ -666,11 +684,7 @@ void polygonScan(Region& out, const T* xy, const int* counts, int polygons, Fill
         winding ^= 1;
       else
         winding += crossings[i].direction;
-      if (winding == 0) continue;
-      // Pixel x is inside when its centre x + 0.5 lies in [xa, xb).
-      auto x1 = static_cast<int32_t>(std::ceil(crossings[i].x - 0.5));
-      auto x2 = static_cast<int32_t>(std::ceil(crossings[i + 1].x - 0.5));
-      out.addSpan(y, x1, x2);
+      if (winding != 0) out.addSpan(y, crossings[i].x, crossings[i + 1].x);
     }
   }
   out.endRows();

@@ -90,8 +90,9 @@ class Region {
   int prevBand_ = -1;
 };
 
-// Scan-converts polygons: a pixel is inside when its centre is, by the fill
-// rule; so an axis-aligned polygon on integer corners covers left..right-1.
+// Scan-converts polygons whose vertices name pixels: pixel (x, y) is inside
+// when the point (x, y) is, by the fill rule, left and top edges counting as
+// inside; so an axis-aligned polygon covers left..right-1, top..bottom-1.
 void polygonToRegion(Region& out, const int32_t* xy, const int* counts, int polygons,
                      FillRule rule);
 void polygonToRegion(Region& out, const double* xy, const int* counts, int polygons,
