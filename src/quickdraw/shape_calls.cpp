@@ -166,8 +166,10 @@ TBXAPI void StdOval(short verb, const Rect* r) {
   PortExtension* ext = currentExtension();
   if (ext == nullptr || r == nullptr || rectEmpty(*r) || verb < frame || verb > fill) return;
   GrafPtr port = ext->port;
+  // Platform elliptic and rounded regions leave out the box's last column
+  // and row, so they are asked for one pixel larger.
   if (verb == frame && port->rgnSave != nullptr)
-    recordRegion(port, CreateEllipticRgn(r->left, r->top, r->right, r->bottom));
+    recordRegion(port, CreateEllipticRgn(r->left, r->top, r->right + 1, r->bottom + 1));
   if (!drawingAllowed(*ext)) return;
   Rect d = curveBox(*ext, *r);
   PointList outer;
@@ -191,7 +193,7 @@ TBXAPI void StdRRect(short verb, const Rect* r, short ovalWidth, short ovalHeigh
   int ow = ovalWidth > width || ovalWidth < 1 ? width : ovalWidth;
   int oh = ovalHeight > height || ovalHeight < 1 ? height : ovalHeight;
   if (verb == frame && port->rgnSave != nullptr)
-    recordRegion(port, CreateRoundRectRgn(r->left, r->top, r->right, r->bottom, ow, oh));
+    recordRegion(port, CreateRoundRectRgn(r->left, r->top, r->right + 1, r->bottom + 1, ow, oh));
   if (!drawingAllowed(*ext)) return;
   Rect d = curveBox(*ext, *r);
   ow = std::max(1, scaleLengthH(ext->transform, static_cast<int16_t>(ow)) - 1);
@@ -216,7 +218,7 @@ TBXAPI void StdArc(short verb, const Rect* r, short startAngle, short arcAngle) 
   if (ext == nullptr || r == nullptr || rectEmpty(*r) || verb < frame || verb > fill) return;
   GrafPtr port = ext->port;
   if (verb == frame && port->rgnSave != nullptr)
-    recordRegion(port, CreateEllipticRgn(r->left, r->top, r->right, r->bottom));
+    recordRegion(port, CreateEllipticRgn(r->left, r->top, r->right + 1, r->bottom + 1));
   if (arcAngle == 0 || !drawingAllowed(*ext)) return;
   Rect d = curveBox(*ext, *r);
   int start = startAngle + ext->transform.rotation;
