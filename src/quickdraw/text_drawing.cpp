@@ -17,12 +17,9 @@ namespace tbx {
 namespace {
 
 // Ternary operations with the glyph mask as source (white where glyphs
-// are). "S ? pattern : D" and "S ? D : pattern" are made of two passes each:
-// clear what changes, then merge the pattern into it.
-constexpr DWORD kClearUnderMask = 0x00220326;    // D & ~S
-constexpr DWORD kMergeUnderMask = 0x00EA02E9;    // D | (P & S)
-constexpr DWORD kKeepUnderMask = 0x008800C6;     // D & S
-constexpr DWORD kMergeOutsideMask = 0x00BA0B09;  // D | (P & ~S)
+// are).
+constexpr DWORD kPatternUnderMask = 0x00E20746;    // DSPDxax: S ? P : D
+constexpr DWORD kPatternOutsideMask = 0x00B8074A;  // PSDPxax: S ? D : P
 constexpr DWORD kMaskInverts = 0x00660046;
 constexpr DWORD kMaskInvertsOutside = 0x00990066;
 
@@ -38,14 +35,12 @@ void blitMask(PortExtension& ext, HDC mask, const Rect& box, DWORD rop, COLORREF
 
 // Glyph pixels take `colour`; the rest keeps the destination.
 void paintGlyphs(PortExtension& ext, HDC mask, const Rect& box, COLORREF colour) {
-  blitMask(ext, mask, box, kClearUnderMask, colour);
-  blitMask(ext, mask, box, kMergeUnderMask, colour);
+  blitMask(ext, mask, box, kPatternUnderMask, colour);
 }
 
 // Pixels around the glyphs take `colour`; the glyphs keep the destination.
 void paintAround(PortExtension& ext, HDC mask, const Rect& box, COLORREF colour) {
-  blitMask(ext, mask, box, kKeepUnderMask, colour);
-  blitMask(ext, mask, box, kMergeOutsideMask, colour);
+  blitMask(ext, mask, box, kPatternOutsideMask, colour);
 }
 
 // Draws converted text at the device point through a glyph mask, combining
