@@ -138,32 +138,33 @@ void Region::recomputeExtents() {
 
 namespace {
 
-using OverlapFn = void (*)(Region& out, const Box* r1, const Box* r1End, const Box* r2,
+// Each callback writes the spans of one pair of overlapping bands at dst and
+// returns the new end. The walker leaves room for (r1End - r1) + (r2End - r2)
+// boxes: no operation emits more, since every span it starts begins at an
+// edge of a distinct input box.
+using OverlapFn = Box* (*)(Box* dst, const Box* r1, const Box* r1End, const Box* r2,
                            const Box* r2End, int32_t y1, int32_t y2);
 
-// Merges the band starting at `current` into the one starting at `previous`
-// when they touch and have the same spans. Returns the start of the last band.
-int coalesce(Region& out, int previous, int current) {
-  int count = out.count();
+// Merges the band [current, count) into the one starting at `previous` when
+// they touch and have the same spans. Returns the start of the last band.
+int coalesceBands(Box* b, int& count, int previous, int current) {
   int prevCount = current - previous;
   if (prevCount <= 0 || prevCount != count - current) return current;
-  Box* b = out.mutableBoxes();
   if (b[previous].y2 != b[current].y1) return current;
   for (int i = 0; i < prevCount; ++i)
     if (b[previous + i].x1 != b[current + i].x1 || b[previous + i].x2 != b[current + i].x2)
       return current;
   int32_t y2 = b[current].y2;
   for (int i = 0; i < prevCount; ++i) b[previous + i].y2 = y2;
-  out.setCount(current);
+  count = current;
   return previous;
 }
 
-void appendBand(Region& out, const Box* r, const Box* end, int32_t y1, int32_t y2) {
-  int n = static_cast<int>(end - r);
-  if (!out.reserve(out.count() + n)) return;
-  Box* dst = out.mutableBoxes() + out.count();
-  for (int i = 0; i < n; ++i) dst[i] = Box{r[i].x1, y1, r[i].x2, y2};
-  out.setCount(out.count() + n);
+int coalesce(Region& out, int previous, int current) {
+  int count = out.count();
+  int last = coalesceBands(out.mutableBoxes(), count, previous, current);
+  out.setCount(count);
+  return last;
 }
 
 const Box* bandEnd(const Box* r, const Box* end) {
@@ -172,19 +173,72 @@ const Box* bandEnd(const Box* r, const Box* end) {
   return r;
 }
 
-// Appends what is left of one input after the other ran out.
-int appendRest(Region& out, const Box* r, const Box* end, int32_t ybot, int previous) {
-  if (r == end) return previous;
-  const Box* e = bandEnd(r, end);
-  int current = out.count();
-  appendBand(out, r, e, std::max(r->y1, ybot), r->y2);
-  previous = coalesce(out, previous, current);
-  for (r = e; r != end; ++r) out.appendBox(r->x1, r->y1, r->x2, r->y2);
-  return previous;
-}
+// The output side of the walker. It keeps the count and the x bounds in
+// locals rather than in the region: box stores could otherwise alias them
+// and force a reload per box. The bounds come from the first and last box
+// of each band, so they cost one comparison per band, not per box.
+class BandWriter {
+ public:
+  explicit BandWriter(Region& out) : out_(out) {}
 
-void unionBands(Region& out, const Box* r1, const Box* r1End, const Box* r2, const Box* r2End,
-                int32_t y1, int32_t y2);
+  // Room for n more boxes, or null once allocation has failed.
+  Box* room(int n) {
+    if (!out_.reserve(count_ + n)) return nullptr;
+    return out_.mutableBoxes() + count_;
+  }
+
+  // Ends the band written up to `end` (a pointer from room()).
+  void closeBand(Box* end) {
+    Box* b = out_.mutableBoxes();
+    int current = count_;
+    count_ = static_cast<int>(end - b);
+    if (count_ == current) return;
+    x1_ = std::min(x1_, b[current].x1);
+    x2_ = std::max(x2_, b[count_ - 1].x2);
+    previous_ = coalesceBands(b, count_, previous_, current);
+  }
+
+  void copyBand(const Box* r, const Box* end, int32_t y1, int32_t y2) {
+    Box* dst = room(static_cast<int>(end - r));
+    if (dst == nullptr) return;
+    for (; r != end; ++r) *dst++ = Box{r->x1, y1, r->x2, y2};
+    closeBand(dst);
+  }
+
+  // Appends what is left of one input after the other ran out; only its
+  // first band can need clipping or coalescing.
+  void copyRest(const Box* r, const Box* end, int32_t ybot) {
+    if (r == end) return;
+    const Box* first = bandEnd(r, end);
+    copyBand(r, first, std::max(r->y1, ybot), r->y2);
+    if (first == end) return;
+    Box* dst = room(static_cast<int>(end - first));
+    if (dst == nullptr) return;
+    for (r = first; r != end; ++r) {
+      x1_ = std::min(x1_, r->x1);
+      x2_ = std::max(x2_, r->x2);
+      *dst++ = *r;
+    }
+    count_ = static_cast<int>(dst - out_.mutableBoxes());
+  }
+
+  void finish() {
+    if (out_.broken()) return;
+    out_.setCount(count_);
+    if (count_ == 0) {
+      out_.setExtents(Box{0, 0, 0, 0});
+      return;
+    }
+    const Box* b = out_.mutableBoxes();
+    out_.setExtents(Box{x1_, b[0].y1, x2_, b[count_ - 1].y2});
+  }
+
+ private:
+  Region& out_;
+  int count_ = 0;
+  int previous_ = 0;
+  int32_t x1_ = INT32_MAX, x2_ = INT32_MIN;
+};
 
 void regionOp(Region& result, const Region& a, const Region& b, OverlapFn overlap,
               bool keepA, bool keepB) {
@@ -198,12 +252,12 @@ void regionOp(Region& result, const Region& a, const Region& b, OverlapFn overla
     result.markBroken();
     return;
   }
+  BandWriter writer(out);
   const Box* r1 = a.boxes();
   const Box* r1End = r1 + a.count();
   const Box* r2 = b.boxes();
   const Box* r2End = r2 + b.count();
   int32_t ybot = std::min(r1->y1, r2->y1);
-  int previous = 0;
   // A band end is found again only when its band changes.
   const Box *r1Band = bandEnd(r1, r1End), *r2Band = bandEnd(r2, r2End);
   const Box *r1Seen = r1, *r2Seen = r2;
@@ -220,21 +274,13 @@ void regionOp(Region& result, const Region& a, const Region& b, OverlapFn overla
     if (r1->y1 < r2->y1) {
       if (keepA) {
         int32_t top = std::max(r1->y1, ybot), bot = std::min(r1->y2, r2->y1);
-        if (top < bot) {
-          int current = out.count();
-          appendBand(out, r1, r1Band, top, bot);
-          previous = coalesce(out, previous, current);
-        }
+        if (top < bot) writer.copyBand(r1, r1Band, top, bot);
       }
       ytop = r2->y1;
     } else if (r2->y1 < r1->y1) {
       if (keepB) {
         int32_t top = std::max(r2->y1, ybot), bot = std::min(r2->y2, r1->y1);
-        if (top < bot) {
-          int current = out.count();
-          appendBand(out, r2, r2Band, top, bot);
-          previous = coalesce(out, previous, current);
-        }
+        if (top < bot) writer.copyBand(r2, r2Band, top, bot);
       }
       ytop = r1->y1;
     } else {
@@ -242,31 +288,23 @@ void regionOp(Region& result, const Region& a, const Region& b, OverlapFn overla
     }
     ybot = std::min(r1->y2, r2->y2);
     if (ybot > ytop) {
-      int current = out.count();
-      overlap(out, r1, r1Band, r2, r2Band, ytop, ybot);
-      if (out.count() != current) previous = coalesce(out, previous, current);
+      Box* dst = writer.room(static_cast<int>((r1Band - r1) + (r2Band - r2)));
+      if (dst != nullptr) writer.closeBand(overlap(dst, r1, r1Band, r2, r2Band, ytop, ybot));
     }
     if (r1->y2 == ybot) r1 = r1Band;
     if (r2->y2 == ybot) r2 = r2Band;
   } while (r1 != r1End && r2 != r2End);
-  if (keepA) previous = appendRest(out, r1, r1End, ybot, previous);
-  if (keepB) appendRest(out, r2, r2End, ybot, previous);
+  if (keepA) writer.copyRest(r1, r1End, ybot);
+  if (keepB) writer.copyRest(r2, r2End, ybot);
   if (out.broken()) {
     result.markBroken();
     return;
   }
-  if (keepA && keepB && overlap == unionBands) {
-    // A union's bounds are the inputs' bounds: no need to scan the boxes.
-    const Box &ea = a.extents(), &eb = b.extents();
-    out.setExtents(Box{std::min(ea.x1, eb.x1), std::min(ea.y1, eb.y1), std::max(ea.x2, eb.x2),
-                       std::max(ea.y2, eb.y2)});
-  } else {
-    out.recomputeExtents();
-  }
+  writer.finish();
   result.swapWith(out);
 }
 
-void unionBands(Region& out, const Box* r1, const Box* r1End, const Box* r2, const Box* r2End,
+Box* unionBands(Box* dst, const Box* r1, const Box* r1End, const Box* r2, const Box* r2End,
                 int32_t y1, int32_t y2) {
   int32_t x1, x2;
   // Extends the current span by r, or emits it and starts a new one at r.
@@ -274,7 +312,7 @@ void unionBands(Region& out, const Box* r1, const Box* r1End, const Box* r2, con
     if (r->x1 <= x2) {
       if (r->x2 > x2) x2 = r->x2;
     } else {
-      out.appendBox(x1, y1, x2, y2);
+      *dst++ = Box{x1, y1, x2, y2};
       x1 = r->x1;
       x2 = r->x2;
     }
@@ -296,14 +334,15 @@ void unionBands(Region& out, const Box* r1, const Box* r1End, const Box* r2, con
   }
   for (; r1 != r1End; ++r1) merge(r1);
   for (; r2 != r2End; ++r2) merge(r2);
-  out.appendBox(x1, y1, x2, y2);
+  *dst++ = Box{x1, y1, x2, y2};
+  return dst;
 }
 
-void intersectBands(Region& out, const Box* r1, const Box* r1End, const Box* r2,
+Box* intersectBands(Box* dst, const Box* r1, const Box* r1End, const Box* r2,
                     const Box* r2End, int32_t y1, int32_t y2) {
   while (r1 != r1End && r2 != r2End) {
     int32_t x1 = std::max(r1->x1, r2->x1), x2 = std::min(r1->x2, r2->x2);
-    if (x1 < x2) out.appendBox(x1, y1, x2, y2);
+    if (x1 < x2) *dst++ = Box{x1, y1, x2, y2};
     if (r1->x2 < r2->x2) {
       ++r1;
     } else if (r2->x2 < r1->x2) {
@@ -313,9 +352,10 @@ void intersectBands(Region& out, const Box* r1, const Box* r1End, const Box* r2,
       ++r2;
     }
   }
+  return dst;
 }
 
-void subtractBands(Region& out, const Box* r1, const Box* r1End, const Box* r2,
+Box* subtractBands(Box* dst, const Box* r1, const Box* r1End, const Box* r2,
                    const Box* r2End, int32_t y1, int32_t y2) {
   int32_t x1 = r1->x1;
   while (r1 != r1End && r2 != r2End) {
@@ -329,7 +369,7 @@ void subtractBands(Region& out, const Box* r1, const Box* r1End, const Box* r2,
         ++r2;
       }
     } else if (r2->x1 < r1->x2) {
-      out.appendBox(x1, y1, r2->x1, y2);  // splits the minuend
+      *dst++ = Box{x1, y1, r2->x1, y2};  // splits the minuend
       x1 = r2->x2;
       if (x1 >= r1->x2) {
         if (++r1 != r1End) x1 = r1->x1;
@@ -337,20 +377,21 @@ void subtractBands(Region& out, const Box* r1, const Box* r1End, const Box* r2,
         ++r2;
       }
     } else {
-      if (r1->x2 > x1) out.appendBox(x1, y1, r1->x2, y2);
+      if (r1->x2 > x1) *dst++ = Box{x1, y1, r1->x2, y2};
       if (++r1 != r1End) x1 = r1->x1;
     }
   }
   while (r1 != r1End) {
-    if (r1->x2 > x1) out.appendBox(x1, y1, r1->x2, y2);
+    if (r1->x2 > x1) *dst++ = Box{x1, y1, r1->x2, y2};
     if (++r1 != r1End) x1 = r1->x1;
   }
+  return dst;
 }
 
 // Sweeps the edges of both bands at once: inside the result where exactly
 // one input is inside. Edges at the same x are taken together, so touching
 // spans come out merged.
-void xorBands(Region& out, const Box* r1, const Box* r1End, const Box* r2, const Box* r2End,
+Box* xorBands(Box* dst, const Box* r1, const Box* r1End, const Box* r2, const Box* r2End,
               int32_t y1, int32_t y2) {
   bool inA = false, inB = false, inside = false;
   int32_t start = 0;
@@ -371,10 +412,11 @@ void xorBands(Region& out, const Box* r1, const Box* r1End, const Box* r2, const
       if (now)
         start = x;
       else
-        out.appendBox(start, y1, x, y2);
+        *dst++ = Box{start, y1, x, y2};
       inside = now;
     }
   }
+  return dst;
 }
 
 bool boxesOverlap(const Box& a, const Box& b) {
