@@ -14,8 +14,10 @@
  *     bottom (left..right-2) but curves keep their size. Ellipses under
  *     three pixels across and rounded corners under three pixels are
  *     drawn as rectangles.
- *   - A pen wider than one pixel is centred on that outline (PS_INSIDEFRAME
- *     keeps it inside the box); wide lines have round ends.
+ *   - A pen wider than one pixel is centred on that outline, an even
+ *     width reaching one pixel further out on the left and top
+ *     (PS_INSIDEFRAME keeps it inside the box); its corners and line ends
+ *     are round, as Ellipse would draw a disc of the pen's width.
  *   - Polygons cover the pixels (x, y) whose point lies inside (by the
  *     fill mode), left and top edges in, right and bottom edges out; their
  *     outline is the closed polyline drawn with the pen.
@@ -264,15 +266,19 @@ BOOL drawBoxShape(HDC handle, ShapeKind kind, int left, int top, int right, int 
   }
   int32_t w = pen.width;
   if (w > 1 && !pen.insideFrame) {
-    // Centre the pen on the one-pixel outline.
-    int32_t before = (w - 1) / 2, after = w / 2;
+    // Centre the pen on the one-pixel outline, the odd pixel of an even
+    // width going outwards on the left and top.
+    int32_t before = w / 2, after = (w - 1) / 2;
     box = Box{box.x1 - before, box.y1 - before, box.x2 + after, box.y2 + after};
   }
   // The outline joins the corner pixels, so a single pixel has none.
   if (box.x1 >= box.x2 || box.y1 >= box.y2 || (box.x2 - box.x1 == 1 && box.y2 - box.y1 == 1))
     return TRUE;
   Region outer, inner, ring;
-  shapeRegion(kind, box, ew, eh, outer);
+  if (kind == ShapeKind::Rectangle && w > 1)
+    roundRectToRegion(outer, box.x1, box.y1, box.x2, box.y2, w, w);  // round joins
+  else
+    shapeRegion(kind, box, ew, eh, outer);
   if (kind != ShapeKind::Rectangle)
     erode(outer, w, inner);
   else if (box.x2 - box.x1 > 2 * w && box.y2 - box.y1 > 2 * w)

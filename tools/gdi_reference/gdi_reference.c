@@ -308,7 +308,23 @@ static void boxShapes(void) {
   /* Reversed corners are the same box. */
   emit("rect_reversed_pen", "canvas 14 12; " PEN "; rect 11 9 2 2");
   emit("ellipse_reversed_pen", "canvas 14 12; " PEN "; ellipse 11 9 2 2");
-  /* Wider pens, centred on the outline and kept inside by PS_INSIDEFRAME. */
+  /* Discs: the shape of round joins and ends of wide pens. */
+  for (i = 3; i <= 16; ++i) {
+    snprintf(name, sizeof name, "disc_%d", (int)i);
+    snprintf(script, sizeof script, "canvas %d %d; " NULLPEN "; ellipse 2 2 %d %d", (int)i + 4,
+             (int)i + 4, (int)i + 2, (int)i + 2);
+    emit(name, script);
+  }
+  /* Wider pens, centred on the outline and kept inside by PS_INSIDEFRAME,
+     with round corners. */
+  for (i = 2; i <= 9; ++i) {
+    snprintf(name, sizeof name, "widerect_%d", (int)i);
+    snprintf(script, sizeof script, "canvas 30 30; pen 0 %d 0x0000ff; brush 0x00ff00; rect 8 8 22 20", (int)i);
+    emit(name, script);
+    snprintf(name, sizeof name, "widerect_insideframe_%d", (int)i);
+    snprintf(script, sizeof script, "canvas 30 30; pen 6 %d 0x0000ff; brush 0x00ff00; rect 8 8 22 20", (int)i);
+    emit(name, script);
+  }
   emit("rect_pen3", "canvas 20 20; pen 0 3 0x0000ff; brush 0x00ff00; rect 4 4 15 14");
   emit("ellipse_pen3", "canvas 24 24; pen 0 3 0x0000ff; brush 0x00ff00; ellipse 4 4 19 17");
   emit("rect_insideframe3", "canvas 20 20; pen 6 3 0x0000ff; brush 0x00ff00; rect 4 4 15 14");

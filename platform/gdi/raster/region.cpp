@@ -746,24 +746,36 @@ void polygonToRegion(Region& out, const double* xy, const int* counts, int polyg
 
 namespace {
 
-// The half-open pixel span of row `row` (0-based) of the ellipse inscribed in
-// a w x h box at the origin; empty when start >= end.
-void ellipseRowSpan(int32_t w, int32_t h, int32_t row, int32_t& start, int32_t& end) {
-  double a = w / 2.0, b = h / 2.0;
-  double dy = row + 0.5 - b;
-  double t = 1.0 - (dy * dy) / (b * b);
-  if (t <= 0) {
-    start = end = 0;
-    return;
+// The ellipse whose extreme pixels touch the sides of a w x h box (at the
+// origin) passes through the centres of those pixels. Every row takes the
+// pixel nearest the curve at each side and every column the pixel nearest
+// it at top and bottom, halves going outwards on the left and top and
+// mirrored on the other sides; a row covers everything between the
+// outermost pixels so found. first/last receive each row's span
+// (first > last when a row is empty).
+void ellipseRows(int32_t w, int32_t h, std::vector<int32_t>& first, std::vector<int32_t>& last) {
+  first.assign(static_cast<size_t>(h), INT32_MAX);
+  last.assign(static_cast<size_t>(h), INT32_MIN);
+  double cx = (w - 1) / 2.0, cy = (h - 1) / 2.0;
+  auto extend = [&](int32_t row, int32_t x) {
+    if (row < 0 || row >= h) return;
+    auto r = static_cast<size_t>(row);
+    first[r] = std::min(first[r], x);
+    last[r] = std::max(last[r], x);
+  };
+  for (int32_t row = 0; row < h; ++row) {
+    double dy = row - cy;
+    double e = cy > 0 ? cx * std::sqrt(std::max(0.0, 1.0 - dy * dy / (cy * cy))) : cx;
+    auto x = static_cast<int32_t>(std::floor(cx - e + 0.5));
+    extend(row, x);
+    extend(row, w - 1 - x);
   }
-  double half = a * std::sqrt(t);
-  start = static_cast<int32_t>(std::ceil(a - half - 0.5));
-  end = static_cast<int32_t>(std::ceil(a + half - 0.5));
-  // Never leave a row of a non-empty ellipse blank: thin ellipses stay joined.
-  if (start >= end) {
-    start = static_cast<int32_t>(std::floor(a - 0.5));
-    if (start < 0) start = 0;
-    end = start + 1;
+  for (int32_t column = 0; column < w; ++column) {
+    double dx = column - cx;
+    double e = cx > 0 ? cy * std::sqrt(std::max(0.0, 1.0 - dx * dx / (cx * cx))) : cy;
+    auto y = static_cast<int32_t>(std::floor(cy - e + 0.5));
+    extend(y, column);
+    extend(h - 1 - y, column);
   }
 }
 
@@ -775,11 +787,12 @@ void ellipseToRegion(Region& out, int32_t x1, int32_t y1, int32_t x2, int32_t y2
   out.clear();
   int32_t w = x2 - x1, h = y2 - y1;
   if (w <= 0 || h <= 0) return;
+  std::vector<int32_t> first, last;
+  ellipseRows(w, h, first, last);
   out.beginRows();
   for (int32_t row = 0; row < h; ++row) {
-    int32_t s, e;
-    ellipseRowSpan(w, h, row, s, e);
-    out.addSpan(y1 + row, x1 + s, x1 + e);
+    auto r = static_cast<size_t>(row);
+    if (first[r] <= last[r]) out.addSpan(y1 + row, x1 + first[r], x1 + last[r] + 1);
   }
   out.endRows();
 }
@@ -796,6 +809,8 @@ void roundRectToRegion(Region& out, int32_t x1, int32_t y1, int32_t x2, int32_t 
     out.setRect(x1, y1, x2, y2);
     return;
   }
+  std::vector<int32_t> first, last;
+  ellipseRows(ew, eh, first, last);
   out.beginRows();
   int32_t topRows = eh / 2, bottomStart = h - (eh - eh / 2);
   for (int32_t row = 0; row < h; ++row) {
@@ -808,11 +823,10 @@ void roundRectToRegion(Region& out, int32_t x1, int32_t y1, int32_t x2, int32_t 
       out.addSpan(y1 + row, x1, x2);
       continue;
     }
-    int32_t s, e;
-    ellipseRowSpan(ew, eh, ellipseRow, s, e);
     // The left half of the ellipse row goes to the left edge, the right half
     // to the right edge; the middle is filled.
-    out.addSpan(y1 + row, x1 + s, x2 - (ew - e));
+    auto r = static_cast<size_t>(ellipseRow);
+    if (first[r] <= last[r]) out.addSpan(y1 + row, x1 + first[r], x2 - (ew - 1 - last[r]));
   }
   out.endRows();
 }

@@ -301,8 +301,7 @@ struct Allowance {
 };
 const Allowance kAllowances[] = {
     {"ellipse_", 1}, {"roundrect_", 1}, {"ellrgn_", 1}, {"rrrgn_", 1},
-    {"framergn_ellipse", 1}, {"framergn_roundrect", 1}, {"rect_pen3", 1},
-    {"rect_insideframe3", 1}, {"line_pen3", 1}, {"arc_", 2}, {"pie_", 2}, {"chord_", 2}};
+    {"framergn_ellipse", 1}, {"framergn_roundrect", 1}, {"line_pen3", 1}, {"arc_", 2}, {"pie_", 2}, {"chord_", 2}};
 
 int allowedSteps(const std::string& name) {
   for (const Allowance& a : kAllowances)

@@ -75,7 +75,7 @@ TEST(Shapes, PixelRules) {
          DeleteObject(pen);
        },
        rows({"###...##", "........", "........", "........", "........", "........"})},
-      {"Wide pen is centred on the rectangle outline",
+      {"Wide pen is centred on the rectangle outline, corners round",
        [](HDC dc) {
          HPEN pen = CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
          HGDIOBJ old = SelectObject(dc, pen);
@@ -84,7 +84,7 @@ TEST(Shapes, PixelRules) {
          SelectObject(dc, old);
          DeleteObject(pen);
        },
-       rows({"########", "########", "########", "###..###", "########", "########"})},
+       rows({".######.", "########", "########", "###..###", "########", "########"})},
       {"Clip region limits drawing",
        [](HDC dc) {
          HRGN clip = CreateRectRgn(2, 0, 4, 6);
