@@ -30,6 +30,12 @@ PenExtent devicePen(const PortExtension& ext) {
   return {ext.transform.devPenWidth, ext.transform.devPenHeight};
 }
 
+// The box of the pixels inside a frame of the pen's size.
+Rect insetBox(const Rect& d, const PenExtent& pen) {
+  return Rect{static_cast<short>(d.top + pen.h), static_cast<short>(d.left + pen.w),
+              static_cast<short>(d.bottom - pen.h), static_cast<short>(d.right - pen.w)};
+}
+
 void fillPoints(PortExtension& ext, short verb, const PointList& points) {
   if (!points.ok || points.count < 3) return;
   INT count = points.count;
@@ -173,15 +179,23 @@ TBXAPI void StdOval(short verb, const Rect* r) {
   if (!drawingAllowed(*ext)) return;
   Rect d = curveBox(*ext, *r);
   PointList outer;
-  ellipsePoints(d, 0, 360, outer);
-  if (verb != frame) return fillPoints(*ext, verb, outer);
+  double rx = (d.right - d.left) / 2.0, ry = (d.bottom - d.top) / 2.0;
+  if (verb != frame) {
+    curvedBoxOutline(d, rx, ry, outer);
+    return fillPoints(*ext, verb, outer);
+  }
   PenExtent pen = devicePen(*ext);
-  if (pen.w <= 0 || pen.h <= 0 || !outer.ok) return;
-  if (thinPen(*ext)) return strokeThin(*ext, outer.points, outer.count);
+  if (pen.w <= 0 || pen.h <= 0) return;
+  if (thinPen(*ext)) {
+    ellipsePoints(d, 0, 360, Outline::Stroke, outer);
+    if (outer.ok) strokeThin(*ext, outer.points, outer.count);
+    return;
+  }
+  curvedBoxOutline(d, rx, ry, outer);
   if (d.right - d.left + 1 < 2 * pen.w || d.bottom - d.top + 1 < 2 * pen.h)
     return fillPoints(*ext, frame, outer);
   PointList inner;
-  ellipsePointsInset(d, pen.w, pen.h, 0, 360, inner);
+  curvedBoxOutline(insetBox(d, pen), rx - pen.w, ry - pen.h, inner);
   fillRing(*ext, outer, inner);
 }
 
@@ -199,17 +213,22 @@ TBXAPI void StdRRect(short verb, const Rect* r, short ovalWidth, short ovalHeigh
   ow = std::max(1, scaleLengthH(ext->transform, static_cast<int16_t>(ow)) - 1);
   oh = std::max(1, scaleLengthV(ext->transform, static_cast<int16_t>(oh)) - 1);
   PointList outer;
-  roundRectPoints(d, ow, oh, outer);
-  if (verb != frame) return fillPoints(*ext, verb, outer);
+  if (verb != frame) {
+    curvedBoxOutline(d, ow / 2.0, oh / 2.0, outer);
+    return fillPoints(*ext, verb, outer);
+  }
   PenExtent pen = devicePen(*ext);
-  if (pen.w <= 0 || pen.h <= 0 || !outer.ok) return;
-  if (thinPen(*ext)) return strokeThin(*ext, outer.points, outer.count);
+  if (pen.w <= 0 || pen.h <= 0) return;
+  if (thinPen(*ext)) {
+    roundRectPoints(d, ow, oh, Outline::Stroke, outer);
+    if (outer.ok) strokeThin(*ext, outer.points, outer.count);
+    return;
+  }
+  curvedBoxOutline(d, ow / 2.0, oh / 2.0, outer);
   if (d.right - d.left + 1 < 2 * pen.w || d.bottom - d.top + 1 < 2 * pen.h)
     return fillPoints(*ext, frame, outer);
-  Rect in{static_cast<short>(d.top + pen.h), static_cast<short>(d.left + pen.w),
-          static_cast<short>(d.bottom - pen.h), static_cast<short>(d.right - pen.w)};
   PointList inner;
-  roundRectPoints(in, std::max(1, ow - 2 * pen.w), std::max(1, oh - 2 * pen.h), inner);
+  curvedBoxOutline(insetBox(d, pen), ow / 2.0 - pen.w, oh / 2.0 - pen.h, inner);
   fillRing(*ext, outer, inner);
 }
 
@@ -222,27 +241,30 @@ TBXAPI void StdArc(short verb, const Rect* r, short startAngle, short arcAngle) 
   if (arcAngle == 0 || !drawingAllowed(*ext)) return;
   Rect d = curveBox(*ext, *r);
   int start = startAngle + ext->transform.rotation;
+  POINT centre = ellipseCentre(d);
   PointList arc;
-  ellipsePoints(d, start, arcAngle, arc);
-  if (!arc.ok) return;
   if (verb != frame) {
-    arc.add((d.left + d.right) / 2, (d.top + d.bottom) / 2);
+    ellipsePoints(d, start, arcAngle, Outline::Fill, arc);
+    arc.add(centre.x, centre.y);
     return fillPoints(*ext, verb, arc);
   }
   PenExtent pen = devicePen(*ext);
   if (pen.w <= 0 || pen.h <= 0) return;
-  if (thinPen(*ext)) return strokeThin(*ext, arc.points, arc.count);
-  PointList band;
-  for (int i = 0; i < arc.count; ++i) band.add(arc.points[i].x, arc.points[i].y);
+  if (thinPen(*ext)) {
+    ellipsePoints(d, start, arcAngle, Outline::Stroke, arc);
+    if (arc.ok) strokeThin(*ext, arc.points, arc.count);
+    return;
+  }
+  ellipsePoints(d, start, arcAngle, Outline::Fill, arc);
   if (d.right - d.left + 1 >= 2 * pen.w && d.bottom - d.top + 1 >= 2 * pen.h) {
     PointList inner;
-    ellipsePointsInset(d, pen.w, pen.h, start, arcAngle, inner);
+    ellipsePointsInset(d, pen.w, pen.h, start, arcAngle, Outline::Fill, inner);
     if (!inner.ok) return;
-    for (int i = inner.count - 1; i >= 0; --i) band.add(inner.points[i].x, inner.points[i].y);
+    for (int i = inner.count - 1; i >= 0; --i) arc.add(inner.points[i].x, inner.points[i].y);
   } else {
-    band.add((d.left + d.right) / 2, (d.top + d.bottom) / 2);
+    arc.add(centre.x, centre.y);
   }
-  fillPoints(*ext, frame, band);
+  fillPoints(*ext, frame, arc);
 }
 
 TBXAPI void FrameRec(const Rect* r) {

@@ -175,7 +175,22 @@ void strokeThin(PortExtension& ext, const POINT* points, int count) {
   pushPen(ext);
   pushRop2(ext, ext.penRop2);
   pushBkMode(ext, ext.penBkMode);
-  onEachDC(ext, [&](HDC dc) { Polyline(dc, points, count); });
+  // The platform leaves out a path's last pixel; a Toolbox frame ends on
+  // it. A closed path has already drawn it as its first.
+  const POINT& first = points[0];
+  const POINT& last = points[count - 1];
+  bool single = true;
+  for (int i = 1; i < count && single; ++i) single = points[i].x == first.x && points[i].y == first.y;
+  bool open = last.x != first.x || last.y != first.y;
+  onEachDC(ext, [&](HDC dc) {
+    Polyline(dc, points, count);
+    if (open || single) {
+      POINT saved;
+      MoveToEx(dc, last.x, last.y, &saved);
+      LineTo(dc, last.x + 1, last.y);
+      MoveToEx(dc, saved.x, saved.y, nullptr);
+    }
+  });
 }
 
 }  // namespace tbx

@@ -115,7 +115,38 @@ void PointList::add(int32_t x, int32_t y) {
 
 int32_t roundToInt(double value) { return static_cast<int32_t>(std::floor(value + 0.5)); }
 
-void ellipsePointsInset(const Rect& r, int insetH, int insetV, int start, int arc, PointList& out) {
+namespace {
+
+// A point of a curve at an angle whose sine and cosine are `s` and `c`,
+// (x, y) on the curve through the centres of its outermost pixels.
+void addCurvePoint(PointList& out, double x, double y, double s, double c, Outline kind) {
+  if (kind == Outline::Stroke) {
+    out.add(roundToInt(x), roundToInt(y));
+    return;
+  }
+  // Half a pixel further out the curve runs along the outer edges of those
+  // pixels. The platform fills the pixels whose top left corner lies
+  // inside, counting left and top edges in and right and bottom ones out,
+  // so the left and top halves round up and the right and bottom halves
+  // round down and step one out: a mirror image stays a mirror image. The
+  // axis points (sine or cosine exactly 0 in the tables) round up, as the
+  // centre does.
+  x += 0.5 * s;
+  y -= 0.5 * c;
+  int32_t h = s > 0 ? static_cast<int32_t>(std::floor(x)) + 1 : static_cast<int32_t>(std::ceil(x));
+  int32_t v = c < 0 ? static_cast<int32_t>(std::floor(y)) + 1 : static_cast<int32_t>(std::ceil(y));
+  out.add(h, v);
+}
+
+}  // namespace
+
+POINT ellipseCentre(const Rect& r) {
+  return POINT{static_cast<int32_t>(std::ceil((r.left + r.right) / 2.0)),
+               static_cast<int32_t>(std::ceil((r.top + r.bottom) / 2.0))};
+}
+
+void ellipsePointsInset(const Rect& r, int insetH, int insetV, int start, int arc, Outline kind,
+                        PointList& out) {
   double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
   double rx = (r.right - r.left) / 2.0 - insetH, ry = (r.bottom - r.top) / 2.0 - insetV;
   if (rx < 0) rx = 0;
@@ -131,17 +162,21 @@ void ellipsePointsInset(const Rect& r, int insetH, int insetV, int start, int ar
   auto at = [&](int degrees) {
     double s, c;
     sineCosine(degrees, s, c);
-    out.add(roundToInt(cx + rx * s), roundToInt(cy - ry * c));
+    addCurvePoint(out, cx + rx * s, cy - ry * c, s, c, kind);
   };
-  for (int step = 0; step < arc; step += 4) at(start + step);
+  // Between the ends the points keep to the multiples of 4 degrees a whole
+  // oval uses, so a wedge has the pixels of its oval and wedges of one oval
+  // tile it.
+  at(start);
+  for (int degrees = (start / 4 + 1) * 4; degrees < start + arc; degrees += 4) at(degrees);
   at(start + arc);
 }
 
-void ellipsePoints(const Rect& r, int start, int arc, PointList& out) {
-  ellipsePointsInset(r, 0, 0, start, arc, out);
+void ellipsePoints(const Rect& r, int start, int arc, Outline kind, PointList& out) {
+  ellipsePointsInset(r, 0, 0, start, arc, kind, out);
 }
 
-void roundRectPoints(const Rect& r, int ovalWidth, int ovalHeight, PointList& out) {
+void roundRectPoints(const Rect& r, int ovalWidth, int ovalHeight, Outline kind, PointList& out) {
   int width = r.right - r.left, height = r.bottom - r.top;
   if (ovalWidth > width || ovalWidth < 1) ovalWidth = width;
   if (ovalHeight > height || ovalHeight < 1) ovalHeight = height;
@@ -155,10 +190,48 @@ void roundRectPoints(const Rect& r, int ovalWidth, int ovalHeight, PointList& ou
     for (int step = 0; step <= 90; step += (step == 88 ? 2 : 4)) {
       double s, c;
       sineCosine(quarter * 90 + step, s, c);
-      out.add(roundToInt(centreH[quarter] + rx * s), roundToInt(centreV[quarter] - ry * c));
+      addCurvePoint(out, centreH[quarter] + rx * s, centreV[quarter] - ry * c, s, c, kind);
     }
   }
   if (out.ok && out.count > first) out.add(out.points[first].x, out.points[first].y);
+}
+
+void curvedBoxOutline(const Rect& r, double rx, double ry, PointList& out) {
+  if (r.right < r.left || r.bottom < r.top) return;
+  double halfWidth = (r.right - r.left) / 2.0, halfHeight = (r.bottom - r.top) / 2.0;
+  rx = rx < 0 ? 0 : rx > halfWidth ? halfWidth : rx;
+  ry = ry < 0 ? 0 : ry > halfHeight ? halfHeight : ry;
+  // Corner centres through the centres of the outermost pixels; the
+  // corner curves run half a pixel further out, along the pixels' edges.
+  double leftCentre = r.left + rx, rightCentre = r.right - rx;
+  double topCentre = r.top + ry, bottomCentre = r.bottom - ry;
+  double a = rx + 0.5, b = ry + 0.5;
+  int rows = r.bottom - r.top + 1;
+  out.reserve(out.count + 4 * rows);
+  if (!out.ok) return;
+  int first = out.count;
+  // The right side from the top down, then the left side from the bottom
+  // up; row y covers the columns [left, right + 1).
+  auto span = [&](int y, int32_t& left, int32_t& right) {
+    double dy = y < topCentre ? topCentre - y : y > bottomCentre ? y - bottomCentre : 0;
+    double w = dy >= b ? 0 : a * std::sqrt(1.0 - (dy / b) * (dy / b));
+    left = static_cast<int32_t>(std::ceil(leftCentre - w));
+    right = static_cast<int32_t>(std::floor(rightCentre + w)) + 1;
+    if (right < left) right = left;
+  };
+  for (int y = r.top; y <= r.bottom; ++y) {
+    int32_t left, right;
+    span(y, left, right);
+    out.add(right, y);
+    out.add(right, y + 1);
+  }
+  for (int y = r.bottom; y >= r.top; --y) {
+    int32_t left, right;
+    span(y, left, right);
+    out.add(left, y + 1);
+    out.add(left, y);
+  }
+  if (!out.ok) out.count = first;
 }
 
 void penSweep(const POINT* path, int count, int w, int h, PointList& out) {

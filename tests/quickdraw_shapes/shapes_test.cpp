@@ -1,5 +1,7 @@
 // Shapes, lines and pens read back from the surface: which pixels each verb
 // covers with pens of several sizes, modes and patterns.
+#include <algorithm>
+
 #include "quickdraw/qd_fixture.h"
 
 namespace {
@@ -163,6 +165,23 @@ const ShapeCase kShapeCases[] = {
        KillPoly(poly);
      },
      "..........|.########.|.########.|.##....##.|.##....##.|.########.|.########.|.........."},
+    {"open polygon frame ends on its last point",
+     [] {
+       PolyHandle poly = OpenPoly();
+       MoveT(1, 1);
+       LineT(8, 1);
+       LineT(8, 5);
+       ClosePoly();
+       FramePoly(poly);
+       KillPoly(poly);
+     },
+     "..........|.########.|........#.|........#.|........#.|........#.|..........|.........."},
+    {"thin arc ends on its last point",
+     [] {
+       Rect r{0, 0, 8, 8};
+       FrameArc(&r, 90, 90);
+     },
+     "..........|..........|..........|..........|.......#..|......##..|.....##...|....##...."},
     {"empty oval draws nothing",
      [] {
        Rect r{4, 4, 4, 9};
@@ -231,6 +250,97 @@ TEST_F(Shapes, CurvesStayInsideTheirRectangle) {
     // The corners of the box stay clear of every curve.
     EXPECT_EQ(pixel(box.left, box.top), 0xFFFFFFu);
   }
+}
+
+// The pixels drawn, by row, as [first, last] column pairs.
+struct InkBox {
+  int left = 1000, top = 1000, right = -1, bottom = -1;
+};
+
+// A filled curve reaches every edge of its rectangle, as its frame does;
+// ovals and rounded rectangles are symmetric from top to bottom.
+TEST_F(Shapes, FilledCurvesReachEveryEdgeOfTheirRectangle) {
+  struct Curve {
+    const char* name;
+    void (*draw)(const Rect*);
+    bool symmetric = true;
+  };
+  const Curve curves[] = {
+      {"frame oval", [](const Rect* r) { FrameOval(r); }},
+      {"paint oval", [](const Rect* r) { PaintOval(r); }},
+      {"thick frame oval",
+       [](const Rect* r) {
+         PenSize(2, 2);
+         FrameOval(r);
+       }},
+      {"paint round rect", [](const Rect* r) { PaintRoundRect(r, 6, 4); }},
+      {"thick frame round rect",
+       [](const Rect* r) {
+         PenSize(2, 3);
+         FrameRoundRect(r, 6, 4);
+       }},
+      {"wedges of the four quarters",
+       [](const Rect* r) {
+         for (short start = 0; start < 360; start += 90) PaintArc(r, start, 90);
+       },
+       false},
+  };
+  const Rect boxes[] = {{1, 1, 11, 11}, {1, 1, 10, 10}, {2, 3, 19, 26}};
+  for (const Curve& c : curves)
+    for (const Rect& r : boxes) {
+      SCOPED_TRACE(testing::Message() << c.name << " in " << r.left << "," << r.top << "," << r.right << ","
+                                      << r.bottom);
+      PenNormal();
+      clear();
+      c.draw(&r);
+      InkBox ink;
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+          if (pixel(x, y) != 0xFFFFFF) {
+            ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x);
+            ink.top = std::min(ink.top, y), ink.bottom = std::max(ink.bottom, y);
+          }
+      EXPECT_EQ(ink.left, r.left);
+      EXPECT_EQ(ink.top, r.top);
+      EXPECT_EQ(ink.right, r.right - 1);
+      EXPECT_EQ(ink.bottom, r.bottom - 1);
+      for (int y = r.top; y < r.bottom && c.symmetric; ++y)
+        EXPECT_EQ(mask(r.left, y, r.right, y + 1), mask(r.left, r.top + r.bottom - 1 - y, r.right, r.top + r.bottom - y))
+            << "row " << y;
+      for (int y = r.top; y < r.bottom; ++y) {
+        const std::string row = mask(r.left, y, r.right, y + 1);
+        EXPECT_EQ(row, std::string(row.rbegin(), row.rend())) << "row " << y;
+      }
+    }
+}
+
+// Wedges of adjoining angles share no pixel, and together reach every
+// edge of the oval's rectangle.
+TEST_F(Shapes, AdjoiningWedgesTileTheOval) {
+  const Rect boxes[] = {{1, 1, 11, 11}, {0, 0, 9, 9}, {2, 3, 19, 26}, {-5, -7, 12, 14}};
+  struct Split {
+    short start, first, second;
+  };
+  const Split splits[] = {{0, 90, 270}, {44, 136, 224}, {32, 200, 160}, {30, 200, 160}, {45, 135, 225}};
+  for (const Rect& r : boxes)
+    for (const Split& split : splits) {
+      SCOPED_TRACE(testing::Message() << r.left << "," << r.top << " split at " << split.start << "+" << split.first);
+      PenNormal();
+      clear();
+      PaintArc(&r, split.start, split.first);
+      PaintArc(&r, static_cast<short>(split.start + split.first), split.second);
+      const std::string covered = mask(0, 0, kWidth, kHeight);
+      Rect visible{std::max<short>(r.top, 0), std::max<short>(r.left, 0), r.bottom, r.right};
+      for (short y : {visible.top, static_cast<short>(visible.bottom - 1)})
+        EXPECT_NE(mask(visible.left, y, visible.right, y + 1), blank(visible.right - visible.left, 1)) << y;
+      for (short x : {visible.left, static_cast<short>(visible.right - 1)})
+        EXPECT_NE(mask(x, visible.top, x + 1, visible.bottom), blank(1, visible.bottom - visible.top)) << x;
+      clear();
+      PenMode(patXor);
+      PaintArc(&r, split.start, split.first);
+      PaintArc(&r, static_cast<short>(split.start + split.first), split.second);
+      EXPECT_EQ(mask(0, 0, kWidth, kHeight), covered) << "no pixel painted twice";
+    }
 }
 
 TEST_F(Shapes, RoundRectOvalsOutsideTheRectangleUseItsSize) {
