@@ -29,9 +29,15 @@ int16_t mapCoordinate(int value, int srcStart, int srcEnd, int dstStart, int dst
   return clamp16(dstStart + (negative ? -quotient : quotient));
 }
 
+// value * dstExtent / srcExtent rounded to the nearest, halves away from
+// zero, as the platform's MulDiv does; 0 for an empty source extent.
 int16_t scaleLength(int value, int srcExtent, int dstExtent) {
   if (srcExtent == 0) return 0;
-  return clamp16(static_cast<int64_t>(value) * dstExtent / srcExtent);
+  int64_t numerator = static_cast<int64_t>(value) * dstExtent;
+  int64_t extent = srcExtent < 0 ? -static_cast<int64_t>(srcExtent) : srcExtent;
+  if (srcExtent < 0) numerator = -numerator;
+  int64_t magnitude = ((numerator < 0 ? -numerator : numerator) + extent / 2) / extent;
+  return clamp16(numerator < 0 ? -magnitude : magnitude);
 }
 
 }  // namespace

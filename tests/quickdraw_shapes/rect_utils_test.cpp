@@ -89,9 +89,26 @@ TEST(RectUtils, MapAndScale) {
   const Rect src{0, 0, 10, 10}, dst{0, 0, 20, 40};
   MapRect(&r, &src, &dst);
   EXPECT_TRUE(same(r, Rect{0, 0, 20, 40}));
-  Point size{5, 5};
-  ScalePt(&size, &src, &dst);
-  EXPECT_TRUE(EqualPt(size, Point{10, 20}));
+  struct Scale {
+    const char* name;
+    Point pt;
+    Rect src, dst;
+    Point scaled;
+  };
+  const Scale scales[] = {
+      {"doubling", {5, 5}, {0, 0, 10, 10}, {0, 0, 20, 40}, {10, 20}},
+      {"halves round away from zero", {3, 5}, {0, 0, 2, 2}, {0, 0, 1, 1}, {2, 3}},
+      {"negative halves too", {-3, -5}, {0, 0, 2, 2}, {0, 0, 1, 1}, {-2, -3}},
+      {"below a half rounds down", {1, 1}, {0, 0, 3, 3}, {0, 0, 1, 1}, {0, 0}},
+      {"zero-width source", {7, 7}, {0, 0, 0, 0}, {0, 0, 5, 5}, {0, 0}},
+  };
+  for (const Scale& c : scales) {
+    SCOPED_TRACE(c.name);
+    Point p = c.pt;
+    ScalePt(&p, &c.src, &c.dst);
+    EXPECT_EQ(p.v, c.scaled.v);
+    EXPECT_EQ(p.h, c.scaled.h);
+  }
 }
 
 TEST(RectUtils, PtToAngle) {
