@@ -378,7 +378,8 @@ const FontFamily* familyForNumber(int16_t number, const FontMapEntry** entryOut)
   const FontFamily* fallback = nullptr;
   for (int slot = 0; slot < 8; ++slot) {
     for (const FontFamily& family : fs.families) {
-      if (family.numbers[slot] == number) return &family;
+      // -1 marks an unused slot, never a number a family holds.
+      if (number != -1 && family.numbers[slot] == number) return &family;
       if (fallback == nullptr && family.numbers[slot] == applFont) fallback = &family;
     }
   }

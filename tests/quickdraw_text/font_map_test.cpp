@@ -49,6 +49,8 @@ TEST_F(FontMap, MissingFileGetsTheDefaultsWritten) {
   EXPECT_EQ(number("no such font"), 0);
   // A number nobody holds falls back to the family of applFont.
   EXPECT_EQ(nameOf(1234), nameOf(applFont));
+  // -1 marks the unused number slots of a family; no family holds it.
+  EXPECT_EQ(nameOf(-1), nameOf(applFont));
 }
 
 TEST_F(FontMap, UserFilesAreReadAndNeverOverwritten) {
