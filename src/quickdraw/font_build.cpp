@@ -132,7 +132,9 @@ bool ensurePortFont(PortExtension& ext) {
   selectFont(ext, font);
   if (ext.font != nullptr && ext.font != font && !isSharedFont(ext.font)) DeleteObject(ext.font);
   ext.font = font;
-  TEXTMETRICA& tm = fontState().portMetrics[portSlot(ext)];
+  FontState& fs = fontState();
+  fs.portFontSerial[portSlot(ext)] = ++fs.lastFontSerial;
+  TEXTMETRICA& tm = fs.portMetrics[portSlot(ext)];
   if (!GetTextMetricsA(ext.dc, &tm)) std::memset(&tm, 0, sizeof tm);
   if (tm.tmPitchAndFamily & TMPF_TRUETYPE) {
     ext.flags |= kPortTrueTypeFont;

@@ -150,7 +150,19 @@ void advancePen(PortExtension& ext, int deviceH, int deviceV, int width) {
   port->pnLoc.v = v;
 }
 
-void drawText(PortExtension& ext, const uint8_t* original, const uint8_t* text, int count) {
+// The device width of converted text, and in width-table mode the advance
+// of each character.
+int textWidth(PortExtension& ext, const uint8_t* original, const uint8_t* text, int count,
+              std::vector<INT>& advances) {
+  if (!fontState().widthMode.on) return deviceTextWidth(ext, text, count);
+  advances.resize(static_cast<size_t>(count));
+  return widthTableAdvances(ext, original, text, count, advances.data());
+}
+
+// Draws the text at the pen and advances the pen; with `draw` false (the
+// pen hidden, drawing disabled) only the pen moves, as far as the text
+// would have taken it.
+void drawText(PortExtension& ext, const uint8_t* original, const uint8_t* text, int count, bool draw) {
   GrafPtr port = ext.port;
   int16_t h = port->pnLoc.h;
   int16_t v = port->pnLoc.v;
@@ -158,22 +170,19 @@ void drawText(PortExtension& ext, const uint8_t* original, const uint8_t* text, 
 
   if (count == 1 && text[0] <= 13) return;  // control characters draw nothing
   if (count == 1 && original[0] == 0x12) {
-    advancePen(ext, h, v, drawCommandKey(ext, h, v));
+    const TEXTMETRICA& tm = portTextMetrics(ext);
+    int width = draw ? drawCommandKey(ext, h, v) : (tm.tmMaxCharWidth < 9 ? static_cast<int>(tm.tmMaxCharWidth) : 9);
+    advancePen(ext, h, v, width);
     return;
   }
 
   std::vector<INT> advances;
-  int width;
-  bool widthMode = fontState().widthMode.on;
-  if (widthMode) {
-    advances.resize(static_cast<size_t>(count));
-    widthTableAdvances(ext, original, count, advances.data());
-    int spaces = 0;
-    width = spaceExtraPixels(ext, text, count, &spaces);
-    for (INT a : advances) width += a;
-  } else {
-    width = deviceTextWidth(ext, text, count);
+  int width = textWidth(ext, original, text, count, advances);
+  if (!draw) {
+    advancePen(ext, h, v, width);
+    return;
   }
+  bool widthMode = fontState().widthMode.on;
 
   int mode = reducedMode(port->txMode);
   bool direct = mode == srcOr || mode == patOr || mode > notPatBic;
@@ -282,7 +291,9 @@ TBXAPI void StdText(short byteCount, const void* textBuf, Point numer, Point den
     ext->fontStale = 1;
   }
   // NOT YET: recording text into an open picture.
-  if (drawingAllowed(*ext) && pushTextState(*ext)) {
+  // A hidden pen still moves past the text (text inside OpenRgn, HidePen).
+  bool draw = drawingAllowed(*ext);
+  if (draw ? pushTextState(*ext) : ensurePortFont(*ext)) {
     const auto* original = static_cast<const uint8_t*>(textBuf);
     uint8_t small[512];
     std::vector<uint8_t> large;
@@ -292,7 +303,7 @@ TBXAPI void StdText(short byteCount, const void* textBuf, Point numer, Point den
       converted = large.data();
     }
     convertText(original, byteCount, converted);
-    drawText(*ext, original, converted, byteCount);
+    drawText(*ext, original, converted, byteCount, draw);
   }
   if (scaled) {
     port->txSize = savedSize;

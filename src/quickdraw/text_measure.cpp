@@ -5,6 +5,8 @@
  * taken from the port's GDI font in device pixels and scaled back to local
  * units when the port's transform scales.
  */
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -22,15 +24,22 @@ bool FontMetricsKey::operator==(const FontMetricsKey& o) const {
   return font == o.font && size == o.size && face == o.face && printer == o.printer &&
          widthTableMode == o.widthTableMode && scaling == o.scaling && scaleNumerH == o.scaleNumerH &&
          scaleNumerV == o.scaleNumerV && scaleDenomH == o.scaleDenomH && scaleDenomV == o.scaleDenomV &&
-         builtFont == o.builtFont;
+         fontSerial == o.fontSerial && converting == o.converting;
 }
 
 namespace {
 
 // Local length of a device width (the transform's scaling undone).
+// width * src / dst to the nearest, halves away from zero (as MulDiv).
+long scaleRounded(long value, long src, long dst) {
+  long long product = static_cast<long long>(value) * src;
+  long long magnitude = ((product < 0 ? -product : product) + (dst < 0 ? -dst : dst) / 2) / (dst < 0 ? -dst : dst);
+  return static_cast<long>(((product < 0) != (dst < 0)) ? -magnitude : magnitude);
+}
+
 int16_t localWidth(const PortExtension& ext, long width) {
   const DrawingTransform& t = ext.transform;
-  if (t.scaling && t.dstWidth != 0) width = width * t.srcWidth / t.dstWidth;
+  if (t.scaling && t.dstWidth != 0) width = scaleRounded(width, t.srcWidth, t.dstWidth);
   if (width > 32767) width = 32767;
   if (width < -32768) width = -32768;
   return static_cast<int16_t>(width);
@@ -38,13 +47,31 @@ int16_t localWidth(const PortExtension& ext, long width) {
 
 int16_t localHeight(const PortExtension& ext, long height) {
   const DrawingTransform& t = ext.transform;
-  if (t.scaling && t.dstHeight != 0) height = height * t.srcHeight / t.dstHeight;
+  if (t.scaling && t.dstHeight != 0) height = scaleRounded(height, t.srcHeight, t.dstHeight);
   if (height > 32767) height = 32767;
   if (height < -32768) height = -32768;
   return static_cast<int16_t>(height);
 }
 
 Fixed fixedOf(long value) { return static_cast<Fixed>(value * 65536L); }
+
+// A device length in local units as Fixed, keeping the fraction a scaling
+// transform leaves (a 300 dpi printer's widths in 72 dpi units).
+Fixed localFixed(long value, bool scaling, int16_t src, int16_t dst) {
+  if (!scaling || dst == 0) return fixedOf(value);
+  int64_t scaled = static_cast<int64_t>(value) * 65536 * src / dst;
+  if (scaled > INT32_MAX) scaled = INT32_MAX;
+  if (scaled < INT32_MIN) scaled = INT32_MIN;
+  return static_cast<Fixed>(scaled);
+}
+Fixed localFixedWidth(const PortExtension& ext, long value) {
+  const DrawingTransform& t = ext.transform;
+  return localFixed(value, t.scaling != 0, t.srcWidth, t.dstWidth);
+}
+Fixed localFixedHeight(const PortExtension& ext, long value) {
+  const DrawingTransform& t = ext.transform;
+  return localFixed(value, t.scaling != 0, t.srcHeight, t.dstHeight);
+}
 
 // The width table in use in width-table mode.
 Handle activeWidthTable() {
@@ -119,23 +146,42 @@ int32_t spaceExtraPixels(PortExtension& ext, const uint8_t* converted, int count
   return pixels;
 }
 
-void widthTableAdvances(PortExtension& ext, const uint8_t* original, int count, INT* advances) {
+int widthTableAdvances(PortExtension& ext, const uint8_t* original, const uint8_t* converted, int count,
+                       INT* advances) {
   Handle table = activeWidthTable();
   if (table == nullptr || *table == nullptr || qdHandleSize(table) < static_cast<Size>(sizeof(WidthTable))) {
     for (int i = 0; i < count; ++i) advances[i] = 0;
-    return;
+    return 0;
   }
   const auto* widths = reinterpret_cast<const WidthTable*>(*table);
-  // Positions are rounded from the running fractional sum, so rounding
-  // errors do not add up along the line.
-  Fixed sum = 0;
+  // The table is in local units; a scaling transform (printing) places the
+  // characters at the scaled positions. Positions are rounded from the
+  // running fractional sum, so rounding errors do not add up along the line.
+  const DrawingTransform& t = ext.transform;
+  bool scaling = t.scaling != 0 && t.srcWidth != 0;
+  int64_t numer = scaling ? t.dstWidth : 1, denom = scaling ? t.srcWidth : 1;
+  int64_t sum = 0;
   int placed = 0;
   for (int i = 0; i < count; ++i) {
     sum += widths->tabData[original[i]];
-    int position = static_cast<int>((static_cast<long long>(sum) + 0x8000) >> 16);
+    int position = static_cast<int>(std::floor(static_cast<double>(sum) * numer / denom / 65536.0 + 0.5));
     advances[i] = position - placed;
     placed = position;
   }
+  // The space extra widens the spaces themselves, as justification does
+  // outside this mode.
+  int spaces = 0;
+  int32_t extra = spaceExtraPixels(ext, converted, count, &spaces);
+  if (extra != 0) {
+    int seen = 0;
+    for (int i = 0; i < count; ++i) {
+      if (converted[i] != ' ') continue;
+      advances[i] += static_cast<INT>(static_cast<int64_t>(extra) * (seen + 1) / spaces -
+                                      static_cast<int64_t>(extra) * seen / spaces);
+      ++seen;
+    }
+  }
+  return placed + extra;
 }
 
 int deviceTextWidth(PortExtension& ext, const uint8_t* converted, int count) {
@@ -166,11 +212,7 @@ int measureDevice(PortExtension& ext, const uint8_t* text, int count) {
   convertText(text, count, converted);
   if (fontState().widthMode.on) {
     std::vector<INT> advances(static_cast<size_t>(count));
-    widthTableAdvances(ext, text, count, advances.data());
-    int spaces = 0;
-    int width = spaceExtraPixels(ext, converted, count, &spaces);
-    for (INT a : advances) width += a;
-    return width;
+    return widthTableAdvances(ext, text, converted, count, advances.data());
   }
   return deviceTextWidth(ext, converted, count);
 }
@@ -258,8 +300,12 @@ TBXAPI void FontMetrics(FMetricRecPtr theMetrics) {
   if (ext == nullptr || !ensurePortFont(*ext)) return;
   GrafPtr port = ext->port;
   const DrawingTransform& t = ext->transform;
-  FontMetricsKey key = {port->txFont, port->txSize, static_cast<int16_t>(port->txFace), isPrinterDC(ext->dc),
-                        fs.widthMode.on, t.scaling, t.srcWidth, t.srcHeight, t.dstWidth, t.dstHeight, ext->font};
+  FontMetricsKey key = {port->txFont,         port->txSize,
+                        static_cast<int16_t>(port->txFace), isPrinterDC(ext->dc),
+                        fs.widthMode.on,       t.scaling,
+                        t.srcWidth,            t.srcHeight,
+                        t.dstWidth,            t.dstHeight,
+                        fs.portFontSerial[portSlot(*ext)], characterConversionOn()};
   if (fs.metricsValid && fs.metricsKey == key) {
     *theMetrics = fs.metrics;
     return;
@@ -267,10 +313,10 @@ TBXAPI void FontMetrics(FMetricRecPtr theMetrics) {
   const TEXTMETRICA& tm = portTextMetrics(*ext);
   bool widthMode = fs.widthMode.on;
   FMetricRec m = {};
-  m.ascent = fixedOf(localHeight(*ext, tm.tmAscent + (widthMode ? tm.tmExternalLeading : 0)));
-  m.descent = fixedOf(localHeight(*ext, tm.tmDescent));
-  m.leading = widthMode ? 0 : fixedOf(localHeight(*ext, tm.tmExternalLeading));
-  m.widMax = fixedOf(localWidth(*ext, tm.tmMaxCharWidth));
+  m.ascent = localFixedHeight(*ext, tm.tmAscent + (widthMode ? tm.tmExternalLeading : 0));
+  m.descent = localFixedHeight(*ext, tm.tmDescent);
+  m.leading = widthMode ? 0 : localFixedHeight(*ext, tm.tmExternalLeading);
+  m.widMax = localFixedWidth(*ext, tm.tmMaxCharWidth);
   m.wTabHandle = fs.widthTable;
 
   INT windowsWidths[256];
@@ -296,7 +342,7 @@ TBXAPI void FontMetrics(FMetricRecPtr theMetrics) {
     WidthTable table = {};
     for (int c = 0; c < 256; ++c) {
       uint8_t windows = c < 128 ? static_cast<uint8_t>(c) : (characterConversionOn() ? macToAnsi(static_cast<uint8_t>(c)) : static_cast<uint8_t>(c));
-      table.tabData[c] = fixedOf(localWidth(*ext, windowsWidths[windows]));
+      table.tabData[c] = localFixedWidth(*ext, windowsWidths[windows]);
     }
     table.fID = port->txFont;
     table.fSize = port->txSize;

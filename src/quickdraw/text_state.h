@@ -49,7 +49,10 @@ struct FontMetricsKey {
   bool widthTableMode;
   int32_t scaling;  // transform scaling on
   int16_t scaleNumerH, scaleNumerV, scaleDenomH, scaleDenomV;
-  HFONT builtFont;
+  // Which build of the port's font: a font handle may be reused for a
+  // different font once the old one is deleted.
+  uint32_t fontSerial;
+  bool converting;  // character conversion on (entries 128-255)
   bool operator==(const FontMetricsKey& o) const;
 };
 
@@ -81,8 +84,11 @@ struct FontState {
   WidthTableMode widthMode, savedWidthMode;
   bool fractEnable;
 
-  // Metrics of each port's selected font, by extension slot.
+  // Metrics of each port's selected font, by extension slot, and the
+  // serial number of the build that selected it.
   TEXTMETRICA portMetrics[256];
+  uint32_t portFontSerial[256];
+  uint32_t lastFontSerial;
 };
 
 FontState& fontState();
@@ -132,8 +138,10 @@ void convertText(const uint8_t* text, int count, uint8_t* out);
 // Width in device pixels of converted text with the port's font selected,
 // space extra included (and justification set in the DC when it applies).
 int deviceTextWidth(PortExtension& ext, const uint8_t* converted, int count);
-// Per-character device advances in width-table mode (count entries).
-void widthTableAdvances(PortExtension& ext, const uint8_t* original, int count, INT* advances);
+// Per-character device advances in width-table mode (count entries), the
+// space extra shared out over the spaces; returns their sum.
+int widthTableAdvances(PortExtension& ext, const uint8_t* original, const uint8_t* converted, int count,
+                       INT* advances);
 int32_t spaceExtraPixels(PortExtension& ext, const uint8_t* converted, int count, int* spaces);
 
 }  // namespace tbx

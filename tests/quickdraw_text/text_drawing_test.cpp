@@ -137,6 +137,40 @@ TEST_F(TextDrawing, ControlCharactersDrawNothingAndKeepThePen) {
   EXPECT_EQ(port()->pnLoc.h, 10 + CharWidth('A') + TextWidth("xAy", 1, 2));
 }
 
+// Text that is not drawn still moves the pen past itself.
+TEST_F(TextDrawing, AHiddenPenStillMovesPastTheText) {
+  struct Case {
+    const char* name;
+    void (*begin)();
+    void (*end)();
+  } cases[] = {
+      {"pen hidden", [] { HidePen(); }, [] { ShowPen(); }},
+      {"region recording", [] { OpenRgn(); },
+       [] {
+         RgnHandle rgn = NewRgn();
+         CloseRgn(rgn);
+         DisposeRgn(rgn);
+       }},
+  };
+  TextFont(times);
+  TextSize(14);
+  unsigned char text[8];
+  short width = StringWidth(toPascal("Hamb", text));
+  ASSERT_GT(width, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PatBlt(surface_.dc, 0, 0, Surface32::kWidth, Surface32::kHeight, WHITENESS);
+    moveTo(kLeft, kBaseline);
+    c.begin();
+    DrawString(toPascal("Hamb", text));
+    DrawChar(13);
+    c.end();
+    EXPECT_EQ(surface_.inked(), 0);
+    EXPECT_EQ(port()->pnLoc.h, kLeft + width);
+    EXPECT_EQ(port()->pnLoc.v, kBaseline);
+  }
+}
+
 TEST_F(TextDrawing, SettersMarkTheFontStaleOnlyOnChange) {
   TextSize(0);
   EXPECT_EQ(port()->txSize, 12);

@@ -1,5 +1,7 @@
 // Measuring port text: widths, MeasureText, GetFontInfo's composition,
 // FontMetrics and its cache, OutlineMetrics, and the shared fonts.
+#include <cmath>
+
 #include "quickdraw/memory_glue.h"
 #include "text_fixture.h"
 
@@ -126,6 +128,92 @@ TEST_F(TextMeasure, WidthTableModePlacesTextByTheTable) {
   TBX_ExtDrawText(static_cast<short>(0x8000), nullptr, 0);
   EXPECT_EQ(TextWidth("abcd", 0, 4), natural);
   tbx::qdDisposeHandle(table);
+}
+
+// A port whose transform scales 72 local units to 300 device pixels, as a
+// printer's does.
+void scaleTo300Dots(tbx::PortExtension& ext, bool on) {
+  tbx::DrawingTransform& t = ext.transform;
+  t.scaling = on ? 1 : 0;
+  t.srcWidth = t.srcHeight = on ? 72 : 1;
+  t.dstWidth = t.dstHeight = on ? 300 : 1;
+  tbx::transformUpdateActive(t);
+  ext.fontStale = 1;
+}
+
+TEST_F(TextMeasure, ScaledWidthsKeepTheirFractions) {
+  InitFonts();
+  TextFont(times);
+  TextSize(12);
+  scaleTo300Dots(*ext(), true);
+  FMetricRec metrics;
+  FontMetrics(&metrics);
+  const auto* table = reinterpret_cast<const WidthTable*>(*metrics.wTabHandle);
+  for (char c : {'m', 'i', 'W', ' '}) {
+    SCOPED_TRACE(c);
+    SIZE device{};
+    ASSERT_TRUE(GetTextExtentPoint32A(surface_.dc, &c, 1, &device));
+    // Back in device pixels, the local width gives the device width again.
+    EXPECT_EQ(std::lround(table->tabData[static_cast<uint8_t>(c)] / 65536.0 * 300 / 72), device.cx);
+  }
+  // Measured text rounds to the nearest local unit.
+  SIZE device{};
+  ASSERT_TRUE(GetTextExtentPoint32A(surface_.dc, "mmm", 3, &device));
+  EXPECT_EQ(TextWidth("mmm", 0, 3), std::lround(device.cx * 72 / 300.0));
+  scaleTo300Dots(*ext(), false);
+}
+
+TEST_F(TextMeasure, WidthTableModeScalesWithThePort) {
+  InitFonts();
+  TextFont(helvetica);
+  TextSize(12);
+  Handle table = tbx::qdNewHandle(sizeof(WidthTable));
+  ASSERT_NE(table, nullptr);
+  auto* widths = reinterpret_cast<WidthTable*>(*table);
+  // Six local units a character: whole device pixels at 300 dots.
+  for (Fixed& w : widths->tabData) w = 6 << 16;
+  TBX_ExtDrawText(1, table, 0);
+  struct Case {
+    const char* name;
+    bool scaled;
+    Fixed extra;
+    short width;  // of "ab cd" in local units
+  } cases[] = {
+      {"plain", false, 0, 30},
+      {"scaled to 300 dots", true, 0, 30},
+      {"space extra widens the space", false, 3 << 16, 33},
+      {"space extra, scaled", true, 3 << 16, 33},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scaleTo300Dots(*ext(), c.scaled);
+    SpaceExtra(c.extra);
+    EXPECT_EQ(TextWidth("ab cd", 0, 5), c.width);
+    port()->pnLoc = Point{24, 6};
+    DrawTex("ab cd", 0, 5);
+    EXPECT_EQ(port()->pnLoc.h, 6 + c.width);
+  }
+  SpaceExtra(0);
+  scaleTo300Dots(*ext(), false);
+  TBX_ExtDrawText(0, nullptr, 0);
+  tbx::qdDisposeHandle(table);
+}
+
+TEST_F(TextMeasure, FontMetricsFollowsTheCharacterConversion) {
+  InitFonts();
+  TextFont(times);
+  TextSize(14);
+  intptr_t saved = TBX_SystemValue(0, 24, 0);
+  // Macintosh 0xA5 is a bullet, Windows 0xA5 a yen sign.
+  for (intptr_t converting : {1, 0, 1}) {
+    SCOPED_TRACE(converting);
+    TBX_SystemValue(1, 24, converting);
+    FMetricRec metrics;
+    FontMetrics(&metrics);
+    const auto* table = reinterpret_cast<const WidthTable*>(*metrics.wTabHandle);
+    EXPECT_EQ(table->tabData[0xA5] >> 16, CharWidth(static_cast<char>(0xA5)));
+  }
+  TBX_SystemValue(1, 24, saved);
 }
 
 TEST_F(TextMeasure, OutlineMetricsAndIsOutline) {
