@@ -23,7 +23,7 @@ test: build
 
 demo: build
 	@mkdir -p demo-out
-	@ASAN_OPTIONS=detect_leaks=0 TBX_SCREEN_DIR=$(CURDIR)/demo-out $(BUILD)/examples/sampler/sampler
+	@LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 TBX_SCREEN_DIR=$(CURDIR)/demo-out $(BUILD)/examples/sampler/sampler
 	@echo "demo: screens written to demo-out/"
 
 bench: deps
