@@ -747,33 +747,40 @@ void polygonToRegion(Region& out, const double* xy, const int* counts, int polyg
 namespace {
 
 // The ellipse whose extreme pixels touch the sides of a w x h box (at the
-// origin) passes through the centres of those pixels. Every row takes the
-// pixel nearest the curve at each side and every column the pixel nearest
-// it at top and bottom, halves going outwards on the left and top and
-// mirrored on the other sides; a row covers everything between the
-// outermost pixels so found. first/last receive each row's span
-// (first > last when a row is empty).
+// origin, w and h at least 3) passes through the centres of those pixels.
+// Every row takes, at each side, whichever of the two pixels around the
+// curve leaves the smaller residual x^2/a^2 + y^2/b^2 - 1 (the nearer one
+// going outwards on the left and top, mirrored on the other sides), and
+// every column likewise at top and bottom; a row covers everything between
+// the outermost pixels so found. first/last receive each row's span.
 void ellipseRows(int32_t w, int32_t h, std::vector<int32_t>& first, std::vector<int32_t>& last) {
   first.assign(static_cast<size_t>(h), INT32_MAX);
   last.assign(static_cast<size_t>(h), INT32_MIN);
   double cx = (w - 1) / 2.0, cy = (h - 1) / 2.0;
+  auto residual = [&](double x, double y) {
+    double u = (x - cx) / cx, v = (y - cy) / cy;
+    return std::abs(u * u + v * v - 1.0);
+  };
   auto extend = [&](int32_t row, int32_t x) {
-    if (row < 0 || row >= h) return;
     auto r = static_cast<size_t>(row);
     first[r] = std::min(first[r], x);
     last[r] = std::max(last[r], x);
   };
   for (int32_t row = 0; row < h; ++row) {
     double dy = row - cy;
-    double e = cy > 0 ? cx * std::sqrt(std::max(0.0, 1.0 - dy * dy / (cy * cy))) : cx;
-    auto x = static_cast<int32_t>(std::floor(cx - e + 0.5));
+    double e = cx * std::sqrt(std::max(0.0, 1.0 - dy * dy / (cy * cy)));
+    auto x = static_cast<int32_t>(std::floor(cx - e));
+    if (residual(x + 1, row) < residual(x, row)) ++x;
+    x = std::clamp(x, 0, w - 1);
     extend(row, x);
     extend(row, w - 1 - x);
   }
   for (int32_t column = 0; column < w; ++column) {
     double dx = column - cx;
-    double e = cx > 0 ? cy * std::sqrt(std::max(0.0, 1.0 - dx * dx / (cx * cx))) : cy;
-    auto y = static_cast<int32_t>(std::floor(cy - e + 0.5));
+    double e = cy * std::sqrt(std::max(0.0, 1.0 - dx * dx / (cx * cx)));
+    auto y = static_cast<int32_t>(std::floor(cy - e));
+    if (residual(column, y + 1) < residual(column, y)) ++y;
+    y = std::clamp(y, 0, h - 1);
     extend(y, column);
     extend(h - 1 - y, column);
   }
@@ -787,6 +794,10 @@ void ellipseToRegion(Region& out, int32_t x1, int32_t y1, int32_t x2, int32_t y2
   out.clear();
   int32_t w = x2 - x1, h = y2 - y1;
   if (w <= 0 || h <= 0) return;
+  if (w < 3 || h < 3) {  // too small to bend
+    out.setRect(x1, y1, x2, y2);
+    return;
+  }
   std::vector<int32_t> first, last;
   ellipseRows(w, h, first, last);
   out.beginRows();
@@ -805,7 +816,7 @@ void roundRectToRegion(Region& out, int32_t x1, int32_t y1, int32_t x2, int32_t 
   int32_t w = x2 - x1, h = y2 - y1;
   if (w <= 0 || h <= 0) return;
   int32_t ew = std::min(std::abs(ellipseWidth), w), eh = std::min(std::abs(ellipseHeight), h);
-  if (ew < 2 || eh < 2) {
+  if (ew < 3 || eh < 3) {
     out.setRect(x1, y1, x2, y2);
     return;
   }

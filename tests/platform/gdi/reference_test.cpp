@@ -290,18 +290,17 @@ std::string picture(const std::vector<uint32_t>& expected, const std::vector<uin
   return out;
 }
 
-// Curves, arcs and wide pens are not yet traced pixel for pixel as the
-// reference traces them: for these every pixel that differs must have a
-// pixel of its colour within a step or two in the other picture, so the
-// shapes may not drift, grow or lose parts. Arcs may end two steps away,
-// as their end points come from rounded radials.
+// Arcs, wide curved outlines and a few ellipses are not yet traced pixel
+// for pixel as the reference traces them: for these every pixel that
+// differs must have a pixel of its colour within a step or two in the
+// other picture, so the shapes may not drift, grow or lose parts. Arcs may
+// end two steps away, as their end points come from rounded radials.
 struct Allowance {
   const char* prefix;
   int steps;
 };
-const Allowance kAllowances[] = {
-    {"ellipse_", 1}, {"roundrect_", 1}, {"ellrgn_", 1}, {"rrrgn_", 1},
-    {"framergn_ellipse", 1}, {"framergn_roundrect", 1}, {"line_pen3", 1}, {"arc_", 2}, {"pie_", 2}, {"chord_", 2}};
+const Allowance kAllowances[] = {{"ellipse_pen3", 1}, {"line_pen3", 1}, {"ellrgn_12x9", 1},
+                                 {"arc_", 2},         {"pie_", 2},      {"chord_", 2}};
 
 int allowedSteps(const std::string& name) {
   for (const Allowance& a : kAllowances)
