@@ -331,6 +331,8 @@ TBXAPI void InsetRg(RgnHandle rgn, short dh, short dv) {
   if (rgn == nullptr || *rgn == nullptr) return;
   RegionView view = viewRegion(rgn);
   if (view.form == RegionForm::Rectangle) {
+    // Outsetting must not grow pixels out of nothing.
+    if (rectEmpty(view.box)) return setRegionRect(rgn, emptyRect());
     Rect r{static_cast<short>(view.box.top + dv), static_cast<short>(view.box.left + dh),
            static_cast<short>(view.box.bottom - dv), static_cast<short>(view.box.right - dh)};
     setRegionRect(rgn, rectEmpty(r) ? emptyRect() : r);

@@ -1,5 +1,8 @@
 // Region forms, arithmetic, tests, recording and BitMapToRegion.
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "qd_fixture.h"
@@ -156,6 +159,154 @@ TEST_F(Regions, InsetKeepsTheShape) {
   InsetRg(rect, 5, 5);
   EXPECT_TRUE(EmptyRgn(rect));
   for (RgnHandle r : {rgn, a, b, rect}) DisposeRgn(r);
+}
+
+TEST_F(Regions, InsetOfAnEmptyRegionStaysEmpty) {
+  struct Case {
+    const char* name;
+    Rect box;
+    short dh, dv;
+    bool empty;
+  } cases[] = {
+      {"the empty region outset", {0, 0, 0, 0}, -2, -2, true},
+      {"a zero-width box outset", {3, 5, 9, 5}, -1, -1, true},
+      {"an inverted box outset", {9, 9, 3, 3}, -4, -4, true},
+      {"a one-pixel box outset", {3, 3, 4, 4}, -1, -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RgnHandle rgn = NewRgn();
+    RectRgn(rgn, &c.box);
+    InsetRg(rgn, c.dh, c.dv);
+    EXPECT_EQ(EmptyRgn(rgn) != 0, c.empty);
+    EXPECT_EQ(PtInRgn(Point{3, 3}, rgn) != 0, !c.empty);
+    DisposeRgn(rgn);
+  }
+}
+
+// Regions of every form under random operations, checked point by point
+// against a plain pixel model, with the box checked as well.
+class PixelModel {
+ public:
+  static constexpr int kLow = -4, kHigh = 24;
+  bool at(int h, int v) const {
+    return h >= kLow && h < kHigh && v >= kLow && v < kHigh && cells_[v - kLow][h - kLow];
+  }
+  void set(int h, int v, bool on) { cells_[v - kLow][h - kLow] = on; }
+  template <class F>
+  static PixelModel from(F inside) {
+    PixelModel m;
+    for (int v = kLow; v < kHigh; ++v)
+      for (int h = kLow; h < kHigh; ++h) m.set(h, v, inside(h, v));
+    return m;
+  }
+
+ private:
+  bool cells_[kHigh - kLow][kHigh - kLow] = {};
+};
+
+RgnHandle randomRegion(std::mt19937& random, PixelModel& model) {
+  RgnHandle rgn = NewRgn();
+  model = PixelModel();
+  auto box = [&](int minSide) {
+    short l = random() % 14, t = random() % 14;
+    short r = l + minSide + random() % 6, b = t + minSide + random() % 6;
+    for (int v = t; v < b; ++v)
+      for (int h = l; h < r; ++h) model.set(h, v, true);
+    return Rect{t, l, b, r};
+  };
+  switch (random() % 3) {
+    case 0: {
+      Rect r = box(0);
+      RectRgn(rgn, &r);
+      break;
+    }
+    case 1:
+      for (int k = 0; k < 3; ++k) {
+        Rect r = box(1);
+        RgnHandle piece = NewRgn();
+        RectRgn(piece, &r);
+        UnionRg(rgn, piece, rgn);
+        DisposeRgn(piece);
+      }
+      break;
+    default: {
+      uint8_t bits[12][2] = {};
+      short l = random() % 4, t = random() % 4;
+      for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x)
+          if (random() % 3 == 0) {
+            bits[y][x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
+            model.set(l + x, t + y, true);
+          }
+      BitMap bm{reinterpret_cast<Ptr>(bits), 2,
+                Rect{t, l, static_cast<short>(t + 12), static_cast<short>(l + 12)}};
+      EXPECT_EQ(BitMapToRegion(rgn, &bm), noErr);
+    }
+  }
+  return rgn;
+}
+
+TEST_F(Regions, RandomOperationsAcrossFormsMatchPixels) {
+  std::mt19937 random(2024);
+  for (int round = 0; round < 1500; ++round) {
+    PixelModel a, b, expected;
+    RgnHandle ra = randomRegion(random, a), rb = randomRegion(random, b);
+    int op = random() % 6;
+    RgnHandle dst = op < 4 && random() % 2 ? NewRgn() : ra;
+    short dh = static_cast<short>(random() % 5) - 2, dv = static_cast<short>(random() % 5) - 2;
+    switch (op) {
+      case 0: SectRgn(ra, rb, dst); break;
+      case 1: UnionRg(ra, rb, dst); break;
+      case 2: DiffRgn(ra, rb, dst); break;
+      case 3: XorRg(ra, rb, dst); break;
+      case 4: InsetRg(ra, dh, dv); break;
+      default: OffsetRg(ra, dh, dv); break;
+    }
+    const char* names[] = {"sect", "union", "diff", "xor", "inset", "offset"};
+    SCOPED_TRACE(testing::Message() << "round " << round << " " << names[op] << " " << dh << ","
+                                    << dv);
+    // An inset is an erosion (a dilation when negative) along each axis.
+    auto along = [](const PixelModel& m, int amount, bool horizontal) {
+      return PixelModel::from([&](int h, int v) {
+        bool all = true, any = false;
+        for (int k = -std::abs(amount); k <= std::abs(amount); ++k) {
+          bool p = horizontal ? m.at(h + k, v) : m.at(h, v + k);
+          all = all && p;
+          any = any || p;
+        }
+        return amount >= 0 ? all : any;
+      });
+    };
+    switch (op) {
+      case 0: expected = PixelModel::from([&](int h, int v) { return a.at(h, v) && b.at(h, v); }); break;
+      case 1: expected = PixelModel::from([&](int h, int v) { return a.at(h, v) || b.at(h, v); }); break;
+      case 2: expected = PixelModel::from([&](int h, int v) { return a.at(h, v) && !b.at(h, v); }); break;
+      case 3: expected = PixelModel::from([&](int h, int v) { return a.at(h, v) != b.at(h, v); }); break;
+      case 4: expected = along(along(a, dh, true), dv, false); break;
+      default: expected = PixelModel::from([&](int h, int v) { return a.at(h - dh, v - dv); }); break;
+    }
+    Rect tight{32767, 32767, -32768, -32768};
+    bool any = false, same = true;
+    for (int v = PixelModel::kLow + 2; v < PixelModel::kHigh - 2; ++v)
+      for (int h = PixelModel::kLow + 2; h < PixelModel::kHigh - 2; ++h) {
+        bool in = PtInRgn(Point{static_cast<short>(v), static_cast<short>(h)}, dst);
+        same = same && in == expected.at(h, v);
+        if (!in) continue;
+        any = true;
+        tight = Rect{std::min<short>(tight.top, v), std::min<short>(tight.left, h),
+                     std::max<short>(tight.bottom, v + 1), std::max<short>(tight.right, h + 1)};
+      }
+    EXPECT_TRUE(same);
+    EXPECT_EQ(EmptyRgn(dst) != 0, !any);
+    if (any) {
+      EXPECT_EQ(0, std::memcmp(&(**dst).rgnBBox, &tight, sizeof(Rect)));
+    }
+    if (dst != ra) DisposeRgn(dst);
+    DisposeRgn(ra);
+    DisposeRgn(rb);
+    if (HasFailure()) break;
+  }
 }
 
 TEST_F(Regions, MapRgnOnlyMovesBetweenEqualSizes) {
