@@ -153,15 +153,26 @@ void initialiseFields(GrafPtr port, PortExtension& ext, int slot) {
   if (port->visRgn != nullptr) setRegionRect(port->visRgn, kWideOpen);
   if (port->clipRgn != nullptr) setRegionRect(port->clipRgn, kWideOpen);
   if (isColourPort(port)) {
-    // NOT YET: the dialog colours while the Dialog Manager builds a dialog.
+    // The port's own pixel patterns go back to their defaults (InitCPort
+    // finds them holding whatever the application drew with); patterns the
+    // application installed belong to it and are left alone.
     CGrafPtr cport = asColour(port);
+    const uint8_t* defaults[3] = {kGlobalPatterns[1], kGlobalPatterns[0], kGlobalPatterns[1]};
+    for (int k = 0; k < 3; ++k) {
+      PixPatHandle own = ext.ownPatterns[k];
+      if (own == nullptr || *own == nullptr) continue;
+      if (k == kPenBrush) cport->pnPixPat = own;
+      if (k == kBackBrush) cport->bkPixPat = own;
+      if (k == kFillBrush) cport->fillPixPat = own;
+      storePattern(ext, static_cast<BrushKind>(k), defaults[k]);
+    }
+    // NOT YET: the dialog colours while the Dialog Manager builds a dialog.
     cport->rgbFgColor = RGBColor{1, 2, 3};  // impossible, so the setters act
     cport->rgbBkColor = RGBColor{1, 2, 3};
     RGBColor black{0, 0, 0}, white{0xFFFF, 0xFFFF, 0xFFFF};
     RGBForeColor(&black);
     RGBBackColor(&white);
   }
-  (void)ext;
 }
 
 // Steps 6 and 7 of opening, shared by InitCPort.

@@ -109,6 +109,20 @@ const DrawCase kDrawCases[] = {
        DisposeRgn(rgn);
      },
      "#####...|#..##...|#..##...|#####...|#####...|#####..."},
+    {"InitCPort restores the pen and background patterns",
+     [] {
+       Pattern gray = tbx::loadGlobal<Pattern>(tbx::kSlotQuickDraw3);
+       PenPat(&gray);
+       BackPat(&gray);
+       GrafPtr port;
+       GetPort(&port);
+       InitCPort(reinterpret_cast<CGrafPtr>(port));
+       paintBox(0, 0, 4, 2);
+       RgnHandle rgn = rectRegion(2, 0, 6, 2);
+       EraseRgn(rgn);
+       DisposeRgn(rgn);
+     },
+     "##......|##......|........|........|........|........"},
     {"xor mode through TBX_ChangeThePortAttr",
      [] {
        paintBox(0, 0, 4, 2);
