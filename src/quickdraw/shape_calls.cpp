@@ -54,6 +54,19 @@ void fillRing(PortExtension& ext, const PointList& outer, const PointList& inner
   fillPolygonsByVerb(ext, frame, both.points, counts, inner.count >= 3 ? 2 : 1);
 }
 
+// The region of an oval (corner sizes 0) or rounded rectangle in local
+// coordinates: the pixels its paint covers, so that painting the recorded
+// region and painting the shape agree.
+HRGN curvedBoxRegion(const Rect& r, int ovalWidth, int ovalHeight) {
+  Rect box{r.top, r.left, static_cast<short>(r.bottom - 1), static_cast<short>(r.right - 1)};
+  double rx = ovalWidth > 0 ? std::max(1, ovalWidth - 1) / 2.0 : (box.right - box.left) / 2.0;
+  double ry = ovalHeight > 0 ? std::max(1, ovalHeight - 1) / 2.0 : (box.bottom - box.top) / 2.0;
+  PointList outline;
+  curvedBoxOutline(box, rx, ry, outline);
+  if (!outline.ok || outline.count < 3) return nullptr;
+  return CreatePolygonRgn(outline.points, outline.count, ALTERNATE);
+}
+
 void recordRegion(GrafPtr port, HRGN shape) {
   if (shape != nullptr) recordRegionShape(port, shape);
 }
@@ -172,10 +185,7 @@ TBXAPI void StdOval(short verb, const Rect* r) {
   PortExtension* ext = currentExtension();
   if (ext == nullptr || r == nullptr || rectEmpty(*r) || verb < frame || verb > fill) return;
   GrafPtr port = ext->port;
-  // Platform elliptic and rounded regions leave out the box's last column
-  // and row, so they are asked for one pixel larger.
-  if (verb == frame && port->rgnSave != nullptr)
-    recordRegion(port, CreateEllipticRgn(r->left, r->top, r->right + 1, r->bottom + 1));
+  if (verb == frame && port->rgnSave != nullptr) recordRegion(port, curvedBoxRegion(*r, 0, 0));
   if (!drawingAllowed(*ext)) return;
   Rect d = curveBox(*ext, *r);
   PointList outer;
@@ -207,7 +217,7 @@ TBXAPI void StdRRect(short verb, const Rect* r, short ovalWidth, short ovalHeigh
   int ow = ovalWidth > width || ovalWidth < 1 ? width : ovalWidth;
   int oh = ovalHeight > height || ovalHeight < 1 ? height : ovalHeight;
   if (verb == frame && port->rgnSave != nullptr)
-    recordRegion(port, CreateRoundRectRgn(r->left, r->top, r->right + 1, r->bottom + 1, ow, oh));
+    recordRegion(port, curvedBoxRegion(*r, ow, oh));
   if (!drawingAllowed(*ext)) return;
   Rect d = curveBox(*ext, *r);
   ow = std::max(1, scaleLengthH(ext->transform, static_cast<int16_t>(ow)) - 1);
@@ -237,7 +247,7 @@ TBXAPI void StdArc(short verb, const Rect* r, short startAngle, short arcAngle) 
   if (ext == nullptr || r == nullptr || rectEmpty(*r) || verb < frame || verb > fill) return;
   GrafPtr port = ext->port;
   if (verb == frame && port->rgnSave != nullptr)
-    recordRegion(port, CreateEllipticRgn(r->left, r->top, r->right + 1, r->bottom + 1));
+    recordRegion(port, curvedBoxRegion(*r, 0, 0));
   if (arcAngle == 0 || !drawingAllowed(*ext)) return;
   Rect d = curveBox(*ext, *r);
   int start = startAngle + ext->transform.rotation;

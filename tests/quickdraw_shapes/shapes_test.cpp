@@ -406,6 +406,37 @@ TEST_F(Shapes, FramesRecordIntoAnOpenRegion) {
   DisposeRgn(rgn);
 }
 
+// A shape framed into a region covers the pixels the shape's paint covers.
+TEST_F(Shapes, RecordedCurvesPaintLikeTheirShapes) {
+  struct Curve {
+    const char* name;
+    void (*frame)(const Rect*);
+    void (*paint)(const Rect*);
+  };
+  const Curve curves[] = {
+      {"oval", [](const Rect* r) { FrameOval(r); }, [](const Rect* r) { PaintOval(r); }},
+      {"round rect", [](const Rect* r) { FrameRoundRect(r, 9, 6); }, [](const Rect* r) { PaintRoundRect(r, 9, 6); }},
+      {"arc records its oval", [](const Rect* r) { FrameArc(r, 20, 90); }, [](const Rect* r) { PaintOval(r); }},
+  };
+  const Rect boxes[] = {{1, 1, 11, 11}, {1, 1, 10, 10}, {2, 3, 19, 26}, {1, 1, 8, 20}};
+  for (const Curve& c : curves)
+    for (const Rect& r : boxes) {
+      SCOPED_TRACE(testing::Message() << c.name << " in " << r.left << "," << r.top << "," << r.right << ","
+                                      << r.bottom);
+      clear();
+      c.paint(&r);
+      const std::string painted = mask(0, 0, kWidth, kHeight);
+      clear();
+      RgnHandle rgn = NewRgn();
+      OpenRgn();
+      c.frame(&r);
+      CloseRgn(rgn);
+      PaintRg(rgn);
+      DisposeRgn(rgn);
+      EXPECT_EQ(mask(0, 0, kWidth, kHeight), painted);
+    }
+}
+
 TEST_F(Shapes, FramesRecordIntoAnOpenPolygon) {
   PolyHandle poly = OpenPoly();
   ASSERT_NE(poly, nullptr);
