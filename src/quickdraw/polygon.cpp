@@ -84,7 +84,13 @@ TBXAPI void ClosePoly(void) {
 }
 
 TBXAPI void KillPoly(PolyHandle poly) {
-  if (poly != nullptr) qdDisposeHandle(reinterpret_cast<Handle>(poly));
+  if (poly == nullptr) return;
+  // Killed before ClosePoly: the recording ends first, so that later pen
+  // moves do not append to a disposed handle.
+  GrafPtr port = currentPort();
+  if (port != nullptr && port->polySave == reinterpret_cast<Handle>(poly) && port->rgnSave == nullptr)
+    polygonEnd(port);
+  qdDisposeHandle(reinterpret_cast<Handle>(poly));
 }
 
 TBXAPI void OffsetPoly(PolyHandle poly, short dh, short dv) {

@@ -184,6 +184,21 @@ TEST_F(Polygons, RecordingStopsBeforeThePolygonSizeWraps) {
   KillPoly(poly);
 }
 
+TEST_F(Polygons, KillingTheRecordedPolygonEndsTheRecording) {
+  PolyHandle poly = OpenPoly();
+  ASSERT_NE(poly, nullptr);
+  MoveT(1, 1);
+  KillPoly(poly);
+  EXPECT_EQ(port()->polySave, nullptr);
+  EXPECT_GE(port()->pnVis, 0) << "the pen shows again";
+  LineT(6, 1);  // draws, and touches no disposed handle
+  EXPECT_EQ(mask(0, 0, 8, 2), "........|.######.");
+  PolyHandle next = OpenPoly();
+  EXPECT_NE(next, nullptr);
+  ClosePoly();
+  KillPoly(next);
+}
+
 TEST_F(Polygons, OffsetAndMapMoveEveryPointAndTheBox) {
   PolyHandle poly = OpenPoly();
   MoveT(0, 0);
