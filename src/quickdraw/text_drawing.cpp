@@ -126,8 +126,7 @@ void drawThroughMask(PortExtension& ext, int mode, int h, int v, const uint8_t* 
 constexpr uint8_t kCommandKey[7] = {0x44, 0xAA, 0x7C, 0x28, 0x7C, 0xAA, 0x44};
 
 int drawCommandKey(PortExtension& ext, int h, int v) {
-  const TEXTMETRICA& tm = portTextMetrics(ext);
-  int width = tm.tmMaxCharWidth < 9 ? static_cast<int>(tm.tmMaxCharWidth) : 9;
+  int width = commandKeyWidth(ext);
   int top = v - 7;
   for (int row = 0; row < 7; ++row) {
     for (int column = 0; column < 7 && column + 1 < width; ++column) {
@@ -170,8 +169,7 @@ void drawText(PortExtension& ext, const uint8_t* original, const uint8_t* text, 
 
   if (count == 1 && text[0] <= 13) return;  // control characters draw nothing
   if (count == 1 && original[0] == 0x12) {
-    const TEXTMETRICA& tm = portTextMetrics(ext);
-    int width = draw ? drawCommandKey(ext, h, v) : (tm.tmMaxCharWidth < 9 ? static_cast<int>(tm.tmMaxCharWidth) : 9);
+    int width = draw ? drawCommandKey(ext, h, v) : commandKeyWidth(ext);
     advancePen(ext, h, v, width);
     return;
   }

@@ -184,6 +184,11 @@ int widthTableAdvances(PortExtension& ext, const uint8_t* original, const uint8_
   return placed + extra;
 }
 
+int commandKeyWidth(const PortExtension& ext) {
+  const TEXTMETRICA& tm = portTextMetrics(ext);
+  return tm.tmMaxCharWidth < 9 ? static_cast<int>(tm.tmMaxCharWidth) : 9;
+}
+
 int deviceTextWidth(PortExtension& ext, const uint8_t* converted, int count) {
   int spaces = 0;
   int32_t extra = spaceExtraPixels(ext, converted, count, &spaces);
@@ -210,6 +215,10 @@ int measureDevice(PortExtension& ext, const uint8_t* text, int count) {
     converted = large.data();
   }
   convertText(text, count, converted);
+  // Measured as drawn: a control character alone draws nothing and does
+  // not move the pen, the command-key symbol is a bitmap of its own.
+  if (count == 1 && converted[0] <= 13) return 0;
+  if (count == 1 && text[0] == 0x12) return commandKeyWidth(ext);
   if (fontState().widthMode.on) {
     std::vector<INT> advances(static_cast<size_t>(count));
     return widthTableAdvances(ext, text, converted, count, advances.data());

@@ -135,6 +135,9 @@ void composeAscentLeading(const TEXTMETRICA& tm, uint8_t flags, long* ascent, lo
 // Converts Toolbox text to the platform's characters into `out` (same
 // length): the character tables when conversion is on.
 void convertText(const uint8_t* text, int count, uint8_t* out);
+// The advance of the command-key symbol (0x12 alone), drawn from a bitmap
+// no wider than the font's widest character.
+int commandKeyWidth(const PortExtension& ext);
 // Width in device pixels of converted text with the port's font selected,
 // space extra included (and justification set in the DC when it applies).
 int deviceTextWidth(PortExtension& ext, const uint8_t* converted, int count);

@@ -122,6 +122,22 @@ TEST_F(TextDrawing, TransferModesCombineGlyphsWithTheDestination) {
   }
 }
 
+// What one character measures is how far drawing it moves the pen.
+TEST_F(TextDrawing, OneCharacterMeasuresAsFarAsItMovesThePen) {
+  TextFont(geneva);
+  TextSize(12);
+  for (int ch : {13, 9, 0, 0x12, int{'A'}, int{' '}, 0xA5}) {
+    SCOPED_TRACE(ch);
+    moveTo(10, 20);
+    DrawChar(static_cast<char>(ch));
+    EXPECT_EQ(port()->pnLoc.h - 10, CharWidth(static_cast<char>(ch)));
+    short locs[2] = {-1, -1};
+    const char text[1] = {static_cast<char>(ch)};
+    MeasureText(1, text, locs);
+    EXPECT_EQ(locs[1], CharWidth(static_cast<char>(ch)));
+  }
+}
+
 TEST_F(TextDrawing, ControlCharactersDrawNothingAndKeepThePen) {
   TextFont(geneva);
   moveTo(10, 20);
