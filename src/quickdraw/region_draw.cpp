@@ -4,61 +4,27 @@
  * with the port's pen, background or fill pattern in device coordinates.
  */
 #include "quickdraw/region_internal.h"
+#include "quickdraw/shape_internal.h"
 #include "session/session.h"
 
 namespace tbx {
 namespace {
 
-void frameRectangle(PortExtension& ext, const Rect& r) {
-  const DrawingTransform& t = ext.transform;
-  int width = ext.onePixelPen ? 1 : t.devPenWidth, height = ext.onePixelPen ? 1 : t.devPenHeight;
-  if (width <= 0 || height <= 0) return;
-  pushPatternBrush(ext, kPenBrush);
-  if (r.right - r.left <= 2 * width || r.bottom - r.top <= 2 * height) {
-    fillDeviceRect(ext, r, ext.penRop2);
-    return;
-  }
-  short w = static_cast<short>(width), h = static_cast<short>(height);
-  fillDeviceRect(ext, Rect{r.top, r.left, static_cast<short>(r.top + h), r.right}, ext.penRop2);
-  fillDeviceRect(ext, Rect{static_cast<short>(r.bottom - h), r.left, r.bottom, r.right}, ext.penRop2);
-  Rect middle{static_cast<short>(r.top + h), r.left, static_cast<short>(r.bottom - h), r.right};
-  fillDeviceRect(ext, Rect{middle.top, middle.left, middle.bottom, static_cast<short>(middle.left + w)},
-                 ext.penRop2);
-  fillDeviceRect(ext, Rect{middle.top, static_cast<short>(middle.right - w), middle.bottom, middle.right},
-                 ext.penRop2);
-}
-
+// Rectangles draw exactly as the rectangle calls draw them, brush alignment
+// included, so that a region and a rectangle side by side share one pattern.
 void drawRectangle(PortExtension& ext, short verb, const Rect& r) {
   if (rectEmpty(r)) return;
-  switch (verb) {
-    case frame: frameRectangle(ext, r); return;
-    case paint:
-      pushPatternBrush(ext, kPenBrush);
-      fillDeviceRect(ext, r, ext.penRop2);
-      return;
-    case erase:
-      pushPatternBrush(ext, kBackBrush);
-      fillDeviceRect(ext, r, R2_COPYPEN);
-      return;
-    case invert:
-      // NOT YET: highlighting instead of inverting while HiliteMode bit 7 is clear.
-      fillDeviceRect(ext, r, R2_NOT);
-      return;
-    case fill:
-      pushPatternBrush(ext, kFillBrush);
-      fillDeviceRect(ext, r, R2_COPYPEN);
-      return;
-    default: return;
-  }
+  if (verb == frame)
+    frameRectStrips(ext, r);
+  else
+    fillRectByVerb(ext, verb, r);
 }
 
-HBRUSH brushWithColours(PortExtension& ext, BrushKind kind) {
-  HBRUSH brush = patternBrush(ext, kind);
-  if (ext.brushes[kind].brush == brush && ext.brushes[kind].patterned) {
-    pushTextColour(ext, ext.foreColour);
-    pushBkColour(ext, ext.backColour);
-  }
-  return brush;
+// Selects the brush of `kind` (aligned like the shapes' brushes) and returns
+// it for the platform calls that take a brush argument.
+HBRUSH selectBrush(PortExtension& ext, BrushKind kind) {
+  pushShapeBrush(ext, kind);
+  return patternBrush(ext, kind);
 }
 
 void drawEngine(PortExtension& ext, short verb, HRGN engine) {
@@ -70,18 +36,18 @@ void drawEngine(PortExtension& ext, short verb, HRGN engine) {
       if (width <= 0 || height <= 0) return;
       pushRop2(ext, ext.penRop2);
       pushBkMode(ext, ext.penBkMode);
-      FrameRgn(dc, engine, brushWithColours(ext, kPenBrush), width, height);
+      FrameRgn(dc, engine, selectBrush(ext, kPenBrush), width, height);
       return;
     }
     case paint:
-      pushPatternBrush(ext, kPenBrush);
+      pushShapeBrush(ext, kPenBrush);
       pushNullPen(ext);
       pushRop2(ext, ext.penRop2);
       PaintRgn(dc, engine);
       return;
     case erase:
       pushRop2(ext, R2_COPYPEN);
-      FillRgn(dc, engine, brushWithColours(ext, kBackBrush));
+      FillRgn(dc, engine, selectBrush(ext, kBackBrush));
       return;
     case invert:
       pushRop2(ext, R2_COPYPEN);
@@ -89,7 +55,7 @@ void drawEngine(PortExtension& ext, short verb, HRGN engine) {
       return;
     case fill:
       pushRop2(ext, R2_COPYPEN);
-      FillRgn(dc, engine, brushWithColours(ext, kFillBrush));
+      FillRgn(dc, engine, selectBrush(ext, kFillBrush));
       return;
     default: return;
   }

@@ -123,6 +123,19 @@ const DrawCase kDrawCases[] = {
        DisposeRgn(rgn);
      },
      "##......|##......|........|........|........|........"},
+    {"aligned pattern runs on from a region into a rectangle",
+     [] {
+       TBX_BrushAlign(1);
+       SetOrigin(3, 0);  // the brush origin moves off a multiple of 8
+       Pattern gray = tbx::loadGlobal<Pattern>(tbx::kSlotQuickDraw3);
+       RgnHandle left = rectRegion(3, 0, 7, 2);
+       FillRg(left, &gray);
+       DisposeRgn(left);
+       Rect right{0, 7, 2, 11};
+       FillRec(&right, &gray);
+       TBX_BrushAlign(-1);
+     },
+     ".#.#.#.#|#.#.#.#.|........|........|........|........"},
     {"xor mode through TBX_ChangeThePortAttr",
      [] {
        paintBox(0, 0, 4, 2);
