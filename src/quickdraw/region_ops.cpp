@@ -137,21 +137,27 @@ void combine(RgnHandle a, RgnHandle b, RgnHandle dst, SetOp op) {
 }
 
 // Moves every boundary point `amount` inwards along one axis (outwards when
-// negative): the intersection (or union) of the region's translates.
+// negative): the intersection (or union) of the region's translates by
+// -amount..amount. Once the region is eroded over [-c, c], combining it
+// with its own translates by +s and -s covers [-(c+s), c+s] without a gap
+// for any s <= 2c + 1, so the reach triples per step and a large inset
+// costs a few operations, not one per pixel.
 bool morph(HRGN region, int amount, bool horizontal) {
   if (amount == 0) return true;
   HRGN original = CreateRectRgn(0, 0, 0, 0), shifted = CreateRectRgn(0, 0, 0, 0);
   bool ok = original != nullptr && shifted != nullptr;
   if (ok) {
-    CombineRgn(original, region, region, RGN_COPY);
     int mode = amount > 0 ? RGN_AND : RGN_OR;
-    int steps = std::abs(amount);
-    for (int k = 1; k <= steps; ++k) {
+    int reach = 0, target = std::abs(amount);
+    while (reach < target) {
+      int step = std::min(2 * reach + 1, target - reach);
+      CombineRgn(original, region, region, RGN_COPY);
       for (int sign : {1, -1}) {
         CombineRgn(shifted, original, original, RGN_COPY);
-        OffsetRgn(shifted, horizontal ? sign * k : 0, horizontal ? 0 : sign * k);
+        OffsetRgn(shifted, horizontal ? sign * step : 0, horizontal ? 0 : sign * step);
         CombineRgn(region, region, shifted, mode);
       }
+      reach += step;
     }
   }
   if (original != nullptr) DeleteObject(original);

@@ -188,7 +188,7 @@ TEST_F(Regions, InsetOfAnEmptyRegionStaysEmpty) {
 // against a plain pixel model, with the box checked as well.
 class PixelModel {
  public:
-  static constexpr int kLow = -4, kHigh = 24;
+  static constexpr int kLow = -8, kHigh = 28;
   bool at(int h, int v) const {
     return h >= kLow && h < kHigh && v >= kLow && v < kHigh && cells_[v - kLow][h - kLow];
   }
@@ -254,7 +254,10 @@ TEST_F(Regions, RandomOperationsAcrossFormsMatchPixels) {
     RgnHandle ra = randomRegion(random, a), rb = randomRegion(random, b);
     int op = random() % 6;
     RgnHandle dst = op < 4 && random() % 2 ? NewRgn() : ra;
-    short dh = static_cast<short>(random() % 5) - 2, dv = static_cast<short>(random() % 5) - 2;
+    // Insets reach far enough to take the wider steps of the inset.
+    int reach = op == 4 ? 6 : 2;
+    short dh = static_cast<short>(static_cast<int>(random() % (2 * reach + 1)) - reach);
+    short dv = static_cast<short>(static_cast<int>(random() % (2 * reach + 1)) - reach);
     switch (op) {
       case 0: SectRgn(ra, rb, dst); break;
       case 1: UnionRg(ra, rb, dst); break;
