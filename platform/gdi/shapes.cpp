@@ -329,9 +329,9 @@ BOOL drawArc(HDC handle, ArcKind kind, int left, int top, int right, int bottom,
   if (dc == nullptr) return FALSE;
   Box box = surfaceBox(*dc, left, top, right, bottom);
   if (box.x2 - box.x1 < 1 || box.y2 - box.y1 < 1) return TRUE;
-  // The arc runs on the centres of the outline pixels, counterclockwise on
-  // the screen from the radial through the start point to the one through
-  // the end point.
+  // The arc is the part of Ellipse's outline between the radial through the
+  // start point and the one through the end point, counterclockwise on the
+  // screen; pies and chords fill the polygon it makes with their lines.
   double cx = (box.x1 + box.x2 - 1) / 2.0, cy = (box.y1 + box.y2 - 1) / 2.0;
   double a = (box.x2 - box.x1 - 1) / 2.0, b = (box.y2 - box.y1 - 1) / 2.0;
   double sxp = toSurfaceX(*dc, xStart), syp = toSurfaceY(*dc, yStart);
@@ -340,21 +340,42 @@ BOOL drawArc(HDC handle, ArcKind kind, int left, int top, int right, int bottom,
   double end = std::atan2(-(eyp - cy) * (a > 0 ? a : 1), (exp - cx) * (b > 0 ? b : 1));
   if (end <= start) end += 2 * kPi;
   double sweep = end - start;
-  int steps = std::max(8, static_cast<int>(sweep * std::max(a, b)));
-  steps = std::min(steps, 4096);
   std::vector<POINT> points;
-  points.reserve(static_cast<size_t>(steps) + 2);
-  for (int i = 0; i <= steps; ++i) {
-    double t = start + sweep * i / steps;
-    POINT p{static_cast<LONG>(std::lround(cx + a * std::cos(t))),
-            static_cast<LONG>(std::lround(cy - b * std::sin(t)))};
-    if (points.empty() || p.x != points.back().x || p.y != points.back().y) points.push_back(p);
+  int32_t w = box.x2 - box.x1, h = box.y2 - box.y1;
+  if (w >= 3 && h >= 3) {
+    // The outline pixels of the ellipse between the radials, in order
+    // counterclockwise.
+    std::vector<int32_t> xy;
+    ellipseOutline(w, h, xy);
+    std::vector<std::pair<double, POINT>> onArc;
+    for (size_t i = 0; i + 1 < xy.size(); i += 2) {
+      double px = box.x1 + xy[i], py = box.y1 + xy[i + 1];
+      double t = std::atan2(-(py - cy) * a, (px - cx) * b) - start;
+      while (t < 0) t += 2 * kPi;
+      while (t >= 2 * kPi) t -= 2 * kPi;
+      if (t <= sweep + 1e-9) onArc.push_back({t, POINT{static_cast<LONG>(px), static_cast<LONG>(py)}});
+    }
+    std::sort(onArc.begin(), onArc.end(),
+              [](const auto& l, const auto& r) { return l.first < r.first; });
+    for (const auto& item : onArc) points.push_back(item.second);
+  } else {
+    int steps = std::max(8, static_cast<int>(sweep * std::max(a, b)));
+    steps = std::min(steps, 4096);
+    points.reserve(static_cast<size_t>(steps) + 2);
+    for (int i = 0; i <= steps; ++i) {
+      double t = start + sweep * i / steps;
+      POINT p{static_cast<LONG>(std::lround(cx + a * std::cos(t))),
+              static_cast<LONG>(std::lround(cy - b * std::sin(t)))};
+      if (points.empty() || p.x != points.back().x || p.y != points.back().y) points.push_back(p);
+    }
   }
   if (kind == ArcKind::Arc) {
-    strokePath(*dc, points, false);
+    // Like a line, an arc leaves out its end point, unless it closes.
+    strokePath(*dc, points, sweep >= 2 * kPi - 1e-9);
     return TRUE;
   }
-  if (kind == ArcKind::Pie)
+  bool closed = sweep >= 2 * kPi - 1e-9;  // a closed sweep is the whole ellipse
+  if (kind == ArcKind::Pie && !closed)
     points.push_back(POINT{static_cast<LONG>(std::lround(cx)), static_cast<LONG>(std::lround(cy))});
   if (points.size() < 2) return TRUE;
   RealizedPattern brush;
@@ -371,6 +392,11 @@ BOOL drawArc(HDC handle, ArcKind kind, int left, int top, int right, int bottom,
     paintSurfaceRegion(*dc, inside, brush.pattern, rop3FromRop2(dc->state.rop2));
   }
   strokePath(*dc, points, true);
+  if (kind == ArcKind::Pie && closed) {  // the radius to the start stays visible
+    std::vector<POINT> radius{
+        POINT{static_cast<LONG>(std::lround(cx)), static_cast<LONG>(std::lround(cy))}, points[0]};
+    strokePath(*dc, radius, false);
+  }
   return TRUE;
 }
 

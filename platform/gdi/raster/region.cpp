@@ -753,18 +753,12 @@ namespace {
 // going outwards on the left and top, mirrored on the other sides), and
 // every column likewise at top and bottom; a row covers everything between
 // the outermost pixels so found. first/last receive each row's span.
-void ellipseRows(int32_t w, int32_t h, std::vector<int32_t>& first, std::vector<int32_t>& last) {
-  first.assign(static_cast<size_t>(h), INT32_MAX);
-  last.assign(static_cast<size_t>(h), INT32_MIN);
+template <class Visit>
+void traceEllipse(int32_t w, int32_t h, Visit&& visit) {
   double cx = (w - 1) / 2.0, cy = (h - 1) / 2.0;
   auto residual = [&](double x, double y) {
     double u = (x - cx) / cx, v = (y - cy) / cy;
     return std::abs(u * u + v * v - 1.0);
-  };
-  auto extend = [&](int32_t row, int32_t x) {
-    auto r = static_cast<size_t>(row);
-    first[r] = std::min(first[r], x);
-    last[r] = std::max(last[r], x);
   };
   for (int32_t row = 0; row < h; ++row) {
     double dy = row - cy;
@@ -772,8 +766,8 @@ void ellipseRows(int32_t w, int32_t h, std::vector<int32_t>& first, std::vector<
     auto x = static_cast<int32_t>(std::floor(cx - e));
     if (residual(x + 1, row) < residual(x, row)) ++x;
     x = std::clamp(x, 0, w - 1);
-    extend(row, x);
-    extend(row, w - 1 - x);
+    visit(x, row);
+    visit(w - 1 - x, row);
   }
   for (int32_t column = 0; column < w; ++column) {
     double dx = column - cx;
@@ -781,12 +775,35 @@ void ellipseRows(int32_t w, int32_t h, std::vector<int32_t>& first, std::vector<
     auto y = static_cast<int32_t>(std::floor(cy - e));
     if (residual(column, y + 1) < residual(column, y)) ++y;
     y = std::clamp(y, 0, h - 1);
-    extend(y, column);
-    extend(h - 1 - y, column);
+    visit(column, y);
+    visit(column, h - 1 - y);
   }
 }
 
+void ellipseRows(int32_t w, int32_t h, std::vector<int32_t>& first, std::vector<int32_t>& last) {
+  first.assign(static_cast<size_t>(h), INT32_MAX);
+  last.assign(static_cast<size_t>(h), INT32_MIN);
+  traceEllipse(w, h, [&](int32_t x, int32_t row) {
+    auto r = static_cast<size_t>(row);
+    first[r] = std::min(first[r], x);
+    last[r] = std::max(last[r], x);
+  });
+}
+
 }  // namespace
+
+void ellipseOutline(int32_t w, int32_t h, std::vector<int32_t>& xy) {
+  xy.clear();
+  if (w < 3 || h < 3) return;
+  std::vector<uint8_t> seen(static_cast<size_t>(w) * static_cast<size_t>(h));
+  traceEllipse(w, h, [&](int32_t x, int32_t y) {
+    uint8_t& s = seen[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+    if (s) return;
+    s = 1;
+    xy.push_back(x);
+    xy.push_back(y);
+  });
+}
 
 void ellipseToRegion(Region& out, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   if (x1 > x2) std::swap(x1, x2);

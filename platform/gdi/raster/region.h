@@ -6,6 +6,7 @@
 #define TBXWIN_GDI_RASTER_REGION_H
 
 #include <cstdint>
+#include <vector>
 
 namespace win::gdi {
 
@@ -97,6 +98,9 @@ void polygonToRegion(Region& out, const int32_t* xy, const int* counts, int poly
                      FillRule rule);
 void polygonToRegion(Region& out, const double* xy, const int* counts, int polygons,
                      FillRule rule);
+// The one-pixel outline of the ellipse inscribed in a w x h box at the
+// origin (both at least 3), each pixel once as an x, y pair.
+void ellipseOutline(int32_t w, int32_t h, std::vector<int32_t>& xy);
 // The ellipse inscribed in the box (right/bottom exclusive), as spans.
 void ellipseToRegion(Region& out, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 // A rectangle whose corners are quarter ellipses of the given full size.
