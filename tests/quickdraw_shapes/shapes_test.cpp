@@ -314,6 +314,36 @@ TEST_F(Shapes, FilledCurvesReachEveryEdgeOfTheirRectangle) {
     }
 }
 
+// Angles start at 12 o'clock and grow clockwise; a negative arc goes back.
+TEST_F(Shapes, WedgesLieWhereTheirAnglesPoint) {
+  struct Case {
+    short start, arc;
+    InkBox expected;  // left, top, right, bottom (inclusive)
+  };
+  const Case cases[] = {
+      {0, 90, {5, 0, 9, 4}},    {90, 90, {5, 5, 9, 9}},    {180, 90, {0, 5, 4, 9}},
+      {270, 90, {0, 0, 4, 4}},  {0, -90, {0, 0, 4, 4}},    {-90, 90, {0, 0, 4, 4}},
+      {450, 90, {5, 5, 9, 9}},  {90, 180, {0, 5, 9, 9}},   {45, 720, {0, 0, 9, 9}},
+  };
+  const Rect r{0, 0, 10, 10};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.start << "+" << c.arc);
+    clear();
+    PaintArc(&r, c.start, c.arc);
+    InkBox ink;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        if (pixel(x, y) != 0xFFFFFF) {
+          ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x);
+          ink.top = std::min(ink.top, y), ink.bottom = std::max(ink.bottom, y);
+        }
+    EXPECT_EQ(ink.left, c.expected.left);
+    EXPECT_EQ(ink.top, c.expected.top);
+    EXPECT_EQ(ink.right, c.expected.right);
+    EXPECT_EQ(ink.bottom, c.expected.bottom);
+  }
+}
+
 // Wedges of adjoining angles share no pixel, and together reach every
 // edge of the oval's rectangle.
 TEST_F(Shapes, AdjoiningWedgesTileTheOval) {
