@@ -154,6 +154,9 @@ bool parseLine(const char* line, const char* end, FontMapEntry& entry) {
 void parseMap(const char* text, size_t size, std::vector<FontMapEntry>& out) {
   const char* p = text;
   const char* end = text + size;
+  // Editors may open a text file with a byte order mark; it belongs to no
+  // name.
+  if (size >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) p += 3;
   while (p < end) {
     // A line ends at the first character below a blank.
     const char* lineEnd = p;

@@ -64,6 +64,7 @@ TEST_F(FontMap, UserFilesAreReadAndNeverOverwritten) {
       {"three faces and blanks", "  myfont(201): No Such Face ,Arial(swiss) trailing words\r\n\r\n", 201, 0},
       {"a malformed line ends the map", "myfont(202):Arial(Swiss)\r\nthis is not an entry\r\ntimes(20):Arial(Roman)\r\n",
        202, 0},
+      {"a byte order mark before the first line", "\xEF\xBB\xBFmyfont(203):Arial(Swiss)\n", 203, 0},
       {"nothing usable: the defaults", "garbage\r\n", 0, 20},
       {"an empty file: the defaults", "", 0, 20},
       {"a number out of range", "myfont(99999):Arial(Swiss)\r\n", 0, 20},
