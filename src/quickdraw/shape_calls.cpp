@@ -197,7 +197,7 @@ TBXAPI void StdOval(short verb, const Rect* r) {
   PenExtent pen = devicePen(*ext);
   if (pen.w <= 0 || pen.h <= 0) return;
   if (thinPen(*ext)) {
-    ellipsePoints(d, 0, 360, Outline::Stroke, outer);
+    ellipsePoints(d, 0, 360, outer);
     if (outer.ok) strokeThin(*ext, outer.points, outer.count);
     return;
   }
@@ -230,7 +230,7 @@ TBXAPI void StdRRect(short verb, const Rect* r, short ovalWidth, short ovalHeigh
   PenExtent pen = devicePen(*ext);
   if (pen.w <= 0 || pen.h <= 0) return;
   if (thinPen(*ext)) {
-    roundRectPoints(d, ow, oh, Outline::Stroke, outer);
+    roundRectPoints(d, ow, oh, outer);
     if (outer.ok) strokeThin(*ext, outer.points, outer.count);
     return;
   }
@@ -251,30 +251,28 @@ TBXAPI void StdArc(short verb, const Rect* r, short startAngle, short arcAngle) 
   if (arcAngle == 0 || !drawingAllowed(*ext)) return;
   Rect d = curveBox(*ext, *r);
   int start = startAngle + ext->transform.rotation;
-  POINT centre = ellipseCentre(d);
-  PointList arc;
-  if (verb != frame) {
-    ellipsePoints(d, start, arcAngle, Outline::Fill, arc);
-    arc.add(centre.x, centre.y);
-    return fillPoints(*ext, verb, arc);
-  }
+  double rx = (d.right - d.left) / 2.0, ry = (d.bottom - d.top) / 2.0;
   PenExtent pen = devicePen(*ext);
-  if (pen.w <= 0 || pen.h <= 0) return;
-  if (thinPen(*ext)) {
-    ellipsePoints(d, start, arcAngle, Outline::Stroke, arc);
-    if (arc.ok) strokeThin(*ext, arc.points, arc.count);
-    return;
+  if (verb == frame) {
+    if (pen.w <= 0 || pen.h <= 0) return;
+    if (thinPen(*ext)) {
+      PointList arc;
+      ellipsePoints(d, start, arcAngle, arc);
+      if (arc.ok) strokeThin(*ext, arc.points, arc.count);
+      return;
+    }
   }
-  ellipsePoints(d, start, arcAngle, Outline::Fill, arc);
-  if (d.right - d.left + 1 >= 2 * pen.w && d.bottom - d.top + 1 >= 2 * pen.h) {
-    PointList inner;
-    ellipsePointsInset(d, pen.w, pen.h, start, arcAngle, Outline::Fill, inner);
-    if (!inner.ok) return;
-    for (int i = inner.count - 1; i >= 0; --i) arc.add(inner.points[i].x, inner.points[i].y);
-  } else {
-    arc.add(centre.x, centre.y);
-  }
-  fillPoints(*ext, frame, arc);
+  // Wedges and thick arcs are cut from the oval's own outline, so they
+  // cover exactly the oval's pixels.
+  PointList outer, inner, pieces;
+  INT counts[3];
+  int polygons = 0;
+  curvedBoxOutline(d, rx, ry, outer);
+  bool band = verb == frame && d.right - d.left + 1 >= 2 * pen.w && d.bottom - d.top + 1 >= 2 * pen.h;
+  if (band) curvedBoxOutline(insetBox(d, pen), rx - pen.w, ry - pen.h, inner);
+  sectorOutline(outer, band ? &inner : nullptr, d, start, arcAngle, pieces, counts, polygons);
+  if (!pieces.ok || polygons == 0) return;
+  fillPolygonsByVerb(*ext, verb, pieces.points, counts, polygons);
 }
 
 TBXAPI void FrameRec(const Rect* r) {

@@ -3,6 +3,7 @@
  * from tables of the sine and cosine of whole degrees, and the outline that
  * the rectangular Toolbox pen sweeps along a path (corner table below).
  */
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -115,42 +116,9 @@ void PointList::add(int32_t x, int32_t y) {
 
 int32_t roundToInt(double value) { return static_cast<int32_t>(std::floor(value + 0.5)); }
 
-namespace {
-
-// A point of a curve at an angle whose sine and cosine are `s` and `c`,
-// (x, y) on the curve through the centres of its outermost pixels.
-void addCurvePoint(PointList& out, double x, double y, double s, double c, Outline kind) {
-  if (kind == Outline::Stroke) {
-    out.add(roundToInt(x), roundToInt(y));
-    return;
-  }
-  // Half a pixel further out the curve runs along the outer edges of those
-  // pixels. The platform fills the pixels whose top left corner lies
-  // inside, counting left and top edges in and right and bottom ones out,
-  // so the left and top halves round up and the right and bottom halves
-  // round down and step one out: a mirror image stays a mirror image. The
-  // axis points (sine or cosine exactly 0 in the tables) round up, as the
-  // centre does.
-  x += 0.5 * s;
-  y -= 0.5 * c;
-  int32_t h = s > 0 ? static_cast<int32_t>(std::floor(x)) + 1 : static_cast<int32_t>(std::ceil(x));
-  int32_t v = c < 0 ? static_cast<int32_t>(std::floor(y)) + 1 : static_cast<int32_t>(std::ceil(y));
-  out.add(h, v);
-}
-
-}  // namespace
-
-POINT ellipseCentre(const Rect& r) {
-  return POINT{static_cast<int32_t>(std::ceil((r.left + r.right) / 2.0)),
-               static_cast<int32_t>(std::ceil((r.top + r.bottom) / 2.0))};
-}
-
-void ellipsePointsInset(const Rect& r, int insetH, int insetV, int start, int arc, Outline kind,
-                        PointList& out) {
+void ellipsePoints(const Rect& r, int start, int arc, PointList& out) {
   double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
-  double rx = (r.right - r.left) / 2.0 - insetH, ry = (r.bottom - r.top) / 2.0 - insetV;
-  if (rx < 0) rx = 0;
-  if (ry < 0) ry = 0;
+  double rx = (r.right - r.left) / 2.0, ry = (r.bottom - r.top) / 2.0;
   if (arc < 0) {
     start += arc;
     arc = -arc;
@@ -162,21 +130,16 @@ void ellipsePointsInset(const Rect& r, int insetH, int insetV, int start, int ar
   auto at = [&](int degrees) {
     double s, c;
     sineCosine(degrees, s, c);
-    addCurvePoint(out, cx + rx * s, cy - ry * c, s, c, kind);
+    out.add(roundToInt(cx + rx * s), roundToInt(cy - ry * c));
   };
   // Between the ends the points keep to the multiples of 4 degrees a whole
-  // oval uses, so a wedge has the pixels of its oval and wedges of one oval
-  // tile it.
+  // oval uses, so an arc runs over the pixels of its oval's frame.
   at(start);
   for (int degrees = (start / 4 + 1) * 4; degrees < start + arc; degrees += 4) at(degrees);
   at(start + arc);
 }
 
-void ellipsePoints(const Rect& r, int start, int arc, Outline kind, PointList& out) {
-  ellipsePointsInset(r, 0, 0, start, arc, kind, out);
-}
-
-void roundRectPoints(const Rect& r, int ovalWidth, int ovalHeight, Outline kind, PointList& out) {
+void roundRectPoints(const Rect& r, int ovalWidth, int ovalHeight, PointList& out) {
   int width = r.right - r.left, height = r.bottom - r.top;
   if (ovalWidth > width || ovalWidth < 1) ovalWidth = width;
   if (ovalHeight > height || ovalHeight < 1) ovalHeight = height;
@@ -190,7 +153,7 @@ void roundRectPoints(const Rect& r, int ovalWidth, int ovalHeight, Outline kind,
     for (int step = 0; step <= 90; step += (step == 88 ? 2 : 4)) {
       double s, c;
       sineCosine(quarter * 90 + step, s, c);
-      addCurvePoint(out, centreH[quarter] + rx * s, centreV[quarter] - ry * c, s, c, kind);
+      out.add(roundToInt(centreH[quarter] + rx * s), roundToInt(centreV[quarter] - ry * c));
     }
   }
   if (out.ok && out.count > first) out.add(out.points[first].x, out.points[first].y);
@@ -232,6 +195,153 @@ void curvedBoxOutline(const Rect& r, double rx, double ry, PointList& out) {
     out.add(left, y);
   }
   if (!out.ok) out.count = first;
+}
+
+namespace {
+
+struct PointF {
+  double x, y;
+};
+
+// Keeps the part of `poly` on one side of the line through `apex` along
+// `direction`: where cross(direction, p - apex) has the sign `side`.
+void clipHalfPlane(PointF* poly, int& count, PointF* scratch, PointF apex, PointF direction, double side) {
+  auto distance = [&](const PointF& p) {
+    return side * (direction.x * (p.y - apex.y) - direction.y * (p.x - apex.x));
+  };
+  int kept = 0;
+  for (int i = 0; i < count; ++i) {
+    const PointF& p = poly[i];
+    const PointF& q = poly[(i + 1) % count];
+    double dp = distance(p), dq = distance(q);
+    if (dp >= 0) scratch[kept++] = p;
+    if ((dp >= 0) != (dq >= 0)) {
+      double t = dp / (dp - dq);
+      scratch[kept++] = PointF{p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
+    }
+  }
+  for (int i = 0; i < kept; ++i) poly[i] = scratch[i];
+  count = kept;
+}
+
+// The part of `shape` inside the sector from `start` over `arc` degrees
+// (0 < arc <= 180) about `apex`, as points in `poly` (room for 4 x
+// shape.count + 8, and as much again in `scratch`).
+int clipToSector(const PointList& shape, PointF apex, double rx, double ry, int start, int arc, PointF* poly,
+                 PointF* scratch) {
+  int count = shape.count;
+  for (int i = 0; i < count; ++i) poly[i] = PointF{static_cast<double>(shape.points[i].x),
+                                                   static_cast<double>(shape.points[i].y)};
+  auto direction = [&](int degrees) {
+    double s, c;
+    sineCosine(degrees, s, c);
+    PointF d{rx * s, -ry * c};
+    if (d.x == 0 && d.y == 0) d = PointF{s, -c};
+    return d;
+  };
+  clipHalfPlane(poly, count, scratch, apex, direction(start), 1.0);
+  clipHalfPlane(poly, count, scratch, apex, direction(start + arc), -1.0);
+  return count;
+}
+
+// Appends points rounded to the pixel grid, leaving out repeats.
+void addRounded(PointList& out, int first, const PointF& p) {
+  int32_t x = roundToInt(p.x), y = roundToInt(p.y);
+  if (out.count > first && out.points[out.count - 1].x == x && out.points[out.count - 1].y == y) return;
+  out.add(x, y);
+}
+
+void closePolygon(PointList& out, int first, INT* counts, int& polygons) {
+  if (!out.ok) return;
+  if (out.count - first >= 3) {
+    counts[polygons++] = out.count - first;
+  } else {
+    out.count = first;
+  }
+}
+
+// The clipped outline as the chain along the rim: rotated to start after
+// the apex, which is left out (when the sector is narrower than a half,
+// the clipped outline turns at the apex).
+int rimChain(PointF* poly, int count, PointF* scratch, PointF apex) {
+  int at = -1;
+  for (int i = 0; i < count && at < 0; ++i)
+    if (std::fabs(poly[i].x - apex.x) < 1e-6 && std::fabs(poly[i].y - apex.y) < 1e-6) at = i;
+  if (at < 0) return count;
+  int n = 0;
+  for (int k = 1; k < count; ++k) scratch[n++] = poly[(at + k) % count];
+  for (int i = 0; i < n; ++i) poly[i] = scratch[i];
+  return n;
+}
+
+}  // namespace
+
+void sectorOutline(const PointList& outer, const PointList* inner, const Rect& box, int start, int arc,
+                   PointList& out, INT* counts, int& polygons) {
+  if (!outer.ok || outer.count < 3) return;
+  if (inner != nullptr && (!inner->ok || inner->count < 3)) inner = nullptr;
+  if (arc < 0) {
+    start += arc;
+    arc = -arc;
+  }
+  start %= 360;
+  if (start < 0) start += 360;
+  double rx = (box.right - box.left) / 2.0, ry = (box.bottom - box.top) / 2.0;
+  // The apex on a pixel corner, so that wedges sharing a side meet there.
+  PointF apex{static_cast<double>(roundToInt((box.left + box.right) / 2.0 + 0.5)),
+              static_cast<double>(roundToInt((box.top + box.bottom) / 2.0 + 0.5))};
+  auto whole = [&](const PointList& shape) {
+    int first = out.count;
+    for (int i = 0; i < shape.count; ++i) out.add(shape.points[i].x, shape.points[i].y);
+    closePolygon(out, first, counts, polygons);
+  };
+  if (arc >= 360) {
+    whole(outer);
+    if (inner != nullptr) whole(*inner);
+    return;
+  }
+  int largest = std::max(outer.count, inner != nullptr ? inner->count : 0);
+  int capacity = 4 * largest + 8;
+  auto* buffer = static_cast<PointF*>(std::malloc(4 * static_cast<size_t>(capacity) * sizeof(PointF)));
+  if (buffer == nullptr) {
+    out.ok = false;
+    return;
+  }
+  PointF* poly = buffer;
+  PointF* scratch = buffer + capacity;
+  PointF* hole = buffer + 2 * capacity;
+  PointF* holeScratch = buffer + 3 * capacity;
+  if (inner == nullptr) {
+    int first = out.count;
+    if (arc <= 180) {
+      int n = clipToSector(outer, apex, rx, ry, start, arc, poly, scratch);
+      for (int i = 0; i < n; ++i) addRounded(out, first, poly[i]);
+      closePolygon(out, first, counts, polygons);
+    } else {
+      // More than half: the shape with the rest cut out (even-odd fill).
+      whole(outer);
+      first = out.count;
+      int n = clipToSector(outer, apex, rx, ry, start + arc, 360 - arc, poly, scratch);
+      for (int i = 0; i < n; ++i) addRounded(out, first, poly[i]);
+      closePolygon(out, first, counts, polygons);
+    }
+  } else {
+    // A band: in pieces narrower than a half, each the outer rim, a cut
+    // across to the inner rim and back along it. Neighbouring pieces cut
+    // the same line, so they meet without a gap or an overlap.
+    int pieces = (arc + 119) / 120;
+    for (int k = 0; k < pieces; ++k) {
+      int from = start + arc * k / pieces, to = start + arc * (k + 1) / pieces;
+      int n = rimChain(poly, clipToSector(outer, apex, rx, ry, from, to - from, poly, scratch), scratch, apex);
+      int m = rimChain(hole, clipToSector(*inner, apex, rx, ry, from, to - from, hole, holeScratch), holeScratch,
+                       apex);
+      int first = out.count;
+      for (int i = 0; i < n; ++i) addRounded(out, first, poly[i]);
+      for (int i = m - 1; i >= 0; --i) addRounded(out, first, hole[i]);
+      closePolygon(out, first, counts, polygons);
+    }
+  }
+  std::free(buffer);
 }
 
 void penSweep(const POINT* path, int count, int w, int h, PointList& out) {

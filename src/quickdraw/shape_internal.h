@@ -32,29 +32,28 @@ struct PointList {
 // Nearest integer, halves rounded up, for negative values as well.
 int32_t roundToInt(double value);
 
-// What a curve's points are for. `r` holds the curve's outermost pixels
-// (right and bottom inclusive). A stroke runs through those pixels; a fill
-// outline (wedges, thick arcs) runs along their outer edges, rounded so
-// that the platform's polygon, which leaves out right and bottom edges,
-// covers them and stays symmetric about the centre.
-enum class Outline { Stroke, Fill };
-
-// Points of the ellipse inscribed in `r` from `start` over `arc` degrees
-// (Toolbox angles: 0 at 12 o'clock, clockwise), every 4 degrees with the
-// last point at the end angle exactly.
-void ellipsePoints(const Rect& r, int start, int arc, Outline kind, PointList& out);
-void ellipsePointsInset(const Rect& r, int insetH, int insetV, int start, int arc, Outline kind,
-                        PointList& out);
-// The centre of the ellipse in `r`, rounded as the curve's points are.
-POINT ellipseCentre(const Rect& r);
-// The outline of a rounded rectangle, first point repeated at the end.
-void roundRectPoints(const Rect& r, int ovalWidth, int ovalHeight, Outline kind, PointList& out);
+// Points of the ellipse through the centres of the outermost pixels of
+// `r` (right and bottom inclusive) from `start` over `arc` degrees (Toolbox
+// angles: 0 at 12 o'clock, clockwise), every 4 degrees with the last point
+// at the end angle exactly: the path of a thin frame.
+void ellipsePoints(const Rect& r, int start, int arc, PointList& out);
+// The thin frame path of a rounded rectangle, first point repeated at the
+// end.
+void roundRectPoints(const Rect& r, int ovalWidth, int ovalHeight, PointList& out);
 // The fill outline of the pixels of a rectangle with rounded corners (an
 // oval when the corner radii are half the size): `r` holds the outermost
 // pixels' positions, right and bottom inclusive, and (rx, ry) are the
 // corner radii through those pixels. A staircase along pixel edges, so the
 // shape is its own mirror image whatever the platform's fill rules.
 void curvedBoxOutline(const Rect& r, double rx, double ry, PointList& out);
+// The part of a curved box outline (`outer`, from curvedBoxOutline over
+// `box`) inside the wedge from `start` over `arc` degrees; with `inner`
+// (the outline of the box inset by the pen) the band between the two.
+// Appends polygons to `out` with their point counts in `counts` (three at
+// most), to be filled with the even-odd rule. Wedges of one box that share
+// a side share its pixels out between them, and together make the box.
+void sectorOutline(const PointList& outer, const PointList* inner, const Rect& box, int start, int arc,
+                   PointList& out, INT* counts, int& polygons);
 // The outline a pen of w x h sweeps along the path (top left corner of the
 // pen on the path), to be filled with the winding rule.
 void penSweep(const POINT* path, int count, int w, int h, PointList& out);

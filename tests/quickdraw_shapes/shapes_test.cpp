@@ -282,8 +282,7 @@ TEST_F(Shapes, FilledCurvesReachEveryEdgeOfTheirRectangle) {
       {"wedges of the four quarters",
        [](const Rect* r) {
          for (short start = 0; start < 360; start += 90) PaintArc(r, start, 90);
-       },
-       false},
+       }},
   };
   const Rect boxes[] = {{1, 1, 11, 11}, {1, 1, 10, 10}, {2, 3, 19, 26}};
   for (const Curve& c : curves)
@@ -344,33 +343,53 @@ TEST_F(Shapes, WedgesLieWhereTheirAnglesPoint) {
   }
 }
 
-// Wedges of adjoining angles share no pixel, and together reach every
-// edge of the oval's rectangle.
+// Wedges of adjoining angles share no pixel, and together cover their
+// oval; so do thick arcs and their oval's thick frame.
 TEST_F(Shapes, AdjoiningWedgesTileTheOval) {
+  struct Kind {
+    const char* name;
+    void (*whole)(const Rect*);
+    void (*part)(const Rect*, short, short);
+  };
+  const Kind kinds[] = {
+      {"wedges", [](const Rect* r) { PaintOval(r); }, [](const Rect* r, short s, short a) { PaintArc(r, s, a); }},
+      {"thick arcs",
+       [](const Rect* r) {
+         PenSize(3, 2);
+         FrameOval(r);
+       },
+       [](const Rect* r, short s, short a) {
+         PenSize(3, 2);
+         FrameArc(r, s, a);
+       }},
+  };
   const Rect boxes[] = {{1, 1, 11, 11}, {0, 0, 9, 9}, {2, 3, 19, 26}, {-5, -7, 12, 14}};
   struct Split {
     short start, first, second;
   };
   const Split splits[] = {{0, 90, 270}, {44, 136, 224}, {32, 200, 160}, {30, 200, 160}, {45, 135, 225}};
-  for (const Rect& r : boxes)
-    for (const Split& split : splits) {
-      SCOPED_TRACE(testing::Message() << r.left << "," << r.top << " split at " << split.start << "+" << split.first);
-      PenNormal();
-      clear();
-      PaintArc(&r, split.start, split.first);
-      PaintArc(&r, static_cast<short>(split.start + split.first), split.second);
-      const std::string covered = mask(0, 0, kWidth, kHeight);
-      Rect visible{std::max<short>(r.top, 0), std::max<short>(r.left, 0), r.bottom, r.right};
-      for (short y : {visible.top, static_cast<short>(visible.bottom - 1)})
-        EXPECT_NE(mask(visible.left, y, visible.right, y + 1), blank(visible.right - visible.left, 1)) << y;
-      for (short x : {visible.left, static_cast<short>(visible.right - 1)})
-        EXPECT_NE(mask(x, visible.top, x + 1, visible.bottom), blank(1, visible.bottom - visible.top)) << x;
-      clear();
-      PenMode(patXor);
-      PaintArc(&r, split.start, split.first);
-      PaintArc(&r, static_cast<short>(split.start + split.first), split.second);
-      EXPECT_EQ(mask(0, 0, kWidth, kHeight), covered) << "no pixel painted twice";
-    }
+  for (const Kind& kind : kinds)
+    for (const Rect& r : boxes)
+      for (const Split& split : splits) {
+        SCOPED_TRACE(testing::Message() << kind.name << " in " << r.left << "," << r.top << " split at "
+                                        << split.start << "+" << split.first);
+        PenNormal();
+        clear();
+        kind.part(&r, split.start, split.first);
+        kind.part(&r, static_cast<short>(split.start + split.first), split.second);
+        const std::string covered = mask(0, 0, kWidth, kHeight);
+        PenNormal();
+        clear();
+        kind.whole(&r);
+        EXPECT_EQ(covered, mask(0, 0, kWidth, kHeight));
+        PenNormal();
+        clear();
+        PenMode(patXor);
+        kind.part(&r, split.start, split.first);
+        PenMode(patXor);
+        kind.part(&r, static_cast<short>(split.start + split.first), split.second);
+        EXPECT_EQ(mask(0, 0, kWidth, kHeight), covered) << "no pixel painted twice";
+      }
 }
 
 TEST_F(Shapes, RoundRectOvalsOutsideTheRectangleUseItsSize) {
