@@ -10,6 +10,7 @@
 #include "quickdraw/host_window.h"
 #include "quickdraw/memory_glue.h"
 #include "quickdraw/port_extension.h"
+#include "quickdraw/text_state.h"
 #include "session/session.h"
 #include "session/subsystems.h"
 
@@ -403,9 +404,7 @@ void releaseGDIObjects(PortExtension& ext, HDC dc) {
   if (ext.pen != nullptr) DeleteObject(ext.pen);
   ext.pen = nullptr;
   ext.penStale |= 1;
-  SelectObject(dc, GetStockObject(SYSTEM_FONT));
-  // NOT YET: the port's font (the text engineer's), unless a shared font.
-  ext.fontStale = 1;
+  releasePortFont(ext, dc);  // selects the system font; keeps the shared fonts
   SelectObject(dc, GetStockObject(BLACK_BRUSH));
   if (dc == ext.dc) ext.dcBrush = GetStockObject(BLACK_BRUSH);
   dropCachedBrushes(ext);

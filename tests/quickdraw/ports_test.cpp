@@ -2,6 +2,8 @@
 #include <cstring>
 #include <memory>
 
+#include "QuickdrawText.h"
+#include "kernel/object_table.h"
 #include "qd_fixture.h"
 #include "quickdraw/memory_glue.h"
 
@@ -191,6 +193,32 @@ TEST_F(Ports, ScalingMapsSourceExtentsToDestination) {
   TBX_XFormToQDRect(&r);
   EXPECT_EQ(r.right - r.left, 1);
   EXPECT_EQ(r.bottom - r.top, 1);
+}
+
+TEST_F(Ports, ClosingAPortReleasesItsPlatformObjects) {
+  // A pen, a pattern brush and a font of a size no shared font has.
+  auto draw = [] {
+    PenSize(3, 3);
+    Pattern gray = tbx::loadGlobal<Pattern>(tbx::kSlotQuickDraw3);
+    PenPat(&gray);
+    MoveT(1, 1);
+    LineT(10, 10);
+    TextSize(37);
+    DrawString(reinterpret_cast<ConstStr255Param>("\x02Hi"));
+  };
+  draw();  // the session's shared objects come into being here
+  const win::ObjectKind kinds[] = {win::ObjectKind::Pen, win::ObjectKind::Brush,
+                                   win::ObjectKind::Font};
+  uint32_t before[3];
+  for (int k = 0; k < 3; ++k) before[k] = win::countObjects(kinds[k]);
+  CGrafPort other{};
+  ASSERT_EQ(OpenPortForHDC(&other, dc_), 1);
+  draw();
+  CloseCPort(&other);
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(win::countObjects(kinds[k]), before[k]);
+  }
 }
 
 TEST_F(Ports, PenStateRoundTripsThroughPixelPatterns) {
