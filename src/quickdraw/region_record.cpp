@@ -92,6 +92,28 @@ HRGN lineRegion(PolyHandle poly, Handle starts) {
   return region;
 }
 
+// The device context behind a port's pixel tag (0x8000 | extension index),
+// or null for any other base address.
+HDC taggedDC(uintptr_t base) {
+  if (base < 0x8000 || base > 0x80FF) return nullptr;
+  PortExtension* ext = qdState().extensions[base & 0xFF];
+  return ext != nullptr ? ext->dc : nullptr;
+}
+
+// Reads a tagged bitmap's pixels as a conversion to one bit would: a pixel
+// is set when it reduces to black. The bounds of a tagged bitmap start at
+// the device origin; pixels the DC cannot supply stay clear.
+void readDCPixels(HDC dc, Coverage& c) {
+  for (int y = 0; y < c.height; ++y)
+    for (int x = 0; x < c.width; ++x) {
+      COLORREF p = GetPixel(dc, x, y);
+      if (p == CLR_INVALID) continue;
+      RGBColor rgb{static_cast<UInt16>((p & 0xFF) * 257), static_cast<UInt16>(((p >> 8) & 0xFF) * 257),
+                   static_cast<UInt16>(((p >> 16) & 0xFF) * 257)};
+      if (reduceToMonochrome(rgb).red == 0) c.cells[static_cast<long>(y) * c.width + x] = 1;
+    }
+}
+
 }  // namespace
 
 PolyHandle polygonBegin(GrafPtr port) {
@@ -222,15 +244,20 @@ TBXAPI OSErr BitMapToRegion(RgnHandle region, const BitMap* bMap) {
   }
   int width = bounds.right - bounds.left, height = bounds.bottom - bounds.top;
   auto base = reinterpret_cast<uintptr_t>(bMap->baseAddr);
-  // NOT YET: reading the pixels of a port or offscreen tag from its DC.
-  if (base <= 0xFFFF || rowBytes < (width + 7) / 8) return cNoMemErr;
+  // NOT YET: offscreen slot numbers (0-31) of the offscreen manager.
+  HDC tagged = taggedDC(base);
+  if (tagged == nullptr && (base <= 0xFFFF || rowBytes < (width + 7) / 8)) return cNoMemErr;
   Coverage c{};
   if (!allocateCoverage(c, bounds)) return cNoMemErr;
-  const auto* pixels = reinterpret_cast<const uint8_t*>(bMap->baseAddr);
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* row = pixels + static_cast<long>(y) * rowBytes;
-    for (int x = 0; x < width; ++x)
-      if (row[x >> 3] & (0x80 >> (x & 7))) c.cells[static_cast<long>(y) * width + x] = 1;
+  if (tagged != nullptr) {
+    readDCPixels(tagged, c);
+  } else {
+    const auto* pixels = reinterpret_cast<const uint8_t*>(bMap->baseAddr);
+    for (int y = 0; y < height; ++y) {
+      const uint8_t* row = pixels + static_cast<long>(y) * rowBytes;
+      for (int x = 0; x < width; ++x)
+        if (row[x >> 3] & (0x80 >> (x & 7))) c.cells[static_cast<long>(y) * width + x] = 1;
+    }
   }
   bool stored = storeCoverage(region, c);
   freeCoverage(c);

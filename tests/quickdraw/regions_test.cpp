@@ -425,6 +425,43 @@ TEST_F(Regions, BitMapToRegionAcceptsOneBitOnly) {
   DisposeRgn(rgn);
 }
 
+TEST_F(Regions, BitMapToRegionReadsThePixelsOfAPort) {
+  GrafPort p{};
+  ASSERT_EQ(OpenPort(&p), 1);
+  HDC previous = TBX_SwaphDC(dc_, 2);
+  RgnHandle shape = rectRegion(1, 1, 3, 4), bar = rectRegion(1, 3, 6, 4);
+  UnionRg(shape, bar, shape);
+  PaintRg(shape);
+  RgnHandle light = rectRegion(6, 0, 8, 2);
+  ForeColor(yellowColor);  // light enough to read as white
+  PaintRg(light);
+  struct Case {
+    const char* name;
+    uintptr_t base;
+    OSErr result;
+    const char* expected;  // membership of (0..8, 0..5) when accepted
+  } cases[] = {
+      {"the port's own tag", reinterpret_cast<uintptr_t>(p.portBits.baseAddr), noErr,
+       "........|.##.....|.##.....|.#####..|........"},
+      {"no pixels", 0x7FFF, cNoMemErr, nullptr},
+      {"the tag of a closed slot", 0x80FF, cNoMemErr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BitMap bm = p.portBits;
+    bm.baseAddr = reinterpret_cast<Ptr>(c.base);
+    bm.bounds = Rect{0, 0, 5, 8};
+    RgnHandle rgn = rectRegion(20, 20, 21, 21);
+    EXPECT_EQ(BitMapToRegion(rgn, &bm), c.result);
+    EXPECT_EQ(membership(rgn, 0, 0, 8, 5),
+              c.expected != nullptr ? c.expected : "........|........|........|........|........");
+    DisposeRgn(rgn);
+  }
+  TBX_SwaphDC(previous, 0);
+  ClosePort(&p);
+  for (RgnHandle r : {shape, bar, light}) DisposeRgn(r);
+}
+
 TEST_F(Regions, EmptyMaskBecomesTheEmptyRectangle) {
   const char* dots[] = {"#.", ".#"};
   RgnHandle rgn = maskRegion(dots, 2, 3, 3);
