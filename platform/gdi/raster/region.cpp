@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace win::gdi {
@@ -795,14 +796,17 @@ void ellipseRows(int32_t w, int32_t h, std::vector<int32_t>& first, std::vector<
 void ellipseOutline(int32_t w, int32_t h, std::vector<int32_t>& xy) {
   xy.clear();
   if (w < 3 || h < 3) return;
-  std::vector<uint8_t> seen(static_cast<size_t>(w) * static_cast<size_t>(h));
-  traceEllipse(w, h, [&](int32_t x, int32_t y) {
-    uint8_t& s = seen[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
-    if (s) return;
-    s = 1;
+  // Both passes find most pixels; keep each once.
+  std::vector<std::pair<int32_t, int32_t>> pixels;
+  pixels.reserve(2 * (static_cast<size_t>(w) + static_cast<size_t>(h)));
+  traceEllipse(w, h, [&](int32_t x, int32_t y) { pixels.emplace_back(y, x); });
+  std::sort(pixels.begin(), pixels.end());
+  pixels.erase(std::unique(pixels.begin(), pixels.end()), pixels.end());
+  xy.reserve(pixels.size() * 2);
+  for (const auto& [y, x] : pixels) {
     xy.push_back(x);
     xy.push_back(y);
-  });
+  }
 }
 
 void ellipseToRegion(Region& out, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
