@@ -35,6 +35,9 @@ namespace win::gdi {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// Arcs on boxes larger than this are sampled at most 4096 times instead of
+// traced pixel by pixel, so a huge box costs neither time nor memory.
+constexpr int32_t kTracedArcLimit = 1 << 15;
 
 struct PenDraw {
   bool null = true;
@@ -90,6 +93,12 @@ class LinePlotter {
 
   // From (x0, y0) to (x1, y1), the end point left out.
   void line(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    if (pattern_.empty()) {  // a solid line wholly outside the clip has nothing to plot
+      const Box& e = clip_.extents();
+      if (clip_.empty() || std::max(x0, x1) < e.x1 || std::min(x0, x1) >= e.x2 ||
+          std::max(y0, y1) < e.y1 || std::min(y0, y1) >= e.y2)
+        return;
+    }
     int32_t dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
     int32_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     if (pattern_.empty() && (dy == 0 || dx == 0)) {  // straight runs go by spans
@@ -342,7 +351,7 @@ BOOL drawArc(HDC handle, ArcKind kind, int left, int top, int right, int bottom,
   double sweep = end - start;
   std::vector<POINT> points;
   int32_t w = box.x2 - box.x1, h = box.y2 - box.y1;
-  if (w >= 3 && h >= 3) {
+  if (w >= 3 && h >= 3 && w <= kTracedArcLimit && h <= kTracedArcLimit) {
     // The outline pixels of the ellipse between the radials, in order
     // counterclockwise.
     std::vector<int32_t> xy;

@@ -123,6 +123,18 @@ TEST(Shapes, ArcsStayInsideTheirBox) {
   EXPECT_EQ(chord.at(10, 4), RGB(255, 255, 255));
 }
 
+TEST(Shapes, ArcOnAHugeBoxStillDraws) {
+  // Tracing a box this size pixel by pixel would cost gigabytes.
+  Canvas canvas(8, 8);
+  const int big = 1 << 26;
+  EXPECT_TRUE(Arc(canvas.dc, 4 - big, -big, 4 + big, big, 4, -2 * big, 4, 2 * big));
+  EXPECT_EQ(canvas.mask(), rows({"........", "........", "........", "........", "........",
+                                 "........", "........", "........"}));
+  EXPECT_TRUE(Arc(canvas.dc, 0, 0, 8, 8, 8, 4, 8, 4));
+  EXPECT_NE(canvas.mask(), rows({"........", "........", "........", "........", "........",
+                                 "........", "........", "........"}));
+}
+
 TEST(Shapes, PolygonFillModes) {
   // A five-pointed star: its centre is outside with ALTERNATE, inside with WINDING.
   POINT star[] = {{10, 0}, {16, 19}, {0, 7}, {20, 7}, {4, 19}};
