@@ -72,6 +72,8 @@ TBXAPI void InsetRec(Rect* r, short dh, short dv) {
   r->right = static_cast<short>(r->right - dh);
   r->top = static_cast<short>(r->top + dv);
   r->bottom = static_cast<short>(r->bottom - dv);
+  // As the Toolbox's: a rectangle inset to nothing becomes (0,0,0,0).
+  if (rectEmpty(*r)) *r = Rect{0, 0, 0, 0};
 }
 
 TBXAPI Boolean SectRect(const Rect* a, const Rect* b, Rect* out) {

@@ -41,6 +41,25 @@ TEST(RectUtils, PointsAndSmallCalls) {
   EXPECT_TRUE(same(r, Rect{25, 5, 45, 25}));
   InsetRec(&r, 2, 3);
   EXPECT_TRUE(same(r, Rect{28, 7, 42, 23}));
+  struct Inset {
+    const char* name;
+    Rect r;
+    short dh, dv;
+    Rect result;
+  };
+  const Inset insets[] = {
+      {"outset", {10, 10, 20, 20}, -2, -3, {7, 8, 23, 22}},
+      {"to a single pixel", {10, 10, 20, 20}, 4, 4, {14, 14, 16, 16}},
+      {"to nothing: the empty rectangle", {10, 10, 20, 20}, 5, 0, {0, 0, 0, 0}},
+      {"past nothing", {10, 10, 20, 20}, 0, 8, {0, 0, 0, 0}},
+      {"an empty one outset", {10, 10, 10, 10}, -1, -1, {9, 9, 11, 11}},
+  };
+  for (const Inset& c : insets) {
+    SCOPED_TRACE(c.name);
+    Rect out = c.r;
+    InsetRec(&out, c.dh, c.dv);
+    EXPECT_TRUE(same(out, c.result)) << out.top << "," << out.left << "," << out.bottom << "," << out.right;
+  }
   EXPECT_TRUE(EmptyRect(&(const Rect&)Rect{5, 5, 5, 9}));
   EXPECT_TRUE(EmptyRect(&(const Rect&)Rect{5, 9, 9, 5}));
   EXPECT_FALSE(EmptyRect(&r));
