@@ -192,7 +192,9 @@ int commandKeyWidth(const PortExtension& ext) {
 int deviceTextWidth(PortExtension& ext, const uint8_t* converted, int count) {
   int spaces = 0;
   int32_t extra = spaceExtraPixels(ext, converted, count, &spaces);
-  if (extra != 0) SetTextJustification(ext.dc, extra, spaces);
+  // Set whenever spaces are measured: the application may have cleared
+  // spExtra in the port itself, leaving the DC's justification behind.
+  if (extra != 0 || spaces != 0) SetTextJustification(ext.dc, extra, spaces);
   SIZE size = {0, 0};
   if (!GetTextExtentPoint32A(ext.dc, reinterpret_cast<const char*>(converted), count, &size)) return 0;
   return static_cast<int>(size.cx - portTextMetrics(ext).tmOverhang);

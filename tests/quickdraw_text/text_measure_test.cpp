@@ -35,6 +35,11 @@ TEST_F(TextMeasure, WidthsAddUpCharacterByCharacter) {
   }
   SpaceExtra(0);
   EXPECT_EQ(StringWidth(toPascal("a b c", text)), natural);
+  // Cleared in the port record itself, without SpaceExtra.
+  SpaceExtra(2 << 16);
+  EXPECT_EQ(StringWidth(toPascal("a b c", text)), natural + 4);
+  port()->spExtra = 0;
+  EXPECT_EQ(StringWidth(toPascal("a b c", text)), natural);
 }
 
 TEST_F(TextMeasure, FontInfoComposesAscentAndLeadingFromFlags) {
