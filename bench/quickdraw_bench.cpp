@@ -5,38 +5,14 @@
 
 #include "Quickdraw.h"
 #include "gdi/surface_access.h"
+#include "port_surface.h"
 #include "session/subsystems.h"
 #include "windows.h"
 
 namespace {
 
-constexpr int kSize = 256;
-
-struct Surface {
-  HDC dc = nullptr;
-  HBITMAP bitmap = nullptr;
-  HGDIOBJ previous = nullptr;
-  CGrafPort port{};
-  GrafPtr screen = nullptr;
-
-  Surface() {
-    InitGraf(&screen);
-    dc = CreateCompatibleDC(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader = BITMAPINFOHEADER{40, kSize, -kSize, 1, 32, BI_RGB, 0, 2800, 2800, 0, 0};
-    void* bits = nullptr;
-    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    previous = SelectObject(dc, bitmap);
-    OpenPortForHDC(&port, dc);
-  }
-  ~Surface() {
-    CloseCPort(&port);
-    tbx::quickdrawRelease();
-    SelectObject(dc, previous);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-  }
-};
+constexpr int kSize = kPortSurfaceSize;
+using Surface = PortSurface;
 
 RgnHandle rectRegion(short left, short top, short right, short bottom) {
   RgnHandle rgn = NewRgn();
