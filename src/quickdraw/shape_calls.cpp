@@ -6,6 +6,7 @@
  */
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "quickdraw/shape_internal.h"
 #include "session/session.h"
@@ -40,6 +41,50 @@ void fillPoints(PortExtension& ext, short verb, const PointList& points) {
   if (!points.ok || points.count < 3) return;
   INT count = points.count;
   fillPolygonsByVerb(ext, verb, points.points, &count, 1);
+}
+
+// A one-pixel frame of a curved box: the painted pixels with a side
+// neighbour outside the paint, from the paint's outline (curvedBoxOutline:
+// per row, the right edge on the way down, the left edge on the way up).
+// The frame then lies on the paint and closes it, however narrow the box.
+void frameCurveEdge(PortExtension& ext, const PointList& outline) {
+  if (!outline.ok || outline.count < 4 || outline.count % 4 != 0) return;
+  const int rows = outline.count / 4;
+  auto left = [&](int k) { return outline.points[2 * rows + 2 * (rows - 1 - k)].x; };
+  auto right = [&](int k) { return outline.points[2 * k].x; };  // one past the last pixel
+  PointList runs;
+  runs.reserve(8 * rows);
+  std::vector<INT> counts;
+  counts.reserve(static_cast<size_t>(2 * rows));
+  auto addRun = [&](int32_t x0, int32_t x1, int32_t y) {  // columns [x0, x1)
+    if (x1 <= x0) return;
+    runs.add(x0, y);
+    runs.add(x1, y);
+    runs.add(x1, y + 1);
+    runs.add(x0, y + 1);
+    counts.push_back(4);
+  };
+  for (int k = 0; k < rows; ++k) {
+    int32_t l = left(k), r = right(k), y = outline.points[2 * k].y;
+    if (r <= l) continue;
+    bool edgeRow = k == 0 || k == rows - 1 || right(k - 1) <= left(k - 1) || right(k + 1) <= left(k + 1);
+    if (edgeRow) {
+      addRun(l, r, y);
+      continue;
+    }
+    // Pixels left of the narrower neighbour's left end, and right of its
+    // right end, have a neighbour above or below outside the paint.
+    int32_t leftRunEnd = std::clamp(std::max(left(k - 1), left(k + 1)), l + 1, r);
+    int32_t rightRunStart = std::clamp(std::min(right(k - 1), right(k + 1)), l, r - 1);
+    if (rightRunStart <= leftRunEnd) {
+      addRun(l, r, y);
+    } else {
+      addRun(l, leftRunEnd, y);
+      addRun(rightRunStart, r, y);
+    }
+  }
+  if (!runs.ok || counts.empty()) return;
+  fillPolygonsByVerb(ext, frame, runs.points, counts.data(), static_cast<int>(counts.size()));
 }
 
 // The band between an outer and an inner outline, both closed.
@@ -197,8 +242,13 @@ TBXAPI void StdOval(short verb, const Rect* r) {
   PenExtent pen = devicePen(*ext);
   if (pen.w <= 0 || pen.h <= 0) return;
   if (thinPen(*ext)) {
-    ellipsePoints(d, 0, 360, outer);
-    if (outer.ok) strokeThin(*ext, outer.points, outer.count);
+    if (strokesThinCurve(*ext)) {
+      ellipsePoints(d, 0, 360, outer);
+      if (outer.ok) strokeThin(*ext, outer.points, outer.count);
+    } else {
+      curvedBoxOutline(d, rx, ry, outer);
+      frameCurveEdge(*ext, outer);
+    }
     return;
   }
   curvedBoxOutline(d, rx, ry, outer);
@@ -230,8 +280,13 @@ TBXAPI void StdRRect(short verb, const Rect* r, short ovalWidth, short ovalHeigh
   PenExtent pen = devicePen(*ext);
   if (pen.w <= 0 || pen.h <= 0) return;
   if (thinPen(*ext)) {
-    roundRectPoints(d, ow, oh, outer);
-    if (outer.ok) strokeThin(*ext, outer.points, outer.count);
+    if (strokesThinCurve(*ext)) {
+      roundRectPoints(d, ow, oh, outer);
+      if (outer.ok) strokeThin(*ext, outer.points, outer.count);
+    } else {
+      curvedBoxOutline(d, ow / 2.0, oh / 2.0, outer);
+      frameCurveEdge(*ext, outer);
+    }
     return;
   }
   curvedBoxOutline(d, ow / 2.0, oh / 2.0, outer);

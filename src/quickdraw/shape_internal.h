@@ -79,6 +79,10 @@ void pushPolyFillMode(PortExtension& ext, int mode);
 void pushShapeBrush(PortExtension& ext, BrushKind kind);
 // True when strokes use the platform's one-pixel pen rather than a sweep.
 bool thinPen(const PortExtension& ext);
+// True when a thin curve frame goes through the platform's pen: a
+// patterned hairline. A solid one is drawn on the edge pixels of the
+// paint, so that a frame and a paint of the same shape line up.
+bool strokesThinCurve(const PortExtension& ext);
 // The brush kind and raster operation of a filling verb.
 struct VerbState {
   bool usesBrush;

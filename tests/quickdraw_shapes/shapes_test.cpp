@@ -565,3 +565,47 @@ TEST_F(Shapes, PolyPolygonDrawsOnlyOnTheCurrentDC) {
 }
 
 }  // namespace
+
+namespace {
+
+// A thin frame of an oval or rounded rectangle is the edge of the pixels
+// its paint covers: no frame pixel outside the paint, every painted pixel
+// with a side neighbour outside the paint framed, and nothing else.
+TEST_F(Shapes, ThinCurveFramesAreTheEdgeOfThePaint) {
+  struct Curve {
+    const char* name;
+    void (*paint)(const Rect*);
+    void (*frame)(const Rect*);
+  };
+  const Curve curves[] = {
+      {"oval", [](const Rect* r) { PaintOval(r); }, [](const Rect* r) { FrameOval(r); }},
+      {"round rect", [](const Rect* r) { PaintRoundRect(r, 9, 7); },
+       [](const Rect* r) { FrameRoundRect(r, 9, 7); }},
+  };
+  for (const Curve& c : curves)
+    for (short w = 1; w <= 28; w = static_cast<short>(w + 3))
+      for (short h = 1; h <= 20; h = static_cast<short>(h + 3)) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(w) + "x" + std::to_string(h));
+        Rect r{2, 2, static_cast<short>(2 + h), static_cast<short>(2 + w)};
+        clear();
+        c.paint(&r);
+        std::string painted = mask(0, 0, kWidth, kHeight);
+        clear();
+        c.frame(&r);
+        std::string framed = mask(0, 0, kWidth, kHeight);
+        auto at = [](const std::string& m, int x, int y) {
+          return x >= 0 && y >= 0 && x < kWidth && y < kHeight &&
+                 m[static_cast<size_t>(y * (kWidth + 1) + x)] == '#';
+        };
+        int wrong = 0;
+        for (int y = 0; y < kHeight; ++y)
+          for (int x = 0; x < kWidth; ++x) {
+            bool edge = at(painted, x, y) && (!at(painted, x - 1, y) || !at(painted, x + 1, y) ||
+                                              !at(painted, x, y - 1) || !at(painted, x, y + 1));
+            wrong += edge != at(framed, x, y);
+          }
+        EXPECT_EQ(wrong, 0) << "paint " << painted << "\nframe " << framed;
+      }
+}
+
+}  // namespace
