@@ -52,39 +52,47 @@ void frameCurveEdge(PortExtension& ext, const PointList& outline) {
   const int rows = outline.count / 4;
   auto left = [&](int k) { return outline.points[2 * rows + 2 * (rows - 1 - k)].x; };
   auto right = [&](int k) { return outline.points[2 * k].x; };  // one past the last pixel
-  PointList runs;
-  runs.reserve(8 * rows);
-  std::vector<INT> counts;
-  counts.reserve(static_cast<size_t>(2 * rows));
-  auto addRun = [&](int32_t x0, int32_t x1, int32_t y) {  // columns [x0, x1)
-    if (x1 <= x0) return;
-    runs.add(x0, y);
-    runs.add(x1, y);
-    runs.add(x1, y + 1);
-    runs.add(x0, y + 1);
-    counts.push_back(4);
+  // Runs of one row at most two; a run that repeats the one above it
+  // (a straight side) grows downwards instead of starting a new block.
+  Rect open[2] = {};
+  int openCount = 0;
+  auto flush = [&]() {
+    for (int i = 0; i < openCount; ++i) fillRectByVerb(ext, frame, open[i]);
+    openCount = 0;
   };
   for (int k = 0; k < rows; ++k) {
     int32_t l = left(k), r = right(k), y = outline.points[2 * k].y;
-    if (r <= l) continue;
-    bool edgeRow = k == 0 || k == rows - 1 || right(k - 1) <= left(k - 1) || right(k + 1) <= left(k + 1);
-    if (edgeRow) {
-      addRun(l, r, y);
-      continue;
+    Rect runs[2];
+    int count = 0;
+    auto add = [&](int32_t x0, int32_t x1) {
+      runs[count++] = Rect{static_cast<short>(y), static_cast<short>(x0), static_cast<short>(y + 1),
+                           static_cast<short>(x1)};
+    };
+    if (r > l) {
+      bool edgeRow = k == 0 || k == rows - 1 || right(k - 1) <= left(k - 1) || right(k + 1) <= left(k + 1);
+      // Pixels left of the narrower neighbour's left end, and right of its
+      // right end, have a neighbour above or below outside the paint.
+      int32_t leftRunEnd = edgeRow ? r : std::clamp(std::max(left(k - 1), left(k + 1)), l + 1, r);
+      int32_t rightRunStart = edgeRow ? l : std::clamp(std::min(right(k - 1), right(k + 1)), l, r - 1);
+      if (rightRunStart <= leftRunEnd) {
+        add(l, r);
+      } else {
+        add(l, leftRunEnd);
+        add(rightRunStart, r);
+      }
     }
-    // Pixels left of the narrower neighbour's left end, and right of its
-    // right end, have a neighbour above or below outside the paint.
-    int32_t leftRunEnd = std::clamp(std::max(left(k - 1), left(k + 1)), l + 1, r);
-    int32_t rightRunStart = std::clamp(std::min(right(k - 1), right(k + 1)), l, r - 1);
-    if (rightRunStart <= leftRunEnd) {
-      addRun(l, r, y);
+    bool continues = count == openCount;
+    for (int i = 0; i < count && continues; ++i)
+      continues = runs[i].left == open[i].left && runs[i].right == open[i].right && open[i].bottom == y;
+    if (continues) {
+      for (int i = 0; i < count; ++i) open[i].bottom = static_cast<short>(y + 1);
     } else {
-      addRun(l, leftRunEnd, y);
-      addRun(rightRunStart, r, y);
+      flush();
+      for (int i = 0; i < count; ++i) open[i] = runs[i];
+      openCount = count;
     }
   }
-  if (!runs.ok || counts.empty()) return;
-  fillPolygonsByVerb(ext, frame, runs.points, counts.data(), static_cast<int>(counts.size()));
+  flush();
 }
 
 // The band between an outer and an inner outline, both closed.
