@@ -459,7 +459,7 @@ EXTERN_API(OSErr) FlushVol(ConstStr63Param volName, SInt16 vRefNum);
 EXTERN_API(OSErr) PBFlushVol(ParmBlkPtr paramBlock, Boolean async);
 EXTERN_API(OSErr) FindFolder(SInt16 vRefNum, OSType folderType, Boolean createFolder,
                              SInt16* foundVRefNum, SInt32* foundDirID);
-EXTERN_API(OSErr) FSMakeFSSpec(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, FSSpec* spec);
+EXTERN_API(OSErr) FSMakeFSSpec(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, FSSpec* fileSpec);
 EXTERN_API(QHdrPtr) GetDrvQHdr(void);
 EXTERN_API(QHdrPtr) GetVCBQHdr(void);
 EXTERN_API(void) DILoad(void);
@@ -473,7 +473,7 @@ EXTERN_API(OSErr) HOpen(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName,
                         SInt16* refNum);
 EXTERN_API(OSErr) HOpenDF(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, SInt8 permission,
                           SInt16* refNum);
-EXTERN_API(OSErr) FSpOpenDF(const FSSpec* spec, SInt8 permission, SInt16* refNum);
+EXTERN_API(OSErr) FSpOpenDF(const FSSpec* fileSpec, SInt8 permission, SInt16* refNum);
 EXTERN_API(OSErr) PBOpen(ParmBlkPtr paramBlock, Boolean async);
 EXTERN_API(OSErr) PBHOpen(HParmBlkPtr paramBlock, Boolean async);
 EXTERN_API(OSErr) PBHOpenSync(HParmBlkPtr paramBlock);
@@ -503,17 +503,17 @@ EXTERN_API(OSErr) PBFlushFileAsync(ParmBlkPtr paramBlock);
 EXTERN_API(OSErr) Create(ConstStr255Param fileName, SInt16 vRefNum, OSType creator, OSType fileType);
 EXTERN_API(OSErr) HCreate(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, OSType creator,
                           OSType fileType);
-EXTERN_API(OSErr) FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, ScriptCode scriptTag);
+EXTERN_API(OSErr) FSpCreate(const FSSpec* fileSpec, OSType creator, OSType fileType, ScriptCode scriptTag);
 EXTERN_API(OSErr) PBCreate(ParmBlkPtr paramBlock, Boolean async);
 EXTERN_API(OSErr) PBHCreate(HParmBlkPtr paramBlock, Boolean async);
 EXTERN_API(OSErr) FSDelete(ConstStr255Param fileName, SInt16 vRefNum);
 EXTERN_API(OSErr) HDelete(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName);
-EXTERN_API(OSErr) FSpDelete(const FSSpec* spec);
+EXTERN_API(OSErr) FSpDelete(const FSSpec* fileSpec);
 EXTERN_API(OSErr) PBDelete(ParmBlkPtr paramBlock, Boolean async);
 EXTERN_API(OSErr) PBHDelete(HParmBlkPtr paramBlock, Boolean async);
 EXTERN_API(OSErr) Rename(ConstStr255Param oldName, SInt16 vRefNum, ConstStr255Param newName);
 EXTERN_API(OSErr) HRename(SInt16 vRefNum, SInt32 dirID, ConstStr255Param oldName, ConstStr255Param newName);
-EXTERN_API(OSErr) FSpRename(const FSSpec* spec, ConstStr255Param newName);
+EXTERN_API(OSErr) FSpRename(const FSSpec* fileSpec, ConstStr255Param newName);
 EXTERN_API(OSErr) PBHRename(HParmBlkPtr paramBlock, Boolean async);
 EXTERN_API(OSErr) FSpExchangeFiles(const FSSpec* source, const FSSpec* dest);
 

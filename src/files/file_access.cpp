@@ -167,9 +167,9 @@ TBXAPI OSErr HOpenDF(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, SI
   return HOpen(vRefNum, dirID, fileName, permission, refNum);
 }
 
-TBXAPI OSErr FSpOpenDF(const FSSpec* spec, SInt8 permission, SInt16* refNum) {
-  if (spec == nullptr) return paramErr;
-  return HOpen(spec->vRefNum, spec->parID, spec->name, permission, refNum);
+TBXAPI OSErr FSpOpenDF(const FSSpec* fileSpec, SInt8 permission, SInt16* refNum) {
+  if (fileSpec == nullptr) return paramErr;
+  return HOpen(fileSpec->vRefNum, fileSpec->parID, fileSpec->name, permission, refNum);
 }
 
 TBXAPI OSErr FSClose(SInt16 refNum) {

@@ -209,9 +209,9 @@ TBXAPI OSErr HCreate(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, OS
   return err != noErr ? err : createPath(path);
 }
 
-TBXAPI OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, ScriptCode scriptTag) {
-  if (spec == nullptr) return paramErr;
-  return HCreate(spec->vRefNum, spec->parID, spec->name, creator, fileType);
+TBXAPI OSErr FSpCreate(const FSSpec* fileSpec, OSType creator, OSType fileType, ScriptCode scriptTag) {
+  if (fileSpec == nullptr) return paramErr;
+  return HCreate(fileSpec->vRefNum, fileSpec->parID, fileSpec->name, creator, fileType);
 }
 
 TBXAPI OSErr PBDelete(ParmBlkPtr pb, Boolean async) {
@@ -240,9 +240,9 @@ TBXAPI OSErr HDelete(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName) {
   return err != noErr ? err : deletePath(path);
 }
 
-TBXAPI OSErr FSpDelete(const FSSpec* spec) {
-  if (spec == nullptr) return paramErr;
-  return HDelete(spec->vRefNum, spec->parID, spec->name);
+TBXAPI OSErr FSpDelete(const FSSpec* fileSpec) {
+  if (fileSpec == nullptr) return paramErr;
+  return HDelete(fileSpec->vRefNum, fileSpec->parID, fileSpec->name);
 }
 
 TBXAPI OSErr Rename(ConstStr255Param oldName, SInt16 vRefNum, ConstStr255Param newName) {
@@ -260,9 +260,9 @@ TBXAPI OSErr PBHRename(HParmBlkPtr pb, Boolean async) {
   return done(&p, renameIn(p.ioVRefNum, pb->fileParamH.ioDirID, p.ioNamePtr, newName));
 }
 
-TBXAPI OSErr FSpRename(const FSSpec* spec, ConstStr255Param newName) {
-  if (spec == nullptr) return paramErr;
-  return renameIn(spec->vRefNum, spec->parID, spec->name, newName);
+TBXAPI OSErr FSpRename(const FSSpec* fileSpec, ConstStr255Param newName) {
+  if (fileSpec == nullptr) return paramErr;
+  return renameIn(fileSpec->vRefNum, fileSpec->parID, fileSpec->name, newName);
 }
 
 TBXAPI OSErr FSpExchangeFiles(const FSSpec* source, const FSSpec* dest) {

@@ -413,9 +413,9 @@ TBXAPI OSErr FindFolder(SInt16 vRefNum, OSType folderType, Boolean createFolder,
   return noErr;
 }
 
-TBXAPI OSErr FSMakeFSSpec(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, FSSpec* spec) {
-  if (spec == nullptr) return paramErr;
-  std::memset(spec, 0, sizeof *spec);
+TBXAPI OSErr FSMakeFSSpec(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, FSSpec* fileSpec) {
+  if (fileSpec == nullptr) return paramErr;
+  std::memset(fileSpec, 0, sizeof *fileSpec);
   char path[260];
   OSErr err = TBX_HFSpec(dirID, vRefNum, fileName, path);
   // A number or ID that names nothing is reported as such, not as a missing file.
@@ -426,10 +426,10 @@ TBXAPI OSErr FSMakeFSSpec(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileNam
   char dir[256];
   char file[256];
   TBX_SeparateFile(dir, file, path);
-  spec->vRefNum = volumeOfPath(dir);
-  spec->parID = registerDirectory(dir);
-  if (!cToPascal(file, spec->name, 63)) return bdNamErr;
-  if (spec->parID == 0) return fnfErr;
+  fileSpec->vRefNum = volumeOfPath(dir);
+  fileSpec->parID = registerDirectory(dir);
+  if (!cToPascal(file, fileSpec->name, 63)) return bdNamErr;
+  if (fileSpec->parID == 0) return fnfErr;
   return GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES ? OSErr(fnfErr) : OSErr(noErr);
 }
 

@@ -66,12 +66,12 @@ short HOpenResFile(short vRefNum, long dirID, ConstStr255Param fileName, SInt8 p
   return openResourceFileAtPath(path, permission == 1 ? OpenAccess::kReadOnly : OpenAccess::kReadWrite, -1);
 }
 
-short FSpOpenResFile(const struct FSSpec* spec, SInt8 permission) {
+short FSpOpenResFile(const struct FSSpec* fileSpec, SInt8 permission) {
   reportUnsupported("FSpOpenResFile");
   return -1;
 }
 
-void FSpCreateResFile(const struct FSSpec* spec, OSType creator, OSType fileType, ScriptCode scriptTag) {
+void FSpCreateResFile(const struct FSSpec* fileSpec, OSType creator, OSType fileType, ScriptCode scriptTag) {
   reportUnsupported("FSpCreateResFile");
 }
 
