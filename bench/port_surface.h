@@ -1,5 +1,6 @@
-// A QuickDraw port on a 32-bit memory surface of kPortSurfaceSize pixels
-// square, with QuickDraw started for it and released after it.
+// A QuickDraw port on a 32-bit memory surface (kPortSurfaceSize pixels
+// square unless sized otherwise), with QuickDraw started for it and
+// released after it.
 #ifndef TBX_BENCH_PORT_SURFACE_H
 #define TBX_BENCH_PORT_SURFACE_H
 
@@ -16,17 +17,16 @@ struct PortSurface {
   CGrafPort port{};
   GrafPtr screen = nullptr;
 
-  PortSurface() {
+  explicit PortSurface(int width = kPortSurfaceSize, int height = kPortSurfaceSize) {
     InitGraf(&screen);
     dc = CreateCompatibleDC(nullptr);
     BITMAPINFO info{};
-    info.bmiHeader = BITMAPINFOHEADER{
-        40, kPortSurfaceSize, -kPortSurfaceSize, 1, 32, BI_RGB, 0, 2800, 2800, 0, 0};
+    info.bmiHeader = BITMAPINFOHEADER{40, width, -height, 1, 32, BI_RGB, 0, 2800, 2800, 0, 0};
     void* bits = nullptr;
     bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     previous = SelectObject(dc, bitmap);
     OpenPortForHDC(&port, dc);
-    port.portRect = Rect{0, 0, kPortSurfaceSize, kPortSurfaceSize};
+    port.portRect = Rect{0, 0, static_cast<short>(height), static_cast<short>(width)};
   }
   ~PortSurface() {
     CloseCPort(&port);

@@ -13,6 +13,7 @@
 #include "Quickdraw.h"
 #include "QuickdrawText.h"
 #include "gdi/text/face_catalog.h"
+#include "port_surface.h"
 #include "session/subsystems.h"
 #include "windows.h"
 #include "wingdi_text.h"
@@ -25,35 +26,14 @@ constexpr char kLine[] = "The quick brown fox jumps over the lazy dog, 012345678
 static_assert(sizeof kLine - 1 == 60, "a 60-character line");
 constexpr int kCalls = 10000;
 
-struct Port {
-  HDC dc = nullptr;
-  HBITMAP bitmap = nullptr;
-  HGDIOBJ previous = nullptr;
-  CGrafPort port{};
-  GrafPtr screen = nullptr;
+struct Port : PortSurface {
   unsigned char text[61];
 
-  Port() {
-    InitGraf(&screen);
-    dc = CreateCompatibleDC(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader = BITMAPINFOHEADER{40, kWidth, -kHeight, 1, 32, BI_RGB, 0, 2800, 2800, 0, 0};
-    void* bits = nullptr;
-    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    previous = SelectObject(dc, bitmap);
-    OpenPortForHDC(&port, dc);
-    port.portRect = Rect{0, 0, kHeight, kWidth};
+  Port() : PortSurface(kWidth, kHeight) {
     TextFont(times);
     TextSize(12);
     text[0] = 60;
     std::memcpy(text + 1, kLine, 60);
-  }
-  ~Port() {
-    CloseCPort(&port);
-    tbx::quickdrawRelease();
-    SelectObject(dc, previous);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
   }
 };
 
