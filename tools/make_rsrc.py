@@ -138,7 +138,7 @@ def chain_resources():
     """A file for loading rules: preload, memory-only bits, empty data, a short MENU."""
     return [
         ("STR ", 1, "First", 0x04, pstr("preloaded")),
-        ("STR ", 2, None, 0x80 | 0x01 | 0x20, pstr("marked")),
+        ("STR ", 2, None, 0x80 | 0x20, pstr("marked")),  # 0x01 on disk: compressed
         ("STR ", 3, "Empty", 0, b""),
         ("MENU", 1, None, 0, w(1, 0, 0) + b"\0\0"),
         ("MENU", 2, None, 0, w(2, 0, 0) + l(0x00010203, 0xFFFFFFFF) + pstr("Edit") + b"\0"),

@@ -11,8 +11,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <new>
 
+#include "kernel/io_faults.h"
 #include "kernel/object_table.h"
 #include "kernel/paths.h"
 #include "winbase.h"
@@ -53,7 +55,13 @@ struct File : Object {
   bool close() override {
     int descriptor = fd;
     fd = -1;
-    if (::close(descriptor) == 0) return true;
+    DWORD injected = 0;
+    bool failing = (access & GENERIC_WRITE) && ioShouldFail(IoOperation::kClose, &injected);
+    if (::close(descriptor) == 0 && !failing) return true;
+    if (failing) {
+      SetLastError(injected);
+      return false;
+    }
     SetLastError(errno == EIO ? ERROR_WRITE_FAULT : ERROR_INVALID_HANDLE);
     return false;
   }
@@ -246,6 +254,15 @@ BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD b
   if (!(f->access & GENERIC_WRITE)) return win::fail(ERROR_ACCESS_DENIED);
   DWORD done = 0;
   const char* in = static_cast<const char*>(buffer);
+  DWORD injected = 0;
+  if (bytesToWrite > 0 && win::ioShouldFail(win::IoOperation::kWrite, &injected)) {
+    // A disk that fills up part way: the first half arrives.
+    DWORD half = bytesToWrite / 2;
+    ssize_t n = half > 0 ? ::write(f->fd, in, half) : 0;
+    if (bytesWritten) *bytesWritten = n > 0 ? static_cast<DWORD>(n) : 0;
+    SetLastError(injected);
+    return n > 0 ? TRUE : FALSE;
+  }
   while (done < bytesToWrite) {
     ssize_t n = ::write(f->fd, in + done, bytesToWrite - done);
     if (n < 0 && errno == EINTR) continue;
@@ -325,8 +342,22 @@ BOOL WINAPI SetEndOfFile(HANDLE file) {
   win::File* f = win::fileOf(file);
   if (f == nullptr) return FALSE;
   if (!(f->access & GENERIC_WRITE)) return win::fail(ERROR_ACCESS_DENIED);
+  DWORD injected = 0;
+  if (win::ioShouldFail(win::IoOperation::kWrite, &injected)) return win::fail(injected);
   off_t at = ::lseek(f->fd, 0, SEEK_CUR);
-  if (at < 0 || ftruncate(f->fd, at) != 0)
+  struct stat st;
+  if (at < 0 || fstat(f->fd, &st) != 0) return win::fail(ERROR_WRITE_FAULT);
+  // Windows gives a file that grows real space on the disk, never a hole:
+  // reserve it first, so that a full disk fails here and not at a later write.
+  if (at > st.st_size) {
+    int error = posix_fallocate(f->fd, st.st_size, at - st.st_size);
+    if (error != 0) {
+      int ignored = ftruncate(f->fd, st.st_size);  // give back what was reserved
+      (void)ignored;
+      return win::fail(error == ENOSPC || error == EFBIG || error == EDQUOT ? ERROR_DISK_FULL : ERROR_WRITE_FAULT);
+    }
+  }
+  if (ftruncate(f->fd, at) != 0)
     return win::fail(errno == ENOSPC || errno == EFBIG ? ERROR_DISK_FULL : ERROR_WRITE_FAULT);
   return TRUE;
 }
@@ -335,6 +366,8 @@ BOOL WINAPI FlushFileBuffers(HANDLE file) {
   win::File* f = win::fileOf(file);
   if (f == nullptr) return FALSE;
   if (!(f->access & GENERIC_WRITE)) return win::fail(ERROR_ACCESS_DENIED);
+  DWORD injected = 0;
+  if (win::ioShouldFail(win::IoOperation::kFlush, &injected)) return win::fail(injected);
   if (fdatasync(f->fd) != 0 && errno != EINVAL) return win::fail(ERROR_WRITE_FAULT);
   return TRUE;
 }
@@ -396,6 +429,8 @@ BOOL WINAPI MoveFileA(LPCSTR existingFileName, LPCSTR newFileName) {
   }
   if (S_ISDIR(st.st_mode) ? win::holdsOpenFiles(from.host) : win::heldOpen(st))
     return win::fail(S_ISDIR(st.st_mode) ? ERROR_ACCESS_DENIED : ERROR_SHARING_VIOLATION);
+  DWORD injected = 0;
+  if (win::ioShouldFail(win::IoOperation::kRename, &injected)) return win::fail(injected);
   int result = renameat2(AT_FDCWD, from.host.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
   if (result != 0 && errno == EEXIST && to.host == from.host)
     result = ::rename(from.host.c_str(), target.c_str());  // case-only change on a case-folding disk
@@ -406,6 +441,65 @@ BOOL WINAPI MoveFileA(LPCSTR existingFileName, LPCSTR newFileName) {
   win::noteEntryRemoved(from.hostParent, from.leaf);
   win::noteEntryAdded(to.hostParent, to.leaf);
   if (S_ISDIR(st.st_mode)) win::forgetDirectoryTree(from.host);
+  return TRUE;
+}
+
+// MoveFileA, or a rename that replaces an existing file in one step, so that
+// a file rewritten under a temporary name takes the place of the original
+// with no moment at which neither exists. Windows refuses to replace a file
+// that is open or read-only, and to move a file that is open.
+BOOL WINAPI MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags) {
+  if (!(flags & MOVEFILE_REPLACE_EXISTING) && !(flags & MOVEFILE_WRITE_THROUGH))
+    return MoveFileA(existingFileName, newFileName);
+  win::ResolvedPath from;
+  win::ResolvedPath to;
+  struct stat source;
+  if (!win::resolveExisting(existingFileName, from, source)) return FALSE;
+  if (!win::resolvePath(newFileName, to)) return FALSE;
+  if (!(flags & MOVEFILE_REPLACE_EXISTING)) {
+    if (!MoveFileA(existingFileName, newFileName)) return FALSE;
+  } else {
+    if (from.isRoot || to.isRoot || S_ISDIR(source.st_mode)) return win::fail(ERROR_ACCESS_DENIED);
+    if (!to.exists && !to.parentExists) return win::fail(ERROR_PATH_NOT_FOUND);
+    struct stat target;
+    bool targetExists = to.exists && lstat(to.host.c_str(), &target) == 0;
+    bool sameFile = targetExists && target.st_dev == source.st_dev && target.st_ino == source.st_ino;
+    if (targetExists && !sameFile) {
+      if (S_ISDIR(target.st_mode) || win::readOnly(target)) return win::fail(ERROR_ACCESS_DENIED);
+      if (win::heldOpen(target)) return win::fail(ERROR_SHARING_VIOLATION);
+    }
+    if (win::heldOpen(source)) return win::fail(ERROR_SHARING_VIOLATION);
+    DWORD injected = 0;
+    if (win::ioShouldFail(win::IoOperation::kRename, &injected)) return win::fail(injected);
+    // An existing target keeps the name it has on disk (case-insensitive match).
+    if (std::rename(from.host.c_str(), to.host.c_str()) != 0) return win::fail(win::errorFromErrno(errno, from));
+    win::noteEntryRemoved(from.hostParent, from.leaf);
+    win::noteEntryAdded(to.hostParent, to.leaf);
+  }
+  if (flags & MOVEFILE_WRITE_THROUGH) {
+    // The rename lives in the directory: it is on disk once the directory is.
+    int directory = ::open(to.hostParent.c_str(), O_RDONLY | O_DIRECTORY);
+    DWORD injected = 0;
+    bool synced = directory >= 0 && !win::ioShouldFail(win::IoOperation::kFlush, &injected) && ::fsync(directory) == 0;
+    if (directory >= 0) ::close(directory);
+    if (!synced) return win::fail(injected != 0 ? injected : ERROR_WRITE_FAULT);
+  }
+  return TRUE;
+}
+
+BOOL WINAPI GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFORMATION information) {
+  win::File* f = win::fileOf(file);
+  struct stat st;
+  if (f == nullptr || information == nullptr) return win::fail(ERROR_INVALID_PARAMETER);
+  if (fstat(f->fd, &st) != 0) return win::fail(ERROR_INVALID_HANDLE);
+  *information = {};
+  information->dwFileAttributes = FILE_ATTRIBUTE_ARCHIVE | (win::readOnly(st) ? FILE_ATTRIBUTE_READONLY : 0);
+  information->dwVolumeSerialNumber = static_cast<DWORD>(st.st_dev);
+  information->nFileSizeHigh = static_cast<DWORD>(static_cast<uint64_t>(st.st_size) >> 32);
+  information->nFileSizeLow = static_cast<DWORD>(st.st_size);
+  information->nNumberOfLinks = static_cast<DWORD>(st.st_nlink);
+  information->nFileIndexHigh = static_cast<DWORD>(static_cast<uint64_t>(st.st_ino) >> 32);
+  information->nFileIndexLow = static_cast<DWORD>(st.st_ino);
   return TRUE;
 }
 

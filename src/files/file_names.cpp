@@ -143,6 +143,12 @@ OSErr exchangePaths(const char* path1, const char* path2) {
   size_t position = temporary.size() - 1;
   for (;;) {
     if (temporary.size() > kHostPathMax) return paramErr;
+    // A name that already ends in the temporary extension would be moved
+    // onto itself, which "succeeds" and moves nothing.
+    if (fileSamePath(temporary.c_str(), path1)) {
+      if (!nextTemporaryName(temporary, position)) return paramErr;
+      continue;
+    }
     if (MoveFileA(path1, temporary.c_str())) break;
     switch (classify(GetLastError())) {
       case MoveFailure::NotFound:

@@ -30,6 +30,30 @@ Handle handleOf(ResourceFile* file, ResourceEntry* entry, ResType type) {
   return entry == nullptr ? nullptr : resourceHandleFor(*file, *entry, type, LoadMode::kFollowSwitch);
 }
 
+enum class SizeKind { kData, kStored };
+
+long resourceSize(Handle theResource, SizeKind kind) {
+  setResError(noErr);
+  ResourceFile* file = nullptr;
+  ResourceEntry* entry = nullptr;
+  if (!findResourceHandle(theResource, &file, &entry, nullptr)) {
+    setResError(resNotFound);
+    return -1;
+  }
+  // Data added or changed since the file was written has no length on disk
+  // yet (an added resource's offset 0 would name another resource's data).
+  bool hasData = handleHasData(theResource);
+  if (!entry->onDisk || ((entry->attributes & kResChanged) && hasData)) return hasData ? GetHandleSize(theResource) : 0;
+  uint32_t length = 0;
+  OSErr err = entry->compressed && kind == SizeKind::kData ? decompressedLength(*file, *entry, &length)
+                                                           : storedDataLength(*file, *entry, &length);
+  if (err != noErr) {
+    setResError(err);
+    return -1;
+  }
+  return static_cast<long>(length);
+}
+
 }  // namespace
 }  // namespace tbx
 
@@ -256,7 +280,7 @@ void LoadResourc(Handle theResource) {
 
 void ReleaseResource(Handle theResource) {
   setResError(noErr);
-  if (theResource == nullptr || !isLiveHandle(theResource) || (HGetState(theResource) & 0x20) == 0) {
+  if (theResource == nullptr || !isLiveHandle(theResource) || (HGetState(theResource) & kHandleIsResourceMask) == 0) {
     setResError(resAttrErr);
     return;
   }
@@ -311,27 +335,10 @@ short GetResAttrs(Handle theResource) {
   return static_cast<short>(entry->attributes & ~kMemoryOnlyAttributes);
 }
 
-long SizeRsrc(Handle theResource) {
-  setResError(noErr);
-  ResourceFile* file = nullptr;
-  ResourceEntry* entry = nullptr;
-  if (!findResourceHandle(theResource, &file, &entry, nullptr)) {
-    setResError(resNotFound);
-    return -1;
-  }
-  // Data added or changed since the file was written has no length on disk
-  // yet (an added resource's offset 0 would name another resource's data).
-  if ((entry->attributes & kResChanged) && handleHasData(theResource)) return GetHandleSize(theResource);
-  uint64_t at = uint64_t{file->fork.dataOffset} + entry->dataOffset;
-  unsigned char lengthBytes[4];
-  if (at + 4 > file->forkLength || !readFork(*file, at, lengthBytes, 4)) {
-    setResError(mapReadErr);
-    return -1;
-  }
-  return static_cast<long>(TBX_GetByteSwapLONG(lengthBytes));
-}
+long SizeRsrc(Handle theResource) { return resourceSize(theResource, SizeKind::kData); }
 
-long GetResourceSizeOnDisk(Handle theResource) { return SizeRsrc(theResource); }
+// A compressed resource takes less room on disk than in memory.
+long GetResourceSizeOnDisk(Handle theResource) { return resourceSize(theResource, SizeKind::kStored); }
 
 long GetMaxResourceSize(Handle theResource) { return SizeRsrc(theResource); }
 

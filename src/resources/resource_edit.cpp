@@ -186,7 +186,7 @@ void HCreateResFile(short vRefNum, long dirID, ConstStr255Param fileName) {
 void AddResource(Handle theData, ResType theType, short theID, ConstStr255Param name) {
   setResError(noErr);
   ResourceFile* file = currentResourceFile();
-  if (theData == nullptr || file == nullptr || !isLiveHandle(theData) || (HGetState(theData) & 0x20) != 0) {
+  if (theData == nullptr || file == nullptr || !isLiveHandle(theData) || (HGetState(theData) & kHandleIsResourceMask) != 0) {
     setResError(addResFailed);
     return;
   }

@@ -98,6 +98,21 @@ void unlink(ResourceFile* file) {
   file->next = file->previous = nullptr;
 }
 
+// Opening an open file again gives the open file: current, writable when
+// asked for, its reference number returned.
+int16_t openAgain(ResourceFile* f, OpenAccess access) {
+  setCurrentResourceFile(f);
+  if ((f->attributes & kFileReadOnly) && access == OpenAccess::kReadWrite && !f->inContainer) {
+    OSErr err = fileMakeWritable(f->refNum);
+    if (err != noErr) {
+      setResError(err);
+    } else {
+      f->attributes &= static_cast<uint16_t>(~kFileReadOnly);
+    }
+  }
+  return f->refNum;
+}
+
 int freeIndex() {
   for (int i = 0; i < kMaxResourceFiles; ++i)
     if (state.table[i] == nullptr) return i;
@@ -149,7 +164,7 @@ ResourceFile* resourceFileByIndex(int index) {
 }
 
 bool findResourceHandle(Handle h, ResourceFile** fileOut, ResourceEntry** entryOut, ResType* typeOut) {
-  if (h == nullptr || !isLiveHandle(h) || (HGetState(h) & 0x20) == 0) return false;
+  if (h == nullptr || !isLiveHandle(h) || (HGetState(h) & kHandleIsResourceMask) == 0) return false;
   ResourceFile* file = resourceFileByIndex(handleTag(h));
   if (file == nullptr) return false;
   ResType type = 0;
@@ -217,22 +232,20 @@ bool resourceFilePath(const unsigned char* name, bool forCreate, char* out, size
   return std::snprintf(out, outSize, "%s%s%s", directory, separated ? "" : "\\", text) < static_cast<int>(outSize);
 }
 
+// The volume and file index of an open file, or 0 when the host cannot say.
+uint64_t resourceFileIdentity(int16_t refNum) {
+  HANDLE host = TBX_FHMap(refNum);
+  BY_HANDLE_FILE_INFORMATION information;
+  if (host == INVALID_HANDLE_VALUE || host == nullptr || !GetFileInformationByHandle(host, &information)) return 0;
+  uint64_t index = uint64_t{information.nFileIndexHigh} << 32 | information.nFileIndexLow;
+  return index * 0x9E3779B97F4A7C15ull ^ information.dwVolumeSerialNumber;
+}
+
 // ---- Opening and closing ----------------------------------------------------
 
 int16_t openResourceFileAtPath(const char* path, OpenAccess access, int forcedIndex) {
-  for (ResourceFile* f = state.newest; f != nullptr; f = f->next) {
-    if (!fileSamePath(f->path, path)) continue;
-    setCurrentResourceFile(f);
-    if ((f->attributes & kFileReadOnly) && access == OpenAccess::kReadWrite && !f->inContainer) {
-      OSErr err = fileMakeWritable(f->refNum);
-      if (err != noErr) {
-        setResError(err);
-      } else {
-        f->attributes &= static_cast<uint16_t>(~kFileReadOnly);
-      }
-    }
-    return f->refNum;
-  }
+  for (ResourceFile* f = state.newest; f != nullptr; f = f->next)
+    if (fileSamePath(f->path, path)) return openAgain(f, access);
   int index = forcedIndex >= 0 ? forcedIndex : freeIndex();
   if (index < 0 || index >= kMaxResourceFiles || state.table[index] != nullptr) {
     setResError(tmfoErr);
@@ -252,6 +265,15 @@ int16_t openResourceFileAtPath(const char* path, OpenAccess access, int forcedIn
     delete file;
     setResError(err != noErr ? err : static_cast<OSErr>(fnfErr));
     return -1;
+  }
+  // The same file under another spelling of its path ("..", another case
+  // on a disk that ignores case, a link) is the file already open.
+  file->identity = resourceFileIdentity(refNum);
+  for (ResourceFile* f = state.newest; f != nullptr && file->identity != 0; f = f->next) {
+    if (f->inContainer || f->identity != file->identity) continue;
+    TBX_FHClose(refNum);
+    delete file;
+    return openAgain(f, access);
   }
   file->refNum = refNum;
   const FileControlBlock* block = fileControlBlock(refNum);

@@ -34,6 +34,8 @@ struct ResourceFile {
   uint16_t attributes;
   uint32_t dataEnd;    // after the last resource data (fork-relative)
   uint32_t dataLimit;  // fork length minus map length
+  bool leftWaste;      // writes of this session left bytes nothing refers to
+  uint64_t identity;   // volume and file index: the file whatever its path
   uint64_t forkLength;
   ForkHeader fork;
   uint32_t forkBase;      // where the fork starts in its file (container)
@@ -84,6 +86,14 @@ Handle resourceHandleFor(ResourceFile& file, ResourceEntry& entry, ResType type,
 // back, one that existed before is kept empty.
 OSErr loadEntryData(ResourceFile& file, ResourceEntry& entry, ResType type, bool handleIsNew);
 
+// The length stored before an entry's data, checked against the file:
+// mapReadErr when it runs past it, ioErr when it cannot be read.
+OSErr storedDataLength(const ResourceFile& file, const ResourceEntry& entry, uint32_t* length);
+
+// The decompressed length a compressed entry's header gives; CantDecompress
+// when the header is damaged.
+OSErr decompressedLength(const ResourceFile& file, const ResourceEntry& entry, uint32_t* length);
+
 // Gives back a resource handle the map owns (its bit cleared first).
 void disposeResourceHandle(Handle h);
 
@@ -98,6 +108,9 @@ int16_t openResourceFileAtPath(const char* path, OpenAccess access, int forcedIn
 // Opens a fork inside the container file (TBX_SystemValue selector 8) as a
 // read-only resource file at `forkBase`, under the container's number.
 int16_t openResourceFileInContainer(int16_t containerRefNum, uint32_t forkBase, int index);
+
+// The volume and file index of an open file, or 0 when the host cannot say.
+uint64_t resourceFileIdentity(int16_t refNum);
 
 // Releases every resource of `file`, frees its map and record and closes
 // its file handle (never the container's). No writing.

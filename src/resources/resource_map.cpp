@@ -70,11 +70,13 @@ OSErr parseResourceMap(const unsigned char* bytes, uint32_t length, ResourceMap*
       for (uint32_t r = 0; r < type.count; ++r) {
         const unsigned char* e = bytes + start + kReferenceEntrySize * r;
         auto entryOffset = static_cast<uint32_t>(start + kReferenceEntrySize * r);
-        ResourceEntry entry;
+        ResourceEntry entry = {};
         entry.id = static_cast<int16_t>(get16(e));
         entry.nameOffset = static_cast<int16_t>(get16(e + 2));
         uint32_t attributesAndOffset = get32(e + 4);
-        entry.attributes = static_cast<uint8_t>((attributesAndOffset >> 24) & ~kMemoryOnlyAttributes);
+        auto stored = static_cast<uint8_t>(attributesAndOffset >> 24);
+        entry.attributes = static_cast<uint8_t>(stored & ~kMemoryOnlyAttributes);
+        entry.compressed = (stored & kResCompressedOnDisk) != 0;
         entry.dataOffset = attributesAndOffset & kMaxDataOffset;
         entry.handle = nullptr;
         entry.onDisk = true;

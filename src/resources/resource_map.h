@@ -50,7 +50,9 @@ constexpr uint32_t kTypeEntrySize = 8;
 constexpr uint32_t kReferenceEntrySize = 12;
 constexpr uint32_t kMaxDataOffset = 0xFFFFFF;
 
-// Entry attribute bits. kResRemoved and kResShrunk live only in memory.
+// Entry attribute bits. kResRemoved and kResShrunk live only in memory; on
+// disk bit 0 marks compressed data (kResCompressedOnDisk), kept apart in
+// ResourceEntry::compressed.
 enum : uint8_t {
   kResRemoved = 0x01,
   kResChanged = 0x02,
@@ -62,6 +64,7 @@ enum : uint8_t {
   kResShrunk = 0x80,
 };
 constexpr uint8_t kMemoryOnlyAttributes = kResRemoved | kResShrunk;
+constexpr uint8_t kResCompressedOnDisk = 0x01;
 
 struct ForkHeader {
   uint32_t dataOffset;
@@ -82,6 +85,8 @@ struct ResourceEntry {
   int16_t nameOffset;  // from the start of the name list; -1: no name
   uint8_t attributes;
   bool onDisk;          // the file holds data for it at dataOffset
+  bool compressed;      // what the file holds is compressed (bit 0 on disk)
+  bool leftUnconverted; // loaded data did not fit its type's layout
   uint32_t dataOffset;  // from the start of the data section (24 bits)
   Handle handle;        // nil until the resource is first asked for
 };

@@ -2,12 +2,24 @@
  * Writing resource data and maps, and the update of a whole file
  * (WriteResource, UpdateResFile, the write-back of CloseResFile).
  *
- * A file is updated in place when nothing needs compacting: changed data
- * goes to its old place or the data end, then the map follows the data.
+ * The invariant: at every moment the file on disk is the old file or the
+ * new one, as far as its header points. New bytes only ever go past the end
+ * of everything the header on disk and the map in memory refer to (the safe
+ * end); an update in place writes changed data there, then the new map
+ * after it, makes both durable, and only then writes the header that points
+ * at them. Until the header is written the old map, and every byte it
+ * refers to, is untouched:
+ *
+ *   before   | header | data ...        | old map |
+ *   writing  | header | data ...        | old map | new data | new map |
+ *   after    | header'| data ... (old map now unused)          | new map |
+ *
  * Compaction never writes over the original: the live resources are copied
  * into a fresh file, which is flushed and closed, and only then replaces
- * the original (MoveFileExA). A failure at any step leaves the original as
- * it was and the map in memory unchanged, so a later update tries again.
+ * the original (MoveFileExA, written through). A failure at any step leaves
+ * the original as it was and the map in memory still to be written, so a
+ * later update tries again. Closing compacts whenever it writes, so that
+ * the space left by updates in place is given back.
  */
 #include "resources/resource_writer.h"
 
@@ -28,6 +40,7 @@ namespace {
 
 constexpr uint32_t kCopyBufferSize = 0x7000;
 constexpr uint32_t kMaxMapOffset = 0x7FFF;  // 16-bit offsets are read signed
+constexpr uint64_t kMaxFileLength = 0x7FFFFFFF;
 
 const Ptr kSizeZeroMasterPointer = reinterpret_cast<Ptr>(static_cast<uintptr_t>(0xFFFF));
 
@@ -41,9 +54,24 @@ void put32(unsigned char* p, uint32_t v) {
 }
 
 bool writeAt(int16_t refNum, uint64_t position, const void* data, uint32_t count) {
-  if (position + count > 0x7FFFFFFF) return false;
+  if (position + count > kMaxFileLength) return false;
   if (TBX_FHLSeek(refNum, static_cast<SInt32>(position), 0) != static_cast<SInt32>(position)) return false;
   return count == 0 || TBX_FHWrite(refNum, data, static_cast<SInt32>(count)) == static_cast<SInt32>(count);
+}
+
+// Makes what was written to `refNum` durable; false when the host cannot.
+bool flush(int16_t refNum) {
+  HANDLE host = TBX_FHMap(refNum);
+  return host != INVALID_HANDLE_VALUE && host != nullptr && FlushFileBuffers(host) != FALSE;
+}
+
+// The error of a failed write: a full disk, a file that may not be
+// written, or any other failure.
+OSErr writeError(int16_t refNum) {
+  DWORD host = GetLastError();
+  if (host == ERROR_DISK_FULL || host == ERROR_HANDLE_DISK_FULL) return dskFulErr;
+  int32_t attributes = TBX_FHGetAttr(refNum);
+  return attributes >= 0 && (attributes & 1) ? static_cast<OSErr>(wrPermErr) : static_cast<OSErr>(ioErr);
 }
 
 // The data of a handle with data, or nothing: empty handles are written as
@@ -54,24 +82,21 @@ uint32_t dataSize(Handle h) {
   return size > 0 ? static_cast<uint32_t>(size) : 0;
 }
 
-// Writes a length and the handle's data at `position`, converted to file
-// order for the write and back to host order after it.
-bool writeRecord(int16_t refNum, uint64_t position, Handle h, uint32_t size, ResType type, int16_t id,
+// Writes a length and the entry's data at `position`, converted to file
+// order for the write and back to host order after it. Data that was left
+// unconverted when it was loaded is written as it is.
+bool writeRecord(int16_t refNum, uint64_t position, const ResourceEntry& entry, uint32_t size, ResType type,
                  void* swapProc) {
   unsigned char length[4];
   put32(length, size);
   if (!writeAt(refNum, position, length, 4)) return false;
   if (size == 0) return true;
-  auto* data = reinterpret_cast<unsigned char*>(*h);
-  swapResourceData(SwapDirection::kToFile, type, id, size, data, swapProc);
+  auto* data = reinterpret_cast<unsigned char*>(*entry.handle);
+  if (entry.leftUnconverted) return writeAt(refNum, position + 4, data, size);
+  swapResourceData(SwapDirection::kToFile, type, entry.id, size, data, swapProc);
   bool written = writeAt(refNum, position + 4, data, size);
-  swapResourceData(SwapDirection::kToHost, type, id, size, data, swapProc);
+  swapResourceData(SwapDirection::kToHost, type, entry.id, size, data, swapProc);
   return written;
-}
-
-OSErr writeError(const ResourceFile& file) {
-  int32_t attributes = TBX_FHGetAttr(file.refNum);
-  return attributes >= 0 && (attributes & 1) ? static_cast<OSErr>(wrPermErr) : static_cast<OSErr>(ioErr);
 }
 
 // The stored length of an entry on disk, or false when it lies outside.
@@ -91,14 +116,29 @@ bool anyMarked(const ResourceMap& map, uint8_t marks) {
 
 bool isLive(const ResourceEntry& e) { return !(e.attributes & kResRemoved); }
 
-// A changed entry whose data must be written: a handle with data, or an
-// empty one that has never had data on disk (written with length 0).
+// A live entry whose data must be written: a changed handle with data, an
+// entry the file holds no data for yet (with its handle's data, or empty
+// when it has none, so that it never points at another resource's data),
+// or a changed handle emptied to size 0.
 enum class Pending { kNothing, kData, kEmpty };
 Pending pendingWrite(const ResourceEntry& e) {
-  if (!isLive(e) || !(e.attributes & kResChanged) || e.handle == nullptr) return Pending::kNothing;
-  if (handleHasData(e.handle)) return Pending::kData;
-  if (!e.onDisk || *e.handle == kSizeZeroMasterPointer) return Pending::kEmpty;
+  if (!isLive(e)) return Pending::kNothing;
+  bool hasData = e.handle != nullptr && handleHasData(e.handle);
+  if (!e.onDisk) return hasData ? Pending::kData : Pending::kEmpty;
+  if (!(e.attributes & kResChanged) || e.handle == nullptr) return Pending::kNothing;
+  if (hasData) return Pending::kData;
+  if (*e.handle == kSizeZeroMasterPointer) return Pending::kEmpty;
   return Pending::kNothing;  // purged: its data on disk stays
+}
+
+uint32_t pendingSize(const ResourceEntry& e) {
+  return pendingWrite(e) == Pending::kData ? dataSize(e.handle) : 0;
+}
+
+// Where new bytes may go: past everything the header on disk and the map
+// in memory refer to.
+uint64_t safeEnd(const ResourceFile& file) {
+  return std::max<uint64_t>(file.dataEnd, uint64_t{file.fork.mapOffset} + file.fork.mapLength);
 }
 
 void fillHeader(unsigned char* header, const unsigned char* oldHeader, uint32_t dataLength, uint32_t mapLength) {
@@ -109,36 +149,19 @@ void fillHeader(unsigned char* header, const unsigned char* oldHeader, uint32_t 
   put32(header + 12, mapLength);
 }
 
-// Writes the header and map for a data section of `dataLength` bytes.
-OSErr writeHeaderAndMap(int16_t refNum, const ResourceFile& file, const uint32_t* offsets, uint32_t dataLength,
-                        uint32_t* mapLengthOut) {
-  unsigned char header[kForkHeaderSize];
+// The header and map for a data section of `dataLength` bytes.
+OSErr buildHeaderAndMap(const ResourceFile& file, const uint32_t* offsets, uint32_t dataLength,
+                        unsigned char* header, PodArray<unsigned char>* map) {
   fillHeader(header, file.header, dataLength, 0);
-  PodArray<unsigned char> map;
-  OSErr err = buildMapBytes(file.map, header, offsets, &map);
+  OSErr err = buildMapBytes(file.map, header, offsets, map);
   if (err != noErr) return err;
-  fillHeader(header, file.header, dataLength, map.size());
-  std::memcpy(map.data(), header, 16);
-  if (!writeAt(refNum, kForkHeaderSize + uint64_t{dataLength}, map.data(), map.size())) return ioErr;
-  if (!writeAt(refNum, 0, header, kForkHeaderSize)) return ioErr;
-  *mapLengthOut = map.size();
+  fillHeader(header, file.header, dataLength, map->size());
+  std::memcpy(map->data(), header, 16);
   return noErr;
 }
 
-void flush(int16_t refNum) {
-  HANDLE host = TBX_FHMap(refNum);
-  if (host != INVALID_HANDLE_VALUE && host != nullptr) FlushFileBuffers(host);
-}
-
-void truncateAt(int16_t refNum, uint64_t length) {
-  HANDLE host = TBX_FHMap(refNum);
-  if (host == INVALID_HANDLE_VALUE || host == nullptr) return;
-  if (SetFilePointer(host, static_cast<LONG>(length), nullptr, FILE_BEGIN) != static_cast<DWORD>(length)) return;
-  SetEndOfFile(host);
-}
-
-// After a successful write of the whole file: the header values, the data
-// end and limit as the file now holds them.
+// After the header of a complete file is on disk: the header values, the
+// data end and limit as the file now holds them.
 void noteWritten(ResourceFile& file, uint32_t dataLength, uint32_t mapLength) {
   unsigned char header[kForkHeaderSize];
   fillHeader(header, file.header, dataLength, mapLength);
@@ -150,6 +173,29 @@ void noteWritten(ResourceFile& file, uint32_t dataLength, uint32_t mapLength) {
   file.mapChanged = false;
 }
 
+// Writes one pending entry at the safe end. The limits were checked.
+OSErr appendEntry(ResourceFile& file, ResourceEntry& entry, ResType type) {
+  uint32_t size = pendingSize(entry);
+  uint64_t position = safeEnd(file);
+  if (position - kForkHeaderSize > kMaxDataOffset || position + 4 + size > kMaxFileLength) return addResFailed;
+  uint32_t stored = 0;
+  bool hadData = entry.onDisk && storedLength(file, entry, &stored);
+  if (!writeRecord(file.refNum, position, entry, size, type, file.swapProc)) return writeError(file.refNum);
+  // Its old data, and the old map when the data went past it, are left
+  // behind. Data that shrank is compacted at the next update.
+  if (hadData && size < stored) entry.attributes |= kResShrunk;
+  if (entry.onDisk || position > file.dataEnd) file.leftWaste = true;
+  file.dataEnd = static_cast<uint32_t>(position + 4 + size);
+  if (file.dataLimit < file.dataEnd) file.dataLimit = file.dataEnd;
+  if (file.forkLength < file.dataEnd) file.forkLength = file.dataEnd;
+  file.mapChanged = true;  // the map must say where the data now lies
+  entry.dataOffset = static_cast<uint32_t>(position - kForkHeaderSize);
+  entry.onDisk = true;
+  entry.compressed = false;  // written as the application sees it
+  entry.attributes &= static_cast<uint8_t>(~kResChanged);
+  return noErr;
+}
+
 // ---- In place ---------------------------------------------------------------
 
 OSErr updateInPlace(ResourceFile& file) {
@@ -157,18 +203,35 @@ OSErr updateInPlace(ResourceFile& file) {
     for (uint32_t e = t.first; e < t.first + t.count; ++e) {
       ResourceEntry& entry = file.map.entries[e];
       if (pendingWrite(entry) == Pending::kNothing) continue;
-      OSErr err = writeEntryData(file, entry, t.type);
+      OSErr err = appendEntry(file, entry, t.type);
       if (err != noErr) return err;
     }
   }
-  uint32_t dataLength = file.dataEnd - kForkHeaderSize;
-  uint32_t mapLength = 0;
-  OSErr err = writeHeaderAndMap(file.refNum, file, nullptr, dataLength, &mapLength);
+  uint64_t mapAt = safeEnd(file);
+  if (mapAt - kForkHeaderSize > 0xFFFFFFFFu) return addResFailed;
+  auto dataLength = static_cast<uint32_t>(mapAt - kForkHeaderSize);
+  unsigned char header[kForkHeaderSize];
+  PodArray<unsigned char> map;
+  OSErr err = buildHeaderAndMap(file, nullptr, dataLength, header, &map);
   if (err != noErr) return err;
-  truncateAt(file.refNum, uint64_t{file.dataEnd} + mapLength);
-  flush(file.refNum);
-  noteWritten(file, dataLength, mapLength);
-  return noErr;
+  // The new map and data are durable before the header points at them.
+  if (!writeAt(file.refNum, mapAt, map.data(), map.size())) return writeError(file.refNum);
+  // From here the header on disk may point at this map (a header write can
+  // fail after its first bytes arrived): nothing is written over it again.
+  file.leftWaste = true;
+  file.dataEnd = static_cast<uint32_t>(mapAt + map.size());
+  if (file.forkLength < file.dataEnd) file.forkLength = file.dataEnd;
+  if (!flush(file.refNum)) return ioErr;
+  if (!writeAt(file.refNum, 0, header, kForkHeaderSize)) return writeError(file.refNum);
+  bool durable = flush(file.refNum);
+  noteWritten(file, dataLength, map.size());
+  // Bytes past the new map are unused; a failure to cut them off harms nothing.
+  HANDLE host = TBX_FHMap(file.refNum);
+  if (host != INVALID_HANDLE_VALUE && host != nullptr &&
+      SetFilePointer(host, static_cast<LONG>(file.forkLength), nullptr, FILE_BEGIN) ==
+          static_cast<DWORD>(file.forkLength))
+    SetEndOfFile(host);
+  return durable ? static_cast<OSErr>(noErr) : static_cast<OSErr>(ioErr);
 }
 
 // ---- Compaction -------------------------------------------------------------
@@ -193,27 +256,23 @@ struct Compaction {
   ResourceFile& file;
   int16_t target = -1;
   char targetPath[300] = {};
-  unsigned char* buffer = nullptr;
+  Ptr buffer = nullptr;
   PodArray<uint32_t> order;    // entry indices in the order they are copied
   PodArray<uint32_t> offsets;  // new data offset of each entry
 
   explicit Compaction(ResourceFile& f) : file(f) {}
   ~Compaction() {
-    std::free(buffer);
-    if (target >= 0) {
-      TBX_FHClose(target);
-      DeleteFileA(targetPath);
-    }
+    if (buffer != nullptr) DisposePtr(buffer);
+    if (target >= 0) TBX_FHClose(target);
+    if (targetPath[0] != 0) DeleteFileA(targetPath);
   }
 
-  OSErr copyStored(const ResourceEntry& entry, uint64_t to) {
-    uint32_t length;
-    if (!storedLength(file, entry, &length)) return mapReadErr;
+  OSErr copyStored(const ResourceEntry& entry, uint64_t to, uint32_t length) {
     uint64_t from = uint64_t{kForkHeaderSize} + entry.dataOffset;
     for (uint64_t done = 0; done < uint64_t{length} + 4;) {
       auto piece = static_cast<uint32_t>(std::min<uint64_t>(kCopyBufferSize, uint64_t{length} + 4 - done));
       if (!readFork(file, from + done, buffer, piece)) return ioErr;
-      if (!writeAt(target, to + done, buffer, piece)) return ioErr;
+      if (!writeAt(target, to + done, buffer, piece)) return writeError(target);
       done += piece;
     }
     return noErr;
@@ -225,22 +284,23 @@ struct Compaction {
       const ResourceEntry& entry = file.map.entries[e];
       if (position - kForkHeaderSize > kMaxDataOffset) return addResFailed;
       offsets[e] = static_cast<uint32_t>(position - kForkHeaderSize);
-      Pending pending = pendingWrite(entry);
       uint64_t length;
-      if (pending == Pending::kNothing && entry.onDisk) {
-        OSErr err = copyStored(entry, position);
-        if (err != noErr) return err;
+      if (pendingWrite(entry) == Pending::kNothing) {
+        // Copied as stored: compressed data stays compressed.
         uint32_t stored = 0;
-        storedLength(file, entry, &stored);
+        if (!storedLength(file, entry, &stored)) return mapReadErr;
+        OSErr err = copyStored(entry, position, stored);
+        if (err != noErr) return err;
         length = stored;
       } else {
-        uint32_t size = pending == Pending::kData ? dataSize(entry.handle) : 0;
-        if (!writeRecord(target, position, entry.handle, size, file.map.typeOf(entry), entry.id, file.swapProc))
-          return ioErr;
+        uint32_t size = pendingSize(entry);
+        if (position + 4 + size > kMaxFileLength) return addResFailed;
+        if (!writeRecord(target, position, entry, size, file.map.typeOf(entry), file.swapProc))
+          return writeError(target);
         length = size;
       }
       position += 4 + length;
-      if (position > 0x7FFFFFFF) return addResFailed;
+      if (position > kMaxFileLength) return addResFailed;
     }
     *dataLength = static_cast<uint32_t>(position - kForkHeaderSize);
     return noErr;
@@ -262,10 +322,29 @@ struct Compaction {
     });
     return true;
   }
+
+  // Writes the whole new file and closes it: complete and durable, or an
+  // error.
+  OSErr writeFile(uint32_t* dataLength, uint32_t* mapLength) {
+    OSErr err = writeData(dataLength);
+    if (err != noErr) return err;
+    unsigned char header[kForkHeaderSize];
+    PodArray<unsigned char> map;
+    err = buildHeaderAndMap(file, offsets.data(), *dataLength, header, &map);
+    if (err != noErr) return err;
+    if (!writeAt(target, kForkHeaderSize + uint64_t{*dataLength}, map.data(), map.size()) ||
+        !writeAt(target, 0, header, kForkHeaderSize))
+      return writeError(target);
+    *mapLength = map.size();
+    if (!flush(target)) return ioErr;
+    int16_t closing = target;
+    target = -1;
+    return TBX_FHClose(closing) == 0 ? static_cast<OSErr>(noErr) : static_cast<OSErr>(ioErr);
+  }
 };
 
 // Drops removed entries and types left without entries, and gives every
-// entry its new place: what the reopened file now holds.
+// entry its new place: what the new file now holds.
 void applyCompaction(ResourceMap& map, const PodArray<uint32_t>& offsets) {
   uint32_t kept = 0;
   uint32_t keptTypes = 0;
@@ -275,6 +354,7 @@ void applyCompaction(ResourceMap& map, const PodArray<uint32_t>& offsets) {
     for (uint32_t e = type.first; e < type.first + type.count; ++e) {
       ResourceEntry entry = map.entries[e];
       if (!isLive(entry)) continue;
+      if (pendingWrite(entry) != Pending::kNothing) entry.compressed = false;
       entry.dataOffset = offsets[e];
       entry.onDisk = true;
       entry.attributes &= static_cast<uint8_t>(~(kMemoryOnlyAttributes | kResChanged));
@@ -289,30 +369,36 @@ void applyCompaction(ResourceMap& map, const PodArray<uint32_t>& offsets) {
 
 OSErr compactFile(ResourceFile& file, UpdateMode mode) {
   Compaction job(file);
-  job.buffer = static_cast<unsigned char*>(std::malloc(kCopyBufferSize));
+  job.buffer = NewPtr(kCopyBufferSize);
   if (job.buffer == nullptr || !job.planOrder()) return memFullErr;
   if (!freshTemporaryPath(file.path, job.targetPath, sizeof job.targetPath)) return ioErr;
   job.target = TBX_FHCreate(job.targetPath, 0);
-  if (job.target < 0) return ioErr;
+  if (job.target < 0) {
+    job.targetPath[0] = 0;  // not ours to delete
+    return ioErr;
+  }
   uint32_t dataLength = 0;
-  OSErr err = job.writeData(&dataLength);
   uint32_t mapLength = 0;
-  if (err == noErr) err = writeHeaderAndMap(job.target, file, job.offsets.data(), dataLength, &mapLength);
+  OSErr err = job.writeFile(&dataLength, &mapLength);
   if (err != noErr) return err;
-  flush(job.target);
-  TBX_FHClose(job.target);
-  job.target = -1;
 
-  // The fresh file is complete: now it may take the original's place.
+  // The new file is complete and durable: now it may take the original's
+  // place. An open file cannot be replaced, so the original is closed first.
   int16_t refNum = file.refNum;
   TBX_FHClose(refNum);
-  bool replaced = MoveFileExA(job.targetPath, file.path, MOVEFILE_REPLACE_EXISTING) != FALSE;
-  if (!replaced) DeleteFileA(job.targetPath);
+  OSErr result = noErr;
+  bool replaced = MoveFileExA(job.targetPath, file.path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+  if (!replaced) {
+    result = ioErr;
+    // The rename may have happened with only its write-through failing.
+    replaced = GetFileAttributesA(job.targetPath) == INVALID_FILE_ATTRIBUTES;
+  }
   if (replaced) {
+    job.targetPath[0] = 0;
     applyCompaction(file.map, job.offsets);
     noteWritten(file, dataLength, mapLength);
+    file.leftWaste = false;
   }
-  OSErr result = replaced ? static_cast<OSErr>(noErr) : static_cast<OSErr>(ioErr);
   if (mode == UpdateMode::kClose) {
     file.handleClosed = true;
     return result;
@@ -327,6 +413,7 @@ OSErr compactFile(ResourceFile& file, UpdateMode mode) {
     file.handleClosed = true;
     return openErr != noErr ? openErr : static_cast<OSErr>(ioErr);
   }
+  file.identity = resourceFileIdentity(refNum);
   return result;
 }
 
@@ -381,7 +468,9 @@ OSErr buildMapBytes(const ResourceMap& map, const unsigned char headerBytes[16],
         std::memcpy(names + nameOffset, name, name[0] + 1u);
         nameOffset += name[0] + 1u;
       }
-      uint8_t attributes = entry.attributes & static_cast<uint8_t>(~(kMemoryOnlyAttributes | kResChanged));
+      auto attributes = static_cast<uint8_t>(entry.attributes & ~(kMemoryOnlyAttributes | kResChanged));
+      // Data still stored compressed keeps its mark; new data is written plain.
+      if (entry.compressed && pendingWrite(entry) == Pending::kNothing) attributes |= kResCompressedOnDisk;
       put32(reference + 4, uint32_t{attributes} << 24 | offset);
       put32(reference + 8, 0);  // handles mean nothing on disk
       reference += kReferenceEntrySize;
@@ -396,58 +485,43 @@ OSErr buildMapBytes(const ResourceMap& map, const unsigned char headerBytes[16],
   return noErr;
 }
 
-OSErr writeEntryData(ResourceFile& file, ResourceEntry& entry, ResType type) {
-  if (file.attributes & kFileReadOnly || file.inContainer) return mapReadErr;
-  if (pendingWrite(entry) == Pending::kNothing) return noErr;
-  uint32_t size = dataSize(entry.handle);
-  uint64_t position = file.dataEnd;
-  bool reuse = false;
-  uint32_t stored = 0;
-  if (entry.onDisk && storedLength(file, entry, &stored) && stored >= size) {
-    position = uint64_t{kForkHeaderSize} + entry.dataOffset;
-    reuse = true;
+// The one set of limits of every writing path, checked before anything is
+// written: each resource written at the safe end starts at a 24-bit data
+// offset, the file stays below 2 GB, and the map's 16-bit fields hold.
+OSErr checkLimits(const ResourceFile& file) {
+  uint64_t position = safeEnd(file);
+  for (const ResourceEntry& e : file.map.entries) {
+    if (pendingWrite(e) == Pending::kNothing) continue;
+    if (position - kForkHeaderSize > kMaxDataOffset) return addResFailed;
+    position += 4 + uint64_t{pendingSize(e)};
+    if (position > kMaxFileLength) return addResFailed;
   }
-  if (position - kForkHeaderSize > kMaxDataOffset || position + 4 + size > 0x7FFFFFFF) return addResFailed;
-  if (!writeRecord(file.refNum, position, entry.handle, size, type, entry.id, file.swapProc)) return writeError(file);
-  if (reuse && size < stored) entry.attributes |= kResShrunk;
-  if (!reuse) {
-    file.dataEnd = static_cast<uint32_t>(position + 4 + size);
-    if (file.dataLimit < file.dataEnd) file.dataLimit = file.dataEnd;
-    if (file.forkLength < file.dataEnd) file.forkLength = file.dataEnd;
-    // The data now lies where the map was: the map must be written again.
-    file.mapChanged = true;
-  }
-  entry.dataOffset = static_cast<uint32_t>(position - kForkHeaderSize);
-  entry.onDisk = true;
-  entry.attributes &= static_cast<uint8_t>(~kResChanged);
-  return noErr;
-}
-
-// Whether the map and data of the live entries fit the file's fields, so
-// that an update that cannot succeed writes nothing at all.
-OSErr checkFits(const ResourceFile& file) {
-  uint64_t projected = file.dataEnd;
-  for (const ResourceEntry& e : file.map.entries)
-    if (pendingWrite(e) != Pending::kNothing) projected += 4 + uint64_t{dataSize(e.handle)};
-  if (projected - kForkHeaderSize > kMaxDataOffset) return addResFailed;
   PodArray<unsigned char> scratch;
   const unsigned char header[16] = {};
   PodArray<uint32_t> zeros;
   if (!zeros.resize(file.map.entries.size())) return memFullErr;
-  return buildMapBytes(file.map, header, zeros.data(), &scratch);
+  OSErr err = buildMapBytes(file.map, header, zeros.data(), &scratch);
+  if (err != noErr) return err;
+  return position + scratch.size() > kMaxFileLength ? static_cast<OSErr>(addResFailed) : static_cast<OSErr>(noErr);
+}
+
+OSErr writeEntryData(ResourceFile& file, ResourceEntry& entry, ResType type) {
+  if (file.attributes & kFileReadOnly || file.inContainer) return mapReadErr;
+  if (pendingWrite(entry) == Pending::kNothing) return noErr;
+  if (OSErr err = checkLimits(file); err != noErr) return err;
+  return appendEntry(file, entry, type);
 }
 
 OSErr updateResourceFile(ResourceFile& file, UpdateMode mode) {
-  bool trailing = mode == UpdateMode::kClose && file.dataEnd < file.dataLimit;
   bool compactAsked = (file.attributes & kFileCompactOnUpdate) != 0;
-  if (!file.mapChanged && !compactAsked && !trailing) return noErr;
+  if (!file.mapChanged && !compactAsked) return noErr;
   if (file.attributes & kFileReadOnly || file.inContainer) return mapReadErr;
-  if (OSErr err = checkFits(file); err != noErr) return err;
-  bool compact = trailing || compactAsked || anyMarked(file.map, kMemoryOnlyAttributes);
+  if (OSErr err = checkLimits(file); err != noErr) return err;
+  bool compact = compactAsked || anyMarked(file.map, kMemoryOnlyAttributes) ||
+                 (mode == UpdateMode::kClose && (file.leftWaste || file.mapChanged));
   if (!compact) {
     OSErr err = updateInPlace(file);
-    if (err != noErr) return err;
-    if (!anyMarked(file.map, kResShrunk)) return noErr;
+    if (err != noErr || !anyMarked(file.map, kResShrunk)) return err;
   }
   return compactFile(file, mode);
 }

@@ -174,4 +174,27 @@ TEST_F(FileNames, ExchangeRefusalsLeaveFilesInPlace) {
   EXPECT_EQ(drive.read("d/Solo.aaa"), "in the way");
 }
 
+// The temporary name is the first name's with its extension replaced: names
+// that already have that extension, or whose partner has, still exchange.
+TEST_F(FileNames, ExchangeWorksForEveryName) {
+  const struct {
+    const char* first;
+    const char* second;
+  } cases[] = {
+      {"Notes.aaa", "Other"}, {"Other", "Notes.aaa"}, {"A.txt", "A.aaa"}, {"B.aaa", "B.aab"}, {"plain", "x.zzz"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " <-> " + c.second);
+    drive.write(std::string("d/") + c.first, "one");
+    drive.write(std::string("d/") + c.second, "two");
+    FSSpec s1 = spec(c.first);
+    FSSpec s2 = spec(c.second);
+    EXPECT_EQ(FSpExchangeFiles(&s1, &s2), noErr);
+    EXPECT_EQ(drive.read(std::string("d/") + c.first), "two");
+    EXPECT_EQ(drive.read(std::string("d/") + c.second), "one");
+    EXPECT_EQ(FSpDelete(&s1), noErr);
+    EXPECT_EQ(FSpDelete(&s2), noErr);
+  }
+}
+
 }  // namespace

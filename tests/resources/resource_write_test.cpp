@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -168,15 +169,19 @@ TEST_F(ResourceWriting, RemovingAndShrinkingCompactTheFile) {
   EXPECT_EQ(textOf(kept), keptText) << "loaded handles survive the compaction";
   EXPECT_EQ(filesInDirectory(), 1u) << "no temporary file is left";
 
-  // A smaller rewrite stays in place and marks the file for compaction.
+  // A smaller rewrite never goes over data the file on disk still refers
+  // to; it marks the file for compaction.
   Handle shrink = Get1Resource(fourCC("STR "), 131);
   ASSERT_NE(shrink, nullptr);
-  const size_t size = readBytes(local("compact.rsrc")).size();
+  const Bytes written = readBytes(local("compact.rsrc"));
+  const size_t size = written.size();
   SetHandleSize(shrink, 3);
   ChangedResource(shrink);
   WriteResource(shrink);
   EXPECT_EQ(ResError(), noErr);
-  EXPECT_EQ(readBytes(local("compact.rsrc")).size(), size) << "written over its old place";
+  const Bytes appended = readBytes(local("compact.rsrc"));
+  ASSERT_GT(appended.size(), size) << "written past the map";
+  EXPECT_TRUE(std::equal(written.begin(), written.end(), appended.begin())) << "nothing before it changed";
   UpdateResFile(ref);
   EXPECT_EQ(ResError(), noErr);
   EXPECT_LT(readBytes(local("compact.rsrc")).size(), size);
