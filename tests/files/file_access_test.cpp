@@ -1,7 +1,10 @@
 // Opening, reading, writing, positioning and lengths by reference number.
+#include <sys/stat.h>
+
 #include "files/directories.h"
 #include "files/file_handles.h"
 #include "files_fixture.h"
+#include "kernel/io_faults.h"
 #include "windows.h"
 
 namespace {
@@ -246,6 +249,16 @@ TEST_F(FileAccess, Lengths) {
   EXPECT_EQ(eof(ref), 5);
   EXPECT_EQ(mark(ref), 2);
   EXPECT_EQ(Allocate(9, &more), rfNumErr);
+  // Allocated space is real space: a disk that cannot give it says so.
+  more = 1 << 20;
+  EXPECT_EQ(Allocate(ref, &more), noErr);
+  struct stat st;
+  ASSERT_EQ(stat(drive.host("docs/Len").c_str(), &st), 0);
+  EXPECT_GE(st.st_blocks * 512, 1 << 20) << "reserved, not a hole";
+  win::injectIoFailure(1, win::IoFaultPersistence::kOnce, ERROR_DISK_FULL);
+  EXPECT_EQ(Allocate(ref, &more), dskFulErr);
+  win::clearIoFailure();
+  EXPECT_EQ(eof(ref), 5 + (1 << 20)) << "the length is unchanged";
 }
 
 TEST_F(FileAccess, FCBInfoAndVolume) {

@@ -10,15 +10,24 @@ namespace {
 
 class FixtureFiles : public FilesTest {
  protected:
+  // The outside files are used through read-only copies of our own: the
+  // test tries to change them, and the originals may be writable.
   void SetUp() override {
-    setenv("TBX_DRIVES", ("T=" + drive.root() + ";F=" TBX_FIXTURES_DIR "/rsrc").c_str(), 1);
+    for (const char* name : kNames) {
+      drive.write(std::string("outside/") + name, original(name));
+      drive.makeReadOnly(std::string("outside/") + name);
+    }
+    setenv("TBX_DRIVES", ("T=" + drive.root() + ";F=" + drive.host("outside")).c_str(), 1);
     win::reloadDriveTable();
     FilesTest::SetUp();
   }
-  static std::string raw(const char* name) {
+  static std::string original(const char* name) {
     std::ifstream in(std::string(TBX_FIXTURES_DIR "/rsrc/") + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
+  std::string raw(const char* name) const { return drive.read(std::string("outside/") + name); }
+
+  static constexpr const char* kNames[] = {"Finder Help.rsrc", "testfile.rsrc"};
 };
 
 TEST_F(FixtureFiles, ReadOnlyFilesOpenAndRefuseChanges) {
@@ -29,6 +38,7 @@ TEST_F(FixtureFiles, ReadOnlyFilesOpenAndRefuseChanges) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.macName);
     std::string expected = raw(c.hostName);
+    EXPECT_EQ(expected, original(c.hostName));
     ASSERT_FALSE(expected.empty());
     SInt16 ref = 0;
     ASSERT_EQ(FSOpen(P(c.macName), 0, &ref), noErr);

@@ -2,7 +2,10 @@
 // attribute, deleting and moving as Windows allows them, handle checks.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "files/temp_drive.h"
+#include "kernel/io_faults.h"
 #include "windows.h"
 
 namespace {
@@ -141,6 +144,118 @@ TEST_F(FileIO, MoveNeverReplaces) {
   EXPECT_TRUE(DeleteFileA("T:\\sub\\moved"));
   EXPECT_TRUE(RemoveDirectoryA("T:\\SUB"));
   EXPECT_FALSE(drive.exists("sub"));
+}
+
+// Replacing moves refuse what Windows refuses: an open or read-only
+// target, an open source, a directory either way.
+TEST_F(FileIO, ReplacingMoves) {
+  const DWORD replace = MOVEFILE_REPLACE_EXISTING;
+  const DWORD through = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+  struct Case {
+    const char* name;
+    const char* held;  // a file kept open during the move, or null
+    bool readOnlyTarget;
+    DWORD flags;
+    DWORD error;  // 0: the move succeeds
+  } cases[] = {
+      {"replaces a closed target", nullptr, false, replace, 0},
+      {"written through", nullptr, false, through, 0},
+      {"open target", "T:\\to", false, replace, ERROR_SHARING_VIOLATION},
+      {"open source", "T:\\from", false, replace, ERROR_SHARING_VIOLATION},
+      {"read-only target", nullptr, true, replace, ERROR_ACCESS_DENIED},
+      {"to a new name", nullptr, false, through, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    drive.write("from", "new");
+    bool newName = std::string(c.name) == "to a new name";
+    if (!newName) drive.write("to", "old");
+    if (c.readOnlyTarget) drive.makeReadOnly("to");
+    HANDLE held = c.held != nullptr ? open(c.held, R, SR | SW) : INVALID_HANDLE_VALUE;
+    BOOL moved = MoveFileExA("T:\\from", "T:\\to", c.flags);
+    DWORD error = GetLastError();
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+    EXPECT_EQ(moved != FALSE, c.error == 0);
+    if (c.error != 0) {
+      EXPECT_EQ(error, c.error);
+      EXPECT_EQ(drive.read("from"), "new");
+      EXPECT_EQ(drive.read("to"), "old");
+    } else {
+      EXPECT_FALSE(drive.exists("from"));
+      EXPECT_EQ(drive.read("to"), "new");
+    }
+    chmod(drive.host("to").c_str(), 0644);
+    DeleteFileA("T:\\from");
+    DeleteFileA("T:\\to");
+  }
+  EXPECT_TRUE(CreateDirectoryA("T:\\dir", nullptr));
+  drive.write("file", "f");
+  EXPECT_FALSE(MoveFileExA("T:\\file", "T:\\dir", MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_ACCESS_DENIED});
+}
+
+// The same file reached by two paths has one identity; another file has
+// another.
+TEST_F(FileIO, FileIdentity) {
+  drive.write("one", "1");
+  drive.write("two", "2");
+  ASSERT_EQ(symlink(drive.host("one").c_str(), drive.host("link").c_str()), 0);
+  auto identity = [&](const char* path) {
+    HANDLE h = open(path, R, SR | SW);
+    EXPECT_NE(h, INVALID_HANDLE_VALUE) << path;
+    BY_HANDLE_FILE_INFORMATION information = {};
+    EXPECT_TRUE(GetFileInformationByHandle(h, &information));
+    CloseHandle(h);
+    return std::to_string(information.dwVolumeSerialNumber) + "/" + std::to_string(information.nFileIndexHigh) + "/" +
+           std::to_string(information.nFileIndexLow);
+  };
+  EXPECT_EQ(identity("T:\\one"), identity("T:\\ONE"));
+  EXPECT_EQ(identity("T:\\one"), identity("T:\\link"));
+  EXPECT_NE(identity("T:\\one"), identity("T:\\two"));
+}
+
+// Growing a file reserves its space on the disk (no hole), as Windows does.
+TEST_F(FileIO, GrowingReservesSpace) {
+  HANDLE h = open("T:\\grown", RW, 0, CREATE_NEW);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  const LONG size = 1 << 20;
+  ASSERT_EQ(SetFilePointer(h, size, nullptr, FILE_BEGIN), static_cast<DWORD>(size));
+  ASSERT_TRUE(SetEndOfFile(h));
+  struct stat st;
+  ASSERT_EQ(stat(drive.host("grown").c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, size);
+  EXPECT_GE(st.st_blocks * 512, size) << "the space is allocated, not a hole";
+  CloseHandle(h);
+}
+
+// The failure hook fails the nth write, flush, close or rename, once or for
+// good; a failed write puts half its bytes on disk.
+TEST_F(FileIO, FailureHook) {
+  HANDLE h = open("T:\\hooked", RW, 0, CREATE_NEW);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  win::injectIoFailure(2);
+  EXPECT_TRUE(WriteFile(h, "abcd", 4, &written, nullptr));
+  EXPECT_EQ(written, 4u);
+  EXPECT_TRUE(WriteFile(h, "efgh", 4, &written, nullptr)) << "part of the bytes arrived";
+  EXPECT_EQ(written, 2u);
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_DISK_FULL});
+  EXPECT_TRUE(win::ioFailureFired());
+  EXPECT_TRUE(WriteFile(h, "ij", 2, &written, nullptr)) << "a failure once passes";
+  win::clearIoFailure();
+  EXPECT_EQ(drive.read("hooked"), "abcdefij");
+
+  win::injectIoFailure(1, win::IoFaultPersistence::kPersistent, ERROR_WRITE_FAULT);
+  EXPECT_FALSE(WriteFile(h, "x", 1, &written, nullptr));
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_WRITE_FAULT});
+  EXPECT_FALSE(FlushFileBuffers(h));
+  EXPECT_FALSE(SetEndOfFile(h));
+  EXPECT_FALSE(MoveFileExA("T:\\hooked", "T:\\moved", MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+  EXPECT_FALSE(CloseHandle(h)) << "the handle is closed all the same";
+  EXPECT_EQ(win::ioOperations(), 4u) << "a move refused for the open file counts nothing";
+  win::clearIoFailure();
+  EXPECT_EQ(drive.read("hooked"), "abcdefij");
+  EXPECT_TRUE(MoveFileExA("T:\\hooked", "T:\\moved", MOVEFILE_REPLACE_EXISTING));
 }
 
 TEST_F(FileIO, HandlesAndPositions) {
