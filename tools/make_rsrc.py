@@ -155,6 +155,11 @@ FIXTURES = {
     "loading.rsrc": lambda: fork(chain_resources()),
     "gap16.rsrc": lambda: fork([("TEXT", 1, None, 0, b"gap")], gap=16),
     "gap17.rsrc": lambda: fork([("TEXT", 1, None, 0, b"gap")], gap=17),
+    # A DITL whose count (257 items, big-endian) runs past its data: it is
+    # loaded unconverted. Read in host order the count says 2 items, which
+    # fit: written back it must stay exactly as stored.
+    "unconverted.rsrc": lambda: fork([("DITL", 128, None, 0,
+                                       w(0x0100) + (l(0) + rect(1, 2, 3, 4) + bytes([4, 0])) * 2)]),
     "typelist32.rsrc": lambda: fork([("TEXT", 1, "one", 0, b"first"), ("TEXT", 2, None, 0x20, b"second"),
                                      ("STR ", 7, None, 0, pstr("seven"))], type_list_offset=32),
 }

@@ -317,4 +317,134 @@ TEST_F(ResourceWriting, RenamingKeepsOtherNames) {
   EXPECT_EQ(Count1Resources(fourCC("STR ")), 4);
 }
 
+// A file opened for writing and closed unchanged is never rewritten,
+// whatever follows its map.
+TEST_F(ResourceWriting, UnchangedFilesAreNeverRewritten) {
+  Bytes original = readBytes(outsidePath("testfile.rsrc"));
+  original.insert(original.end(), {'t', 'r', 'a', 'i', 'l', 'i', 'n', 'g'});
+  writeBytes(local("trailing.rsrc"), original);
+  short ref = open(local("trailing.rsrc"));
+  ASSERT_GE(ref, 2);
+  ASSERT_NE(Get1Resource(fourCC("STR "), 128), nullptr);
+  CloseResFile(ref);
+  EXPECT_EQ(ResError(), noErr);
+  EXPECT_EQ(readBytes(local("trailing.rsrc")), original);
+}
+
+// One file under several spellings of its path is one open file: the same
+// reference number, and no update lost.
+TEST_F(ResourceWriting, OneFileUnderManyNames) {
+  std::filesystem::create_directory(local("sub"));
+  writeBytes(local("Same.rsrc"), readBytes(outsidePath("testfile.rsrc")));
+  ASSERT_EQ(symlink(local("Same.rsrc").c_str(), local("link.rsrc").c_str()), 0);
+  short ref = open(local("Same.rsrc"));
+  ASSERT_GE(ref, 2);
+  const char* spellings[] = {"sub/../Same.rsrc", "SAME.RSRC", "link.rsrc"};
+  for (const char* spelling : spellings) {
+    SCOPED_TRACE(spelling);
+    EXPECT_EQ(open(local(spelling)), ref);
+    AddResource(handleWith(spelling), fourCC("TEXT"), static_cast<short>(1000 + std::strlen(spelling)), nullptr);
+    EXPECT_EQ(ResError(), noErr);
+  }
+  CloseResFile(ref);
+  EXPECT_EQ(ResError(), noErr);
+  ref = open(local("Same.rsrc"));
+  EXPECT_EQ(Count1Resources(fourCC("TEXT")), 3) << "every addition kept";
+}
+
+// An added resource has no data on disk until it is written: releasing it
+// first, or asking its size, never reaches another resource's data.
+TEST_F(ResourceWriting, UnwrittenResourcesHaveNoDataOnDisk) {
+  short ref = openCopy(outsidePath("testfile.rsrc"), "added.rsrc");
+  Handle added = handleWith("twelve bytes");
+  AddResource(added, fourCC("TEXT"), 7, Pascal("added"));
+  EXPECT_EQ(SizeRsrc(added), 12);
+  ReleaseResource(added);
+  EXPECT_EQ(ResError(), noErr);
+  EXPECT_EQ(Get1Resource(fourCC("TEXT"), 7), nullptr) << "no other resource's data";
+  Handle empty = NewHandle(0);
+  AddResource(empty, fourCC("TEXT"), 8, nullptr);
+  EXPECT_EQ(SizeRsrc(empty), 0);
+  CloseResFile(ref);
+  ASSERT_EQ(ResError(), noErr);
+  ref = open(local("added.rsrc"));
+  Handle reread = Get1Resource(fourCC("TEXT"), 7);
+  ASSERT_NE(reread, nullptr) << "the entry stays, written empty";
+  EXPECT_EQ(GetHandleSize(reread), 0);
+  EXPECT_EQ(Count1Resources(fourCC("STR ")), 4);
+}
+
+// A stored length that runs past the file is damage, never a size.
+TEST_F(ResourceWriting, StoredLengthsPastTheFileAreRefused) {
+  Bytes fork = readBytes(outsidePath("testfile.rsrc"));
+  tbx::ForkHeader header = tbx::readForkHeader(fork.data());
+  tbx::ResourceMap map;
+  ASSERT_EQ(tbx::parseResourceMap(fork.data() + header.mapOffset, header.mapLength, &map, nullptr), noErr);
+  const tbx::ResourceEntry* entry = map.findById(fourCC("STR "), 128);
+  ASSERT_NE(entry, nullptr);
+  unsigned char* length = fork.data() + 256 + entry->dataOffset;
+  length[0] = 0x00;
+  length[1] = 0x10;  // a megabyte in a file of a few hundred bytes
+  writeBytes(local("long.rsrc"), fork);
+  open(local("long.rsrc"));
+  SetResLoad(false);
+  Handle h = Get1Resource(fourCC("STR "), 128);
+  SetResLoad(true);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(SizeRsrc(h), -1);
+  EXPECT_EQ(ResError(), mapReadErr);
+  LoadResourc(h);
+  EXPECT_EQ(ResError(), mapReadErr);
+  EXPECT_NE(Get1Resource(fourCC("STR "), 129), nullptr) << "the others still load";
+}
+
+// Data too short for its type is loaded unconverted and written back
+// unconverted: a load and a write are inverses.
+TEST_F(ResourceWriting, UnconvertedDataIsWrittenBackAsItWas) {
+  short ref = openCopy(ourPath("unconverted.rsrc"), "unconverted.rsrc");
+  const Bytes original = readBytes(local("unconverted.rsrc"));
+  Handle h = Get1Resource(fourCC("DITL"), 128);
+  ASSERT_NE(h, nullptr);
+  ChangedResource(h);
+  CloseResFile(ref);
+  ASSERT_EQ(ResError(), noErr);
+  const Bytes written = readBytes(local("unconverted.rsrc"));
+  tbx::ForkHeader a = tbx::readForkHeader(original.data());
+  tbx::ForkHeader b = tbx::readForkHeader(written.data());
+  ASSERT_EQ(a.dataLength, b.dataLength);
+  EXPECT_TRUE(std::equal(original.begin() + 256, original.begin() + 256 + a.dataLength, written.begin() + 256));
+}
+
+// One set of limits on every path: data starts at 24-bit offsets. What one
+// call accepts the update accepts; what it refuses leaves the file as it
+// was.
+TEST_F(ResourceWriting, OneSetOfLimits) {
+  short ref = openCopy(outsidePath("testfile.rsrc"), "limits.rsrc");
+  const Size big = 17 << 20;
+  Handle large = NewHandle(big);
+  ASSERT_NE(large, nullptr);
+  std::memset(*large, 'L', static_cast<size_t>(big));
+  AddResource(large, fourCC("TEXT"), 1, nullptr);
+  WriteResource(large);
+  EXPECT_EQ(ResError(), noErr) << "a large resource starts at a small offset";
+  const Bytes afterLarge = readBytes(local("limits.rsrc"));
+  Handle small = handleWith("past 16 MB");
+  AddResource(small, fourCC("TEXT"), 2, nullptr);
+  WriteResource(small);
+  EXPECT_EQ(ResError(), addResFailed) << "it would start past the 24-bit offsets";
+  EXPECT_EQ(readBytes(local("limits.rsrc")), afterLarge) << "nothing written";
+  UpdateResFile(ref);
+  EXPECT_EQ(ResError(), addResFailed);
+  RemoveResource(small);
+  DisposeHandle(small);
+  UpdateResFile(ref);
+  EXPECT_EQ(ResError(), noErr);
+  CloseResFile(ref);
+  ref = open(local("limits.rsrc"));
+  ASSERT_GE(ref, 2);
+  Handle reread = Get1Resource(fourCC("TEXT"), 1);
+  ASSERT_NE(reread, nullptr);
+  EXPECT_EQ(GetHandleSize(reread), big);
+}
+
 }  // namespace
