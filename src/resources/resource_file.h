@@ -35,6 +35,7 @@ struct ResourceFile {
   uint32_t dataEnd;    // after the last resource data (fork-relative)
   uint32_t dataLimit;  // fork length minus map length
   bool leftWaste;      // writes of this session left bytes nothing refers to
+  uint32_t wasted;     // how many: an update compacts once they are many
   uint64_t identity;   // volume and file index: the file whatever its path
   uint64_t forkLength;
   ForkHeader fork;

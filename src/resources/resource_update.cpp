@@ -173,6 +173,23 @@ void noteWritten(ResourceFile& file, uint32_t dataLength, uint32_t mapLength) {
   file.mapChanged = false;
 }
 
+// Counts the bytes left behind by a write at `position`: the gap after the
+// data end (an old map) and `abandoned` bytes of old data.
+void noteWaste(ResourceFile& file, uint64_t position, uint64_t abandoned) {
+  uint64_t gap = position > file.dataEnd ? position - file.dataEnd : 0;
+  file.wasted = static_cast<uint32_t>(std::min<uint64_t>(0xFFFFFFFFu, file.wasted + gap + abandoned));
+}
+
+// Updates in place leave an old map behind each time: once that is a third
+// of the data section, the update compacts, so a file updated again and
+// again stays near its size (and within its 24-bit offsets).
+bool wastesTooMuch(const ResourceFile& file) {
+  constexpr uint32_t kTolerated = 0x10000;
+  uint64_t total = safeEnd(file) - kForkHeaderSize;
+  uint64_t live = total > file.wasted ? total - file.wasted : 0;
+  return file.wasted >= kTolerated && uint64_t{file.wasted} * 2 >= live;
+}
+
 // Writes one pending entry at the safe end. The limits were checked.
 OSErr appendEntry(ResourceFile& file, ResourceEntry& entry, ResType type) {
   uint32_t size = pendingSize(entry);
@@ -185,6 +202,7 @@ OSErr appendEntry(ResourceFile& file, ResourceEntry& entry, ResType type) {
   // behind. Data that shrank is compacted at the next update.
   if (hadData && size < stored) entry.attributes |= kResShrunk;
   if (entry.onDisk || position > file.dataEnd) file.leftWaste = true;
+  noteWaste(file, position, hadData ? uint64_t{stored} + 4 : 0);
   file.dataEnd = static_cast<uint32_t>(position + 4 + size);
   if (file.dataLimit < file.dataEnd) file.dataLimit = file.dataEnd;
   if (file.forkLength < file.dataEnd) file.forkLength = file.dataEnd;
@@ -219,6 +237,7 @@ OSErr updateInPlace(ResourceFile& file) {
   // From here the header on disk may point at this map (a header write can
   // fail after its first bytes arrived): nothing is written over it again.
   file.leftWaste = true;
+  noteWaste(file, mapAt, 0);
   file.dataEnd = static_cast<uint32_t>(mapAt + map.size());
   if (file.forkLength < file.dataEnd) file.forkLength = file.dataEnd;
   if (!flush(file.refNum)) return ioErr;
@@ -398,6 +417,7 @@ OSErr compactFile(ResourceFile& file, UpdateMode mode) {
     applyCompaction(file.map, job.offsets);
     noteWritten(file, dataLength, mapLength);
     file.leftWaste = false;
+    file.wasted = 0;
   }
   if (mode == UpdateMode::kClose) {
     file.handleClosed = true;
@@ -514,11 +534,14 @@ OSErr writeEntryData(ResourceFile& file, ResourceEntry& entry, ResType type) {
 
 OSErr updateResourceFile(ResourceFile& file, UpdateMode mode) {
   bool compactAsked = (file.attributes & kFileCompactOnUpdate) != 0;
-  if (!file.mapChanged && !compactAsked) return noErr;
+  // Closing a file this session wrote also gives back what its updates left
+  // behind; a file nobody changed is never written.
+  bool wroteBefore = mode == UpdateMode::kClose && file.leftWaste;
+  if (!file.mapChanged && !compactAsked && !wroteBefore) return noErr;
   if (file.attributes & kFileReadOnly || file.inContainer) return mapReadErr;
   if (OSErr err = checkLimits(file); err != noErr) return err;
-  bool compact = compactAsked || anyMarked(file.map, kMemoryOnlyAttributes) ||
-                 (mode == UpdateMode::kClose && (file.leftWaste || file.mapChanged));
+  bool compact = compactAsked || anyMarked(file.map, kMemoryOnlyAttributes) || wastesTooMuch(file) ||
+                 (mode == UpdateMode::kClose && (wroteBefore || file.mapChanged));
   if (!compact) {
     OSErr err = updateInPlace(file);
     if (err != noErr || !anyMarked(file.map, kResShrunk)) return err;

@@ -447,4 +447,24 @@ TEST_F(ResourceWriting, OneSetOfLimits) {
   EXPECT_EQ(GetHandleSize(reread), big);
 }
 
+// Updates in place leave the old map behind; a file updated again and
+// again is compacted before that adds up.
+TEST_F(ResourceWriting, RepeatedUpdatesStayNearTheFileSize) {
+  short ref = openCopy(outsidePath("Finder Help.rsrc"), "often.rsrc");
+  ASSERT_GE(ref, 2);
+  const size_t original = readBytes(local("often.rsrc")).size();
+  Handle h = Get1Resource(fourCC("hmnu"), 1251);
+  ASSERT_NE(h, nullptr);
+  size_t largest = 0;
+  for (int update = 0; update < 200; ++update) {
+    ChangedResource(h);
+    UpdateResFile(ref);
+    ASSERT_EQ(ResError(), noErr);
+    largest = std::max(largest, readBytes(local("often.rsrc")).size());
+  }
+  EXPECT_LT(largest, original + 0x10000 + original / 2 + 4096);
+  CloseResFile(ref);
+  EXPECT_EQ(readBytes(local("often.rsrc")).size(), original) << "closing gives all the space back";
+}
+
 }  // namespace
