@@ -180,14 +180,15 @@ void noteWaste(ResourceFile& file, uint64_t position, uint64_t abandoned) {
   file.wasted = static_cast<uint32_t>(std::min<uint64_t>(0xFFFFFFFFu, file.wasted + gap + abandoned));
 }
 
-// Updates in place leave an old map behind each time: once that is a third
-// of the data section, the update compacts, so a file updated again and
-// again stays near its size (and within its 24-bit offsets).
+// Updates in place leave an old map behind each time: once that is as much
+// as the live data (and at least kTolerated), the update compacts, so a file
+// updated again and again stays within twice its size, at a cost spread
+// over many updates.
 bool wastesTooMuch(const ResourceFile& file) {
-  constexpr uint32_t kTolerated = 0x10000;
+  constexpr uint32_t kTolerated = 0x40000;
   uint64_t total = safeEnd(file) - kForkHeaderSize;
   uint64_t live = total > file.wasted ? total - file.wasted : 0;
-  return file.wasted >= kTolerated && uint64_t{file.wasted} * 2 >= live;
+  return file.wasted >= kTolerated && file.wasted >= live;
 }
 
 // Writes one pending entry at the safe end. The limits were checked.
@@ -505,15 +506,22 @@ OSErr buildMapBytes(const ResourceMap& map, const unsigned char headerBytes[16],
   return noErr;
 }
 
+enum class UpdateWay { kAppend, kCompact };
+
 // The one set of limits of every writing path, checked before anything is
 // written: each resource written at the safe end starts at a 24-bit data
 // offset, the file stays below 2 GB, and the map's 16-bit fields hold.
-OSErr checkLimits(const ResourceFile& file) {
-  uint64_t position = safeEnd(file);
+OSErr checkLimits(const ResourceFile& file, UpdateWay way) {
+  // Appending starts at the safe end; a compaction starts from nothing and
+  // keeps every live resource.
+  uint64_t position = way == UpdateWay::kAppend ? safeEnd(file) : kForkHeaderSize;
   for (const ResourceEntry& e : file.map.entries) {
-    if (pendingWrite(e) == Pending::kNothing) continue;
+    Pending pending = pendingWrite(e);
+    if (pending == Pending::kNothing && (way == UpdateWay::kAppend || !isLive(e))) continue;
     if (position - kForkHeaderSize > kMaxDataOffset) return addResFailed;
-    position += 4 + uint64_t{pendingSize(e)};
+    uint32_t stored = 0;
+    if (pending == Pending::kNothing && !storedLength(file, e, &stored)) return mapReadErr;
+    position += 4 + uint64_t{pending == Pending::kNothing ? stored : pendingSize(e)};
     if (position > kMaxFileLength) return addResFailed;
   }
   PodArray<unsigned char> scratch;
@@ -528,7 +536,7 @@ OSErr checkLimits(const ResourceFile& file) {
 OSErr writeEntryData(ResourceFile& file, ResourceEntry& entry, ResType type) {
   if (file.attributes & kFileReadOnly || file.inContainer) return mapReadErr;
   if (pendingWrite(entry) == Pending::kNothing) return noErr;
-  if (OSErr err = checkLimits(file); err != noErr) return err;
+  if (OSErr err = checkLimits(file, UpdateWay::kAppend); err != noErr) return err;
   return appendEntry(file, entry, type);
 }
 
@@ -539,10 +547,13 @@ OSErr updateResourceFile(ResourceFile& file, UpdateMode mode) {
   bool wroteBefore = mode == UpdateMode::kClose && file.leftWaste;
   if (!file.mapChanged && !compactAsked && !wroteBefore) return noErr;
   if (file.attributes & kFileReadOnly || file.inContainer) return mapReadErr;
-  if (OSErr err = checkLimits(file); err != noErr) return err;
   bool compact = compactAsked || anyMarked(file.map, kMemoryOnlyAttributes) || wastesTooMuch(file) ||
                  (mode == UpdateMode::kClose && (wroteBefore || file.mapChanged));
-  if (!compact) {
+  // What does not fit past the end may fit once compacted.
+  if (!compact && checkLimits(file, UpdateWay::kAppend) != noErr) compact = true;
+  if (compact) {
+    if (OSErr err = checkLimits(file, UpdateWay::kCompact); err != noErr) return err;
+  } else {
     OSErr err = updateInPlace(file);
     if (err != noErr || !anyMarked(file.map, kResShrunk)) return err;
   }
