@@ -1,10 +1,11 @@
 /*
- * A growable array of plain records for the Resource Manager's private
- * state. Growth never throws: it reports failure so that a caller can answer
- * memFullErr and leave its state as it was.
+ * A growable array of plain records, shared by the library and the
+ * platform. Growth never throws or aborts: it reports failure so that a
+ * caller can answer memFullErr (or leave a broken state) and keep its data
+ * as it was.
  */
-#ifndef TBX_RESOURCES_POD_ARRAY_H
-#define TBX_RESOURCES_POD_ARRAY_H
+#ifndef TBX_COMMON_POD_ARRAY_H
+#define TBX_COMMON_POD_ARRAY_H
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,0 +1,1 @@
+#include "../../common/pod_array.h"  // IWYU pragma: export
