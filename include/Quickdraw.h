@@ -503,6 +503,18 @@ EXTERN_API(void) InvertColor(RGBColor* color);
 EXTERN_API(Boolean) GetPixe(short h, short v);
 EXTERN_API(void) GetCPixel(short h, short v, RGBColor* color);
 EXTERN_API(void) SetCPixel(short h, short v, const RGBColor* color);
+EXTERN_API(Boolean) RealColor(const RGBColor* color);
+EXTERN_API(void) MakeRGBPat(PixPatHandle pp, const RGBColor* myColor);
+EXTERN_API(void) AllocCursor(void);
+EXTERN_API(Boolean) SetPortBits(const BitMap* bm);
+EXTERN_API(Boolean) SetPortPix(PixMapHandle pm);
+
+typedef SInt16 IconAlignmentType;
+typedef SInt16 IconTransformType;
+typedef CALLBACK_API(Handle, IconGetterProcPtr)(ResType theType, void* yourDataPtr);
+typedef IconGetterProcPtr IconGetterUPP;
+EXTERN_API(OSErr) PlotIconMethod(const Rect* theRect, IconAlignmentType align, IconTransformType transform,
+                                 IconGetterUPP theMethod, void* yourDataPtr);
 EXTERN_API(void) ScrollRect(const Rect* r, short dh, short dv, RgnHandle updateRgn);
 EXTERN_API(SInt32) GetCTSeed(void);
 EXTERN_API(void) DeviceLoop(RgnHandle drawingRgn, DeviceLoopDrawingUPP drawingProc,

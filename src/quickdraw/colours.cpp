@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "quickdraw/host_window.h"
+#include "MacErrors.h"
 #include "quickdraw/port_extension.h"
 #include "session/session.h"
 
@@ -237,6 +238,21 @@ TBXAPI void GetCPixel(short h, short v, RGBColor* color) {
 }
 
 TBXAPI void SetCPixel(short, short, const RGBColor*) { reportUnsupported("SetCPixel"); }
+
+// Every colour is exact on the library's direct-colour surfaces, so the
+// answer is true.
+TBXAPI Boolean RealColor(const RGBColor*) {
+  reportUnsupported("RealColor");
+  return 1;
+}
+
+TBXAPI void AllocCursor(void) { reportUnsupported("AllocCursor"); }
+
+// Nothing is drawn, and the caller is told so.
+TBXAPI OSErr PlotIconMethod(const Rect*, IconAlignmentType, IconTransformType, IconGetterUPP, void*) {
+  reportUnsupported("PlotIconMethod");
+  return unimpErr;
+}
 
 TBXAPI void DeviceLoop(RgnHandle, DeviceLoopDrawingUPP drawingProc, SInt32 userData,
                        DeviceLoopFlags) {

@@ -132,6 +132,16 @@ struct QuickDrawState {
   HRGN clipScratch;  // rectangular clips are selected through it
   RgnHandle scratchRgn;
 
+  // The last mask converted to an engine region, kept while that mask
+  // lives at that box (a mask clip is converted once).
+  Handle cachedMask;
+  Rect cachedMaskBox;
+  HRGN cachedMaskEngine;
+
+  // The region handle that owns each engine region and mask, so that a
+  // handle copied byte for byte (HandToHand) is told from its original.
+  struct RegionOwners* regionOwners;
+
   GrafPtr* openPorts;  // grown by 20, closed entries are 0
   int openPortCapacity;
 
@@ -263,6 +273,9 @@ void createMarkers();
 void releaseMarkers();
 // Makes `rgn` rectangular with `box`, releasing whatever it held.
 void setRegionRect(RgnHandle rgn, const Rect& box);
+// The engine region of a mask region's pixels, converted once while the
+// mask is unchanged; owned by the cache (the caller must not delete it).
+HRGN cachedMaskEngine(const RegionView& view);
 // Gives `rgn` an engine region (made from its box when rectangular); 0 when
 // it cannot.
 HRGN engineRegionOf(RgnHandle rgn);

@@ -576,4 +576,25 @@ TBXAPI void TBX_DialogFontMode(GrafPtr port, short on) {
 
 TBXAPI SInt32 GetCTSeed(void) { return state.ctSeed++; }
 
+// NOT YET: binding the new bit map or pixel map to a device context
+// (offscreen slots, write-back, the transform's source origin); both only
+// store it, as with the store-only switch of TBX_SetFlags.
+TBXAPI Boolean SetPortBits(const BitMap* bm) {
+  PortExtension* ext = currentExtension();
+  if (ext == nullptr || bm == nullptr) return 0;
+  ext->flags &= static_cast<uint16_t>(~kPortDrawsIntoDIB);
+  if (isColourPort(ext->port)) return 1;  // a colour port keeps its pixel map
+  ext->port->portBits = *bm;
+  ext->port->portBits.rowBytes = static_cast<short>(bm->rowBytes & 0x7FFF);
+  return 1;
+}
+
+TBXAPI Boolean SetPortPix(PixMapHandle pm) {
+  PortExtension* ext = currentExtension();
+  if (ext == nullptr) return 0;
+  ext->flags &= static_cast<uint16_t>(~kPortDrawsIntoDIB);
+  if (isColourPort(ext->port)) asColour(ext->port)->portPixMap = pm;
+  return 1;
+}
+
 }  // extern "C"

@@ -42,18 +42,92 @@ void setMaskHandle(RgnHandle rgn, Handle mask) {
 // Releases what the region owns; an unrecognised reference is left alone.
 void releaseContents(RgnHandle rgn, const RegionView& view) {
   if (view.form == RegionForm::Engine && view.engine != nullptr) {
+    forgetRegionOwner(ownerKey(view.engine));
     DeleteObject(view.engine);
   } else if (view.form == RegionForm::Mask && view.mask != nullptr) {
+    QuickDrawState& qd = qdState();
+    if (qd.cachedMask == view.mask) {
+      DeleteObject(qd.cachedMaskEngine);
+      qd.cachedMask = nullptr;
+      qd.cachedMaskEngine = nullptr;
+    }
+    forgetRegionOwner(ownerKey(view.mask));
     qdDisposeHandle(view.mask);
     setMaskHandle(rgn, nullptr);
   }
 }
 
+// Turns a handle into the rectangle of its box without touching what its
+// reference names (which belongs to another region, or to no one).
+void dropReference(RgnHandle rgn) {
+  if (qdHandleSize(reinterpret_cast<Handle>(rgn)) != kPlainRegionSize) {
+    qdSetHandleSize(reinterpret_cast<Handle>(rgn), kPlainRegionSize);
+    if (qdHandleSize(reinterpret_cast<Handle>(rgn)) < kPlainRegionSize) return;
+  }
+  RegionRecord& rec = recordOf(rgn);
+  rec.rgnSize = 10;
+  rec.reference = handleBits(qdState().rectMarker);
+}
+
+// A handle copied byte for byte shares its original's engine region or
+// mask: give it its own copy (a mask whose owner is gone is never read).
+// An engine region no region owns is adopted.
+void claimContents(RgnHandle rgn, RegionView& view) {
+  if (view.form == RegionForm::Engine) {
+    RgnHandle owner = regionOwner(ownerKey(view.engine));
+    if (owner == rgn) return;
+    if (owner == nullptr) {
+      if (!setRegionOwner(ownerKey(view.engine), rgn)) view.form = RegionForm::Rectangle, view.engine = nullptr;
+      return;
+    }
+    HRGN copy = CreateRectRgn(0, 0, 0, 0);
+    if (copy != nullptr) CombineRgn(copy, view.engine, view.engine, RGN_COPY);
+    if (copy == nullptr || !setRegionOwner(ownerKey(copy), rgn)) {
+      if (copy != nullptr) DeleteObject(copy);
+      dropReference(rgn);
+      view = RegionView{RegionForm::Rectangle, view.box, nullptr, nullptr};
+      return;
+    }
+    recordOf(rgn).reference = handleBits(copy);
+    view.engine = copy;
+    return;
+  }
+  if (view.form != RegionForm::Mask || view.mask == nullptr) return;
+  RgnHandle owner = regionOwner(ownerKey(view.mask));
+  if (owner == rgn) return;
+  Handle copy = owner != nullptr ? qdCopyHandle(view.mask) : nullptr;
+  if (copy == nullptr || !setRegionOwner(ownerKey(copy), rgn)) {
+    if (copy != nullptr) qdDisposeHandle(copy);
+    setMaskHandle(rgn, nullptr);
+    dropReference(rgn);
+    view = RegionView{RegionForm::Rectangle, view.box, nullptr, nullptr};
+    return;
+  }
+  setMaskHandle(rgn, copy);
+  view.mask = copy;
+}
+
 RECT winRect(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
+
+// Region boxes are 16-bit, so an engine region is kept inside the 16-bit
+// plane: a part moved or grown past it is cut off, and the box, the point
+// tests and drawing agree on what is left.
+constexpr RECT kPlane{-32768, -32768, 32767, 32767};
+
+int16_t saturate16(int value) { return static_cast<int16_t>(std::clamp(value, -32768, 32767)); }
 
 Rect boxOfEngine(HRGN engine, int* kind) {
   RECT box{0, 0, 0, 0};
   int result = GetRgnBox(engine, &box);
+  if (result != NULLREGION && result != ERROR &&
+      (box.left < kPlane.left || box.top < kPlane.top || box.right > kPlane.right || box.bottom > kPlane.bottom)) {
+    HRGN plane = CreateRectRgn(kPlane.left, kPlane.top, kPlane.right, kPlane.bottom);
+    if (plane != nullptr) {
+      CombineRgn(engine, engine, plane, RGN_AND);
+      DeleteObject(plane);
+    }
+    result = GetRgnBox(engine, &box);
+  }
   if (kind != nullptr) *kind = result;
   if (result == NULLREGION || result == ERROR) return emptyRect();
   return Rect{static_cast<short>(box.top), static_cast<short>(box.left),
@@ -118,16 +192,56 @@ RegionView viewRegion(RgnHandle rgn) {
     if (isEngineHandle(reference)) {
       view.form = RegionForm::Engine;
       view.engine = handleFrom<HRGN>(reference);
+      claimContents(rgn, view);
     }
     return view;
   }
   if (size == kMaskRegionSize && header.rgnSize == 14 && qd.maskMarker != nullptr &&
       reference == handleBits(qd.maskMarker)) {
     view.form = RegionForm::Mask;
-    Handle mask = maskHandleOf(rgn);
-    view.mask = viewMask(mask).valid ? mask : nullptr;
+    view.mask = maskHandleOf(rgn);
+    claimContents(rgn, view);
+    if (view.form == RegionForm::Mask && !viewMask(view.mask).valid) view.mask = nullptr;
   }
   return view;
+}
+
+bool attachEngine(RgnHandle rgn, HRGN engine) {
+  if (qdHandleSize(reinterpret_cast<Handle>(rgn)) != kPlainRegionSize) return false;
+  if (!setRegionOwner(ownerKey(engine), rgn)) return false;
+  RegionRecord& rec = recordOf(rgn);
+  rec.rgnSize = 10;
+  rec.reference = handleBits(engine);
+  return true;
+}
+
+bool attachMask(RgnHandle rgn, Handle mask) {
+  if (mask != nullptr && !setRegionOwner(ownerKey(mask), rgn)) return false;
+  if (!qdSetHandleSize(reinterpret_cast<Handle>(rgn), kMaskRegionSize)) {
+    if (mask != nullptr) forgetRegionOwner(ownerKey(mask));
+    return false;
+  }
+  RegionRecord& rec = recordOf(rgn);
+  rec.rgnSize = 14;
+  rec.reference = handleBits(qdState().maskMarker);
+  setMaskHandle(rgn, mask);
+  return true;
+}
+
+HRGN cachedMaskEngine(const RegionView& view) {
+  QuickDrawState& qd = qdState();
+  const Rect& b = qd.cachedMaskBox;
+  // A mask region without a bitmap is its box: (nullptr, box) is a key too.
+  if (qd.cachedMask == view.mask && qd.cachedMaskEngine != nullptr && b.top == view.box.top &&
+      b.left == view.box.left && b.bottom == view.box.bottom && b.right == view.box.right)
+    return qd.cachedMaskEngine;
+  HRGN engine = maskToEngine(view);
+  if (engine == nullptr) return nullptr;
+  if (qd.cachedMaskEngine != nullptr) DeleteObject(qd.cachedMaskEngine);
+  qd.cachedMask = view.mask;
+  qd.cachedMaskBox = view.box;
+  qd.cachedMaskEngine = engine;
+  return engine;
 }
 
 bool regionsReady() { return qdState().rectMarker != nullptr; }
@@ -141,10 +255,12 @@ void createMarkers() {
 
 void releaseMarkers() {
   QuickDrawState& qd = qdState();
-  for (HRGN* marker : {&qd.rectMarker, &qd.maskMarker, &qd.clipScratch}) {
+  for (HRGN* marker : {&qd.rectMarker, &qd.maskMarker, &qd.clipScratch, &qd.cachedMaskEngine}) {
     if (*marker != nullptr) DeleteObject(*marker);
     *marker = nullptr;
   }
+  qd.cachedMask = nullptr;
+  releaseRegionOwners();
 }
 
 void setRegionRect(RgnHandle rgn, const Rect& box) {
@@ -179,7 +295,10 @@ HRGN engineRegionOf(RgnHandle rgn) {
     DeleteObject(engine);
     return nullptr;
   }
-  recordOf(rgn).reference = handleBits(engine);
+  if (!attachEngine(rgn, engine)) {
+    DeleteObject(engine);
+    return nullptr;
+  }
   return engine;
 }
 
@@ -204,11 +323,10 @@ void adoptEngine(RgnHandle rgn, HRGN engine) {
     return;
   }
   setRegionRect(rgn, view.box);
-  if (qdHandleSize(reinterpret_cast<Handle>(rgn)) != kPlainRegionSize) {
+  if (!attachEngine(rgn, engine)) {
     DeleteObject(engine);
     return;
   }
-  recordOf(rgn).reference = handleBits(engine);
   normaliseEngine(rgn);
 }
 
@@ -224,7 +342,6 @@ short selectClipRegion(HDC dc, RgnHandle rgn) {
   QuickDrawState& qd = qdState();
   RegionView view = viewRegion(rgn);
   HRGN selected = view.engine;
-  HRGN temporary = nullptr;
   short kind = 3;
   if (view.form == RegionForm::Rectangle) {
     Rect box = rectEmpty(view.box) ? emptyRect() : view.box;
@@ -233,12 +350,10 @@ short selectClipRegion(HDC dc, RgnHandle rgn) {
     kind = 2;
   } else if (view.form == RegionForm::Mask) {
     // A mask clips to its pixels, not only to its box.
-    temporary = maskToEngine(view);
-    selected = temporary;
+    selected = cachedMaskEngine(view);
   }
   if (selected == nullptr) return 1;
   int result = SelectClipRgn(dc, selected);
-  if (temporary != nullptr) DeleteObject(temporary);
   if (result == NULLREGION) return 1;
   return kind;
 }
@@ -308,14 +423,7 @@ TBXAPI void CopyRg(RgnHandle src, RgnHandle dst) {
       Handle copy = from.mask != nullptr ? qdCopyHandle(from.mask) : nullptr;
       setRegionRect(dst, from.box);
       if (from.mask != nullptr && copy == nullptr) return;  // the box stands in
-      if (!qdSetHandleSize(reinterpret_cast<Handle>(dst), kMaskRegionSize)) {
-        if (copy != nullptr) qdDisposeHandle(copy);
-        return;
-      }
-      RegionRecord& rec = recordOf(dst);
-      rec.rgnSize = 14;
-      rec.reference = handleBits(qdState().maskMarker);
-      setMaskHandle(dst, copy);
+      if (!attachMask(dst, copy) && copy != nullptr) qdDisposeHandle(copy);
       return;
     }
     case RegionForm::Engine: {
@@ -335,6 +443,14 @@ TBXAPI void CopyRg(RgnHandle src, RgnHandle dst) {
 TBXAPI void OffsetRg(RgnHandle rgn, short dh, short dv) {
   if (rgn == nullptr || *rgn == nullptr || (dh == 0 && dv == 0)) return;
   RegionView view = viewRegion(rgn);
+  if (view.form == RegionForm::Mask && !rectEmpty(view.box)) {
+    // A mask pushed past the plane would be squeezed into what is left of
+    // its box: cut it as an engine region instead.
+    const Rect& b = view.box;
+    if (b.left + dh < -32768 || b.right + dh > 32767 || b.top + dv < -32768 || b.bottom + dv > 32767) {
+      if (engineRegionOf(rgn) != nullptr) view = viewRegion(rgn);
+    }
+  }
   if (view.form == RegionForm::Engine) {
     OffsetRgn(view.engine, dh, dv);
     refreshBox(rgn);
@@ -342,10 +458,10 @@ TBXAPI void OffsetRg(RgnHandle rgn, short dh, short dv) {
   }
   if (qdHandleSize(reinterpret_cast<Handle>(rgn)) < 10) return;
   Rect& box = reinterpret_cast<MacRegion*>(*rgn)->rgnBBox;
-  box.left = static_cast<short>(box.left + dh);
-  box.right = static_cast<short>(box.right + dh);
-  box.top = static_cast<short>(box.top + dv);
-  box.bottom = static_cast<short>(box.bottom + dv);
+  box.left = saturate16(box.left + dh);
+  box.right = saturate16(box.right + dh);
+  box.top = saturate16(box.top + dv);
+  box.bottom = saturate16(box.bottom + dv);
 }
 
 TBXAPI Boolean PtInRgn(Point pt, RgnHandle rgn) {
@@ -377,6 +493,7 @@ TBXAPI Boolean RectInRgn(const Rect* r, RgnHandle rgn) {
     return RectInRegion(view.engine, &wr) ? 1 : 0;
   }
   const Rect& b = view.box;
+  if (rectEmpty(b)) return 0;  // an inverted box still holds no pixel
   return (r->left < b.right && r->right > b.left && r->top < b.bottom && r->bottom > b.top) ? 1 : 0;
 }
 
@@ -402,10 +519,16 @@ TBXAPI Boolean EqualRg(RgnHandle a, RgnHandle b) {
     return sameBox(va.box, vb.box) ? 1 : 0;
   }
   // Masks compare by their pixels, boxes against engine regions as regions.
-  auto engineOf = [](const RegionView& v, bool& owned) -> HRGN {
-    owned = v.form != RegionForm::Engine;
+  // The cache holds one mask: a second mask is converted for this call.
+  bool cacheTaken = false;
+  auto engineOf = [&cacheTaken](const RegionView& v, bool& owned) -> HRGN {
+    owned = v.form == RegionForm::Rectangle || (v.form == RegionForm::Mask && cacheTaken);
     if (v.form == RegionForm::Engine) return v.engine;
-    if (v.form == RegionForm::Mask) return maskToEngine(v);
+    if (v.form == RegionForm::Mask) {
+      if (owned) return maskToEngine(v);
+      cacheTaken = true;
+      return cachedMaskEngine(v);
+    }
     Rect box = rectEmpty(v.box) ? emptyRect() : v.box;
     return CreateRectRgn(box.left, box.top, box.right, box.bottom);
   };

@@ -71,10 +71,7 @@ void drawInDevice(PortExtension& ext, short verb, RgnHandle rgn) {
         debugMessage("FrameRgn - bitmap style");
         return;
       }
-      HRGN engine = maskToEngine(view);
-      if (engine == nullptr) return;
-      drawEngine(ext, verb, engine);
-      DeleteObject(engine);
+      if (HRGN engine = cachedMaskEngine(view)) drawEngine(ext, verb, engine);
       return;
     }
   }

@@ -67,6 +67,12 @@ void rasterise(const RegionView& view, Coverage& c);
 // out (dst is then the rectangle of the tight box).
 bool storeCoverage(RgnHandle dst, const Coverage& c);
 
+// Stores an engine region or a mask in a region record of the right size
+// and records `rgn` as its owner; false (nothing stored, the caller still
+// owns it) when the owner cannot be recorded.
+bool attachEngine(RgnHandle rgn, HRGN engine);
+bool attachMask(RgnHandle rgn, Handle mask);
+
 // An engine region of a mask's pixels; the caller deletes it.
 HRGN maskToEngine(const RegionView& view);
 // Makes `rgn` an engine region holding `engine` (owned from now on), then
@@ -74,6 +80,16 @@ HRGN maskToEngine(const RegionView& view);
 void adoptEngine(RgnHandle rgn, HRGN engine);
 // Turns an engine region equal to its box into a rectangle.
 void normaliseEngine(RgnHandle rgn);
+
+// The owner table (region_owners.cpp): keys are engine region handles and
+// mask handles as integers. setRegionOwner fails only when memory runs out.
+bool setRegionOwner(uintptr_t key, RgnHandle owner);
+RgnHandle regionOwner(uintptr_t key);
+void forgetRegionOwner(uintptr_t key);
+void releaseRegionOwners();
+// Engine keys are odd, mask keys (aligned addresses) even, so they never meet.
+inline uintptr_t ownerKey(HRGN engine) { return (static_cast<uintptr_t>(handleBits(engine)) << 1) | 1; }
+inline uintptr_t ownerKey(Handle mask) { return reinterpret_cast<uintptr_t>(mask); }
 
 inline char* regionBytes(RgnHandle rgn) { return reinterpret_cast<char*>(*rgn); }
 inline RegionRecord& recordOf(RgnHandle rgn) { return *reinterpret_cast<RegionRecord*>(*rgn); }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "pod_array.h"
 #include "quickdraw/memory_glue.h"
 #include "quickdraw/region_internal.h"
 
@@ -128,6 +129,16 @@ void combine(RgnHandle a, RgnHandle b, RgnHandle dst, SetOp op) {
   }
   if (va.form == RegionForm::Mask || vb.form == RegionForm::Mask)
     return combineThroughCoverage(va, vb, a, b, dst, op);
+  // Growing an engine region by a rectangle: the rectangle goes through
+  // the shared scratch region and the engine adds it in place.
+  if (op == SetOp::Union && va.form == RegionForm::Engine && vb.form == RegionForm::Rectangle && dst == a &&
+      !rectEmpty(vb.box)) {
+    HRGN scratch = qdState().clipScratch;
+    SetRectRgn(scratch, vb.box.left, vb.box.top, vb.box.right, vb.box.bottom);
+    CombineRgn(va.engine, va.engine, scratch, RGN_OR);
+    normaliseEngine(dst);
+    return;
+  }
   RegionView vd = viewRegion(dst);
   if (vd.form == RegionForm::Mask) setRegionRect(dst, vd.box);
   HRGN ea = engineRegionOf(a), eb = engineRegionOf(b), ed = engineRegionOf(dst);
@@ -270,55 +281,87 @@ bool storeCoverage(RgnHandle dst, const Coverage& c) {
     for (int x = 0; x < width; ++x)
       if (cells[x]) row[x >> 3] = static_cast<uint8_t>(row[x >> 3] & ~(0x80 >> (x & 7)));
   }
-  if (!qdSetHandleSize(reinterpret_cast<Handle>(dst), kMaskRegionSize)) {
+  if (!attachMask(dst, mask)) {
     qdDisposeHandle(mask);
     return false;
   }
-  RegionRecord& rec = recordOf(dst);
-  rec.rgnSize = 14;
-  rec.reference = handleBits(qdState().maskMarker);
-  std::memcpy(regionBytes(dst) + kPlainRegionSize, &mask, sizeof(mask));
   return true;
 }
 
+namespace {
+
+// The runs of one row of a mask stretched over a box `boxWidth` wide, as
+// rectangles one pixel high at `y`.
+bool appendRowRuns(const MaskView& mask, int maskRow, int boxWidth, const Rect& box, int y,
+                   PodArray<RECT>& rects) {
+  const uint8_t* bits = mask.rows + static_cast<long>(mask.height - 1 - maskRow) * mask.stride;
+  bool exact = boxWidth == mask.width;
+  auto inside = [&](int x) {
+    int mx = exact ? x : static_cast<int>(static_cast<long>(x) * mask.width / boxWidth);
+    return (bits[mx >> 3] & (0x80 >> (mx & 7))) == 0;
+  };
+  for (int x = 0; x < boxWidth;) {
+    // Whole bytes outside (all ones) are skipped at once.
+    if (exact && (x & 7) == 0 && bits[x >> 3] == 0xFF) {
+      x += 8;
+      continue;
+    }
+    if (!inside(x)) {
+      ++x;
+      continue;
+    }
+    int start = x;
+    while (x < boxWidth && inside(x)) ++x;
+    if (!rects.push(RECT{box.left + start, box.top + y, box.left + x, box.top + y + 1})) return false;
+  }
+  return true;
+}
+
+bool sameSpans(const RECT* a, const RECT* b, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i)
+    if (a[i].left != b[i].left || a[i].right != b[i].right) return false;
+  return true;
+}
+
+}  // namespace
+
+// Builds the banded rectangles row by row, merging a row into the band above
+// when its runs are the same, so the engine takes them as they are and the
+// cost stays linear in the mask's pixels and runs.
 HRGN maskToEngine(const RegionView& view) {
   Rect box = rectEmpty(view.box) ? emptyRect() : view.box;
   MaskView mask = viewMask(view.mask);
   if (!mask.valid || rectEmpty(box)) return CreateRectRgn(box.left, box.top, box.right, box.bottom);
-  Coverage c{};
-  if (!allocateCoverage(c, box)) return CreateRectRgn(box.left, box.top, box.right, box.bottom);
-  rasterise(view, c);
-  // One rectangle per run of inside pixels in each row.
-  long runs = 0;
-  for (int y = 0; y < c.height; ++y)
-    for (int x = 0; x < c.width; ++x)
-      if (c.cells[static_cast<long>(y) * c.width + x] && (x == 0 || !c.cells[static_cast<long>(y) * c.width + x - 1]))
-        ++runs;
-  size_t size = sizeof(RGNDATAHEADER) + static_cast<size_t>(runs) * sizeof(RECT);
-  auto* data = static_cast<RGNDATA*>(std::malloc(size));
-  HRGN engine = nullptr;
-  if (data != nullptr) {
-    data->rdh = RGNDATAHEADER{sizeof(RGNDATAHEADER), RDH_RECTANGLES, static_cast<DWORD>(runs),
-                              static_cast<DWORD>(runs * sizeof(RECT)),
-                              RECT{box.left, box.top, box.right, box.bottom}};
-    RECT* rects = reinterpret_cast<RECT*>(data->Buffer);
-    long n = 0;
-    for (int y = 0; y < c.height; ++y) {
-      const uint8_t* row = c.cells + static_cast<long>(y) * c.width;
-      for (int x = 0; x < c.width;) {
-        if (!row[x]) {
-          ++x;
-          continue;
-        }
-        int start = x;
-        while (x < c.width && row[x]) ++x;
-        rects[n++] = RECT{box.left + start, box.top + y, box.left + x, box.top + y + 1};
-      }
+  int boxWidth = box.right - box.left, boxHeight = box.bottom - box.top;
+  PodArray<RECT> rects;
+  uint32_t bandStart = 0, bandCount = 0;  // the last band written
+  for (int y = 0; y < boxHeight; ++y) {
+    uint32_t rowStart = rects.size();
+    int maskRow = static_cast<int>(static_cast<long>(y) * mask.height / boxHeight);
+    if (!appendRowRuns(mask, maskRow, boxWidth, box, y, rects)) return nullptr;
+    uint32_t rowCount = rects.size() - rowStart;
+    if (rowCount == 0) {
+      bandCount = 0;
+      continue;
     }
-    engine = ExtCreateRegion(nullptr, static_cast<DWORD>(size), data);
-    std::free(data);
+    if (bandCount == rowCount && rects[bandStart].bottom == box.top + y &&
+        sameSpans(&rects[bandStart], &rects[rowStart], rowCount)) {
+      for (uint32_t i = 0; i < bandCount; ++i) ++rects[bandStart + i].bottom;
+      rects.erase(rowStart, rowCount);
+      continue;
+    }
+    bandStart = rowStart;
+    bandCount = rowCount;
   }
-  freeCoverage(c);
+  size_t size = sizeof(RGNDATAHEADER) + static_cast<size_t>(rects.size()) * sizeof(RECT);
+  auto* data = static_cast<RGNDATA*>(std::malloc(size));
+  if (data == nullptr) return nullptr;
+  data->rdh = RGNDATAHEADER{sizeof(RGNDATAHEADER), RDH_RECTANGLES, rects.size(),
+                            static_cast<DWORD>(rects.size() * sizeof(RECT)),
+                            RECT{box.left, box.top, box.right, box.bottom}};
+  if (!rects.empty()) std::memcpy(data->Buffer, rects.data(), rects.size() * sizeof(RECT));
+  HRGN engine = ExtCreateRegion(nullptr, static_cast<DWORD>(size), data);
+  std::free(data);
   return engine;
 }
 
@@ -339,8 +382,9 @@ TBXAPI void InsetRg(RgnHandle rgn, short dh, short dv) {
   if (view.form == RegionForm::Rectangle) {
     // Outsetting must not grow pixels out of nothing.
     if (rectEmpty(view.box)) return setRegionRect(rgn, emptyRect());
-    Rect r{static_cast<short>(view.box.top + dv), static_cast<short>(view.box.left + dh),
-           static_cast<short>(view.box.bottom - dv), static_cast<short>(view.box.right - dh)};
+    // Outsets saturate at the edges of the 16-bit plane.
+    auto edge = [](int value) { return static_cast<short>(std::clamp(value, -32768, 32767)); };
+    Rect r{edge(view.box.top + dv), edge(view.box.left + dh), edge(view.box.bottom - dv), edge(view.box.right - dh)};
     setRegionRect(rgn, rectEmpty(r) ? emptyRect() : r);
     return;
   }

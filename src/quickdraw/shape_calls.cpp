@@ -47,7 +47,9 @@ void fillPoints(PortExtension& ext, short verb, const PointList& points) {
 // neighbour outside the paint, from the paint's outline (curvedBoxOutline:
 // per row, the right edge on the way down, the left edge on the way up).
 // The frame then lies on the paint and closes it, however narrow the box.
-void frameCurveEdge(PortExtension& ext, const PointList& outline) {
+// Hands each block of frame pixels to `emit`; no pixel twice.
+template <class Emit>
+void curveEdgeBlocks(const PointList& outline, Emit emit) {
   if (!outline.ok || outline.count < 4 || outline.count % 4 != 0) return;
   const int rows = outline.count / 4;
   auto left = [&](int k) { return outline.points[2 * rows + 2 * (rows - 1 - k)].x; };
@@ -57,7 +59,7 @@ void frameCurveEdge(PortExtension& ext, const PointList& outline) {
   Rect open[2] = {};
   int openCount = 0;
   auto flush = [&]() {
-    for (int i = 0; i < openCount; ++i) fillRectByVerb(ext, frame, open[i]);
+    for (int i = 0; i < openCount; ++i) emit(open[i]);
     openCount = 0;
   };
   for (int k = 0; k < rows; ++k) {
@@ -93,6 +95,34 @@ void frameCurveEdge(PortExtension& ext, const PointList& outline) {
     }
   }
   flush();
+}
+
+void frameCurveEdge(PortExtension& ext, const PointList& outline) {
+  curveEdgeBlocks(outline, [&](const Rect& block) { fillRectByVerb(ext, frame, block); });
+}
+
+// A thin arc: the pixels of the thin oval frame inside the wedge, painted
+// once as one region, so that an arc over the whole turn is the oval's
+// frame and adjoining arcs share no pixel.
+void frameThinArc(PortExtension& ext, const PointList& outline, const PointList& pieces, const INT* counts,
+                  int polygons) {
+  if (polygons <= 0 || ext.dc == nullptr) return;
+  HRGN edge = CreateRectRgn(0, 0, 0, 0), block = CreateRectRgn(0, 0, 0, 0);
+  HRGN wedge = CreatePolyPolygonRgn(pieces.points, counts, polygons, ALTERNATE);
+  if (edge != nullptr && block != nullptr && wedge != nullptr) {
+    curveEdgeBlocks(outline, [&](const Rect& r) {
+      SetRectRgn(block, r.left, r.top, r.right, r.bottom);
+      CombineRgn(edge, edge, block, RGN_OR);
+    });
+    CombineRgn(edge, edge, wedge, RGN_AND);
+    pushShapeBrush(ext, kPenBrush);
+    pushNullPen(ext);
+    pushRop2(ext, ext.penRop2);
+    PaintRgn(ext.dc, edge);
+    if (ext.mirrorDC != nullptr) PaintRgn(ext.mirrorDC, edge);
+  }
+  for (HRGN h : {edge, block, wedge})
+    if (h != nullptr) DeleteObject(h);
 }
 
 // The band between an outer and an inner outline, both closed.
@@ -250,13 +280,9 @@ TBXAPI void StdOval(short verb, const Rect* r) {
   PenExtent pen = devicePen(*ext);
   if (pen.w <= 0 || pen.h <= 0) return;
   if (thinPen(*ext)) {
-    if (strokesThinCurve(*ext)) {
-      ellipsePoints(d, 0, 360, outer);
-      if (outer.ok) strokeThin(*ext, outer.points, outer.count);
-    } else {
-      curvedBoxOutline(d, rx, ry, outer);
-      frameCurveEdge(*ext, outer);
-    }
+    // Patterned or solid, a thin frame covers the same pixels.
+    curvedBoxOutline(d, rx, ry, outer);
+    frameCurveEdge(*ext, outer);
     return;
   }
   curvedBoxOutline(d, rx, ry, outer);
@@ -288,13 +314,8 @@ TBXAPI void StdRRect(short verb, const Rect* r, short ovalWidth, short ovalHeigh
   PenExtent pen = devicePen(*ext);
   if (pen.w <= 0 || pen.h <= 0) return;
   if (thinPen(*ext)) {
-    if (strokesThinCurve(*ext)) {
-      roundRectPoints(d, ow, oh, outer);
-      if (outer.ok) strokeThin(*ext, outer.points, outer.count);
-    } else {
-      curvedBoxOutline(d, ow / 2.0, oh / 2.0, outer);
-      frameCurveEdge(*ext, outer);
-    }
+    curvedBoxOutline(d, ow / 2.0, oh / 2.0, outer);
+    frameCurveEdge(*ext, outer);
     return;
   }
   curvedBoxOutline(d, ow / 2.0, oh / 2.0, outer);
@@ -316,21 +337,18 @@ TBXAPI void StdArc(short verb, const Rect* r, short startAngle, short arcAngle) 
   int start = startAngle + ext->transform.rotation;
   double rx = (d.right - d.left) / 2.0, ry = (d.bottom - d.top) / 2.0;
   PenExtent pen = devicePen(*ext);
-  if (verb == frame) {
-    if (pen.w <= 0 || pen.h <= 0) return;
-    if (thinPen(*ext)) {
-      PointList arc;
-      ellipsePoints(d, start, arcAngle, arc);
-      if (arc.ok) strokeThin(*ext, arc.points, arc.count);
-      return;
-    }
-  }
-  // Wedges and thick arcs are cut from the oval's own outline, so they
-  // cover exactly the oval's pixels.
+  if (verb == frame && (pen.w <= 0 || pen.h <= 0)) return;
+  // Wedges and arcs are cut from the oval's own outline, so they cover
+  // exactly the oval's pixels.
   PointList outer, inner, pieces;
   INT counts[3];
   int polygons = 0;
   curvedBoxOutline(d, rx, ry, outer);
+  if (verb == frame && thinPen(*ext)) {
+    sectorOutline(outer, nullptr, d, start, arcAngle, pieces, counts, polygons);
+    if (pieces.ok) frameThinArc(*ext, outer, pieces, counts, polygons);
+    return;
+  }
   bool band = verb == frame && d.right - d.left + 1 >= 2 * pen.w && d.bottom - d.top + 1 >= 2 * pen.h;
   if (band) curvedBoxOutline(insetBox(d, pen), rx - pen.w, ry - pen.h, inner);
   sectorOutline(outer, band ? &inner : nullptr, d, start, arcAngle, pieces, counts, polygons);

@@ -74,11 +74,6 @@ bool thinPen(const PortExtension& ext) {
   return true;
 }
 
-bool strokesThinCurve(const PortExtension& ext) {
-  const uint8_t* bytes = penPatternBytes(ext);
-  return bytes == nullptr || !allBytes(bytes, 0xFF);
-}
-
 VerbState verbState(const PortExtension& ext, short verb) {
   switch (verb) {
     case frame:

@@ -116,49 +116,6 @@ void PointList::add(int32_t x, int32_t y) {
 
 int32_t roundToInt(double value) { return static_cast<int32_t>(std::floor(value + 0.5)); }
 
-void ellipsePoints(const Rect& r, int start, int arc, PointList& out) {
-  double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
-  double rx = (r.right - r.left) / 2.0, ry = (r.bottom - r.top) / 2.0;
-  if (arc < 0) {
-    start += arc;
-    arc = -arc;
-  }
-  if (arc > 360) arc = 360;
-  start %= 360;
-  if (start < 0) start += 360;
-  out.reserve(out.count + arc / 4 + 3);
-  auto at = [&](int degrees) {
-    double s, c;
-    sineCosine(degrees, s, c);
-    out.add(roundToInt(cx + rx * s), roundToInt(cy - ry * c));
-  };
-  // Between the ends the points keep to the multiples of 4 degrees a whole
-  // oval uses, so an arc runs over the pixels of its oval's frame.
-  at(start);
-  for (int degrees = (start / 4 + 1) * 4; degrees < start + arc; degrees += 4) at(degrees);
-  at(start + arc);
-}
-
-void roundRectPoints(const Rect& r, int ovalWidth, int ovalHeight, PointList& out) {
-  int width = r.right - r.left, height = r.bottom - r.top;
-  if (ovalWidth > width || ovalWidth < 1) ovalWidth = width;
-  if (ovalHeight > height || ovalHeight < 1) ovalHeight = height;
-  double rx = ovalWidth / 2.0, ry = ovalHeight / 2.0;
-  // Corner centres clockwise from the top right, each with its quarter.
-  const double centreH[4] = {r.right - rx, r.right - rx, r.left + rx, r.left + rx};
-  const double centreV[4] = {r.top + ry, r.bottom - ry, r.bottom - ry, r.top + ry};
-  out.reserve(out.count + 4 * 24 + 1);
-  int first = out.count;
-  for (int quarter = 0; quarter < 4; ++quarter) {
-    for (int step = 0; step <= 90; step += (step == 88 ? 2 : 4)) {
-      double s, c;
-      sineCosine(quarter * 90 + step, s, c);
-      out.add(roundToInt(centreH[quarter] + rx * s), roundToInt(centreV[quarter] - ry * c));
-    }
-  }
-  if (out.ok && out.count > first) out.add(out.points[first].x, out.points[first].y);
-}
-
 void curvedBoxOutline(const Rect& r, double rx, double ry, PointList& out) {
   if (r.right < r.left || r.bottom < r.top) return;
   double halfWidth = (r.right - r.left) / 2.0, halfHeight = (r.bottom - r.top) / 2.0;

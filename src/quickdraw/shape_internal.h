@@ -32,14 +32,6 @@ struct PointList {
 // Nearest integer, halves rounded up, for negative values as well.
 int32_t roundToInt(double value);
 
-// Points of the ellipse through the centres of the outermost pixels of
-// `r` (right and bottom inclusive) from `start` over `arc` degrees (Toolbox
-// angles: 0 at 12 o'clock, clockwise), every 4 degrees with the last point
-// at the end angle exactly: the path of a thin frame.
-void ellipsePoints(const Rect& r, int start, int arc, PointList& out);
-// The thin frame path of a rounded rectangle, first point repeated at the
-// end.
-void roundRectPoints(const Rect& r, int ovalWidth, int ovalHeight, PointList& out);
 // The fill outline of the pixels of a rectangle with rounded corners (an
 // oval when the corner radii are half the size): `r` holds the outermost
 // pixels' positions, right and bottom inclusive, and (rx, ry) are the
@@ -79,10 +71,6 @@ void pushPolyFillMode(PortExtension& ext, int mode);
 void pushShapeBrush(PortExtension& ext, BrushKind kind);
 // True when strokes use the platform's one-pixel pen rather than a sweep.
 bool thinPen(const PortExtension& ext);
-// True when a thin curve frame goes through the platform's pen: a
-// patterned hairline. A solid one is drawn on the edge pixels of the
-// paint, so that a frame and a paint of the same shape line up.
-bool strokesThinCurve(const PortExtension& ext);
 // The brush kind and raster operation of a filling verb.
 struct VerbState {
   bool usesBrush;

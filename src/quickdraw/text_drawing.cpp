@@ -48,10 +48,11 @@ void paintAround(PortExtension& ext, HDC mask, const Rect& box, COLORREF colour)
 void drawThroughMask(PortExtension& ext, int mode, int h, int v, const uint8_t* text, int count, int width,
                      const INT* advances) {
   const TEXTMETRICA& tm = portTextMetrics(ext);
-  // The box leaves room for glyphs that overhang their advance.
-  int slack = static_cast<int>(tm.tmMaxCharWidth / 2 + 2);
-  Rect box = {static_cast<short>(v - tm.tmAscent), static_cast<short>(h - slack),
-              static_cast<short>(v + tm.tmDescent), static_cast<short>(h + width + slack)};
+  // The text box of srcCopy: one pixel either side of the advance, ascent
+  // to descent. Inverse modes paint all of it, so a wider box would wipe
+  // the text drawn before.
+  Rect box = {static_cast<short>(v - tm.tmAscent), static_cast<short>(h - 1), static_cast<short>(v + tm.tmDescent),
+              static_cast<short>(h + width + 1)};
   int boxWidth = box.right - box.left;
   int boxHeight = box.bottom - box.top;
   if (boxWidth <= 0 || boxHeight <= 0) return;
@@ -136,17 +137,26 @@ int drawCommandKey(PortExtension& ext, int h, int v) {
   return width;
 }
 
+// Moves the port's pen and the device pen past the text together, so that
+// a line drawn next starts where the text ended.
 void advancePen(PortExtension& ext, int deviceH, int deviceV, int width) {
   GrafPtr port = ext.port;
-  if (!ext.transform.active) {
-    port->pnLoc.h = static_cast<short>(port->pnLoc.h + width);
-    return;
-  }
+  DrawingTransform& t = ext.transform;
   int16_t h = static_cast<int16_t>(deviceH + width);
   int16_t v = static_cast<int16_t>(deviceV);
-  transformPointBack(ext.transform, h, v);
-  port->pnLoc.h = h;
-  port->pnLoc.v = v;
+  t.devPenH = h;
+  t.devPenV = v;
+  if (!t.active) {
+    port->pnLoc.h = static_cast<short>(port->pnLoc.h + width);
+  } else {
+    transformPointBack(t, h, v);
+    port->pnLoc.h = h;
+    port->pnLoc.v = v;
+  }
+  if (port->pnVis >= 0 && ext.dc != nullptr) {
+    MoveToEx(ext.dc, t.devPenH, t.devPenV, nullptr);
+    if (ext.mirrorDC != nullptr) MoveToEx(ext.mirrorDC, t.devPenH, t.devPenV, nullptr);
+  }
 }
 
 // The device width of converted text, and in width-table mode the advance

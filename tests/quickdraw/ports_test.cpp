@@ -278,6 +278,60 @@ TEST_F(Ports, StandardProcsFillTheTables) {
   EXPECT_EQ(cprocs.rgnProc, &StdRgn);
   EXPECT_EQ(cprocs.opcodeProc, nullptr);
   EXPECT_EQ(cprocs.newProc6, nullptr);
+  // Every one of the 13 entries holds a routine, and a port whose table
+  // holds the standard ones draws as without a table.
+  void* entries[13];
+  static_assert(sizeof entries == sizeof procs);
+  std::memcpy(entries, &procs, sizeof entries);
+  for (void* entry : entries) EXPECT_NE(entry, nullptr);
+  EXPECT_EQ(std::memcmp(&cprocs, &procs, sizeof procs), 0);
+  port()->grafProcs = &procs;
+  Rect r{1, 1, 4, 5};
+  PaintRect(&r);
+  EXPECT_EQ(pixel(2, 2), 0u);
+  procs.bitsProc(nullptr, nullptr, nullptr, srcCopy, nullptr);  // callable, does nothing yet
+  port()->grafProcs = nullptr;
+}
+
+// Calls that exist for classic sources but do little yet.
+TEST_F(Ports, SmallColourAndBitMapCalls) {
+  RGBColor orange{0xFFFF, 0x8080, 0};
+  EXPECT_TRUE(RealColor(&orange));
+  AllocCursor();
+  Rect r{0, 0, 32, 32};
+  EXPECT_EQ(PlotIconMethod(&r, 0, 0, nullptr, nullptr), unimpErr);
+
+  // An RGB pattern paints its colour.
+  PixPatHandle own = port_.pnPixPat;
+  ASSERT_NE(own, nullptr);
+  MakeRGBPat(own, &orange);
+  EXPECT_EQ((**own).patType, 2);
+  PenPixPat(own);
+  Rect box{2, 2, 6, 6};
+  PaintRect(&box);
+  EXPECT_EQ(pixel(3, 3), 0x0080FFu);  // COLORREF: blue, green, red
+  MakeRGBPat(own, &orange);  // again, with its brush built and selected
+  PaintRect(&box);
+  EXPECT_EQ(pixel(3, 3), 0x0080FFu);
+
+  // A colour port keeps its pixel map against SetPortBits and takes one
+  // from SetPortPix.
+  BitMap bits{nullptr, 4, Rect{0, 0, 8, 8}};
+  PixMapHandle before = port_.portPixMap;
+  EXPECT_TRUE(SetPortBits(&bits));
+  PixMapHandle after = port_.portPixMap;  // packed field: copied out first
+  EXPECT_EQ(after, before);
+  EXPECT_TRUE(SetPortPix(before));
+  after = port_.portPixMap;
+  EXPECT_EQ(after, before);
+  GrafPort old{};
+  OpenPort(&old);
+  EXPECT_TRUE(SetPortBits(&bits));
+  short rowBytes = old.portBits.rowBytes, right = old.portBits.bounds.right;
+  EXPECT_EQ(rowBytes, 4);
+  EXPECT_EQ(right, 8);
+  ClosePort(&old);
+  SetPort(port());
 }
 
 }  // namespace

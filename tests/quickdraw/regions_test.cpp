@@ -138,7 +138,13 @@ TEST_F(Regions, PointAndRectangleTests) {
   }
   EXPECT_TRUE(PtInRgn(Point{4, 19}, engine));
   EXPECT_FALSE(PtInRgn(Point{5, 19}, engine));
-  for (RgnHandle r : {engine, a, b}) DisposeRgn(r);
+  // A box whose left passed its right holds no pixel, though a rectangle
+  // straddling both edges overlaps it by the edges alone.
+  RgnHandle inverted = rectRegion(8, 0, 7, 20);
+  Rect probe{5, 5, 10, 10};
+  EXPECT_TRUE(EmptyRgn(inverted));
+  EXPECT_FALSE(RectInRgn(&probe, inverted));
+  for (RgnHandle r : {engine, a, b, inverted}) DisposeRgn(r);
 }
 
 TEST_F(Regions, InsetKeepsTheShape) {
@@ -340,6 +346,132 @@ TEST_F(Regions, CopyAndEqualityAcrossForms) {
   EXPECT_TRUE(EqualRg(copy, engine));
   EXPECT_FALSE(EqualRg(copy, a));
   for (RgnHandle r : {mask, engine, a, b, copy}) DisposeRgn(r);
+}
+
+// A region handle copied by the Memory Manager is a region of its own.
+TEST_F(Regions, HandToHandCopiesOwnTheirShape) {
+  const char* plus[] = {".#.", "###", ".#."};
+  RgnHandle mask = maskRegion(plus, 3, 0, 0);
+  RgnHandle engine = NewRgn();
+  RgnHandle a = rectRegion(1, 0, 2, 3), b = rectRegion(0, 1, 3, 2);
+  UnionRg(a, b, engine);
+  for (RgnHandle original : {engine, mask}) {
+    SCOPED_TRACE(original == mask ? "mask" : "engine");
+    RegionForm form = formOf(original);
+    std::string shape = membership(original, 0, 0, 3, 3);
+    Handle copied = reinterpret_cast<Handle>(original);
+    ASSERT_EQ(HandToHand(&copied), noErr);
+    auto copy = reinterpret_cast<RgnHandle>(copied);
+    OffsetRg(copy, 5, 5);
+    EXPECT_EQ(membership(copy, 5, 5, 8, 8), shape);
+    EXPECT_EQ(membership(original, 0, 0, 3, 3), shape);
+    DisposeRgn(copy);
+    EXPECT_EQ(formOf(original), form);
+    EXPECT_EQ(membership(original, 0, 0, 3, 3), shape);
+    // A copy left behind by its disposed original keeps at least its box.
+    copied = reinterpret_cast<Handle>(original);
+    ASSERT_EQ(HandToHand(&copied), noErr);
+    RgnHandle twin = NewRgn();
+    CopyRg(original, twin);
+    DisposeRgn(original);
+    copy = reinterpret_cast<RgnHandle>(copied);
+    EXPECT_TRUE(PtInRgn(Point{1, 1}, copy));
+    EXPECT_TRUE(EqualRg(copy, twin) || formOf(copy) == RegionForm::Rectangle);
+    DisposeRgn(copy);
+    DisposeRgn(twin);
+  }
+  DisposeRgn(a);
+  DisposeRgn(b);
+}
+
+// Region coordinates stay in the 16-bit plane of their box: what moves or
+// grows past it is cut off, rectangles saturate, and the box, the point test
+// and emptiness agree.
+TEST_F(Regions, RegionsStayInTheSixteenBitPlane) {
+  struct Case {
+    const char* name;
+    bool oval;
+    Rect start;
+    short dh, dv;  // offset
+    short inset;   // applied after the offset
+    Point in;      // a point that must be inside afterwards
+    Rect box;
+  } cases[] = {
+      {"engine offset past the right edge", false, {0, 32700, 20, 32760}, 40, 0, 0, {5, 32750}, {0, 32740, 20, 32767}},
+      {"engine outset past both edges", false, {-100, -100, 100, 100}, 0, 0, -32700, {0, 0},
+       {-32768, -32768, 32767, 32767}},
+      {"oval offset far left", true, {0, -32700, 40, -32640}, -80, 0, 0, {20, -32740},
+       {0, -32768, 40, -32720}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RgnHandle rgn = NewRgn();
+    if (c.oval) {
+      OpenRgn();
+      FrameOval(&c.start);
+      CloseRgn(rgn);
+    } else {
+      // An L of two rectangles, so that the region is an engine region.
+      RgnHandle a = rectRegion(c.start.left, c.start.top, c.start.right, c.start.bottom);
+      RgnHandle b = rectRegion(c.start.left, c.start.top, static_cast<short>(c.start.left + 2),
+                               static_cast<short>(c.start.bottom + 1));
+      UnionRg(a, b, rgn);
+      DisposeRgn(a);
+      DisposeRgn(b);
+      // The L's foot is cut back so that the box is the rectangle's.
+      RgnHandle keep = rectRegion(c.start.left, c.start.top, c.start.right, c.start.bottom);
+      SectRgn(rgn, keep, rgn);
+      RgnHandle notch = rectRegion(static_cast<short>(c.start.right - 1), c.start.top, c.start.right,
+                                   static_cast<short>(c.start.top + 1));
+      DiffRgn(rgn, notch, rgn);
+      DisposeRgn(keep);
+      DisposeRgn(notch);
+      ASSERT_EQ(formOf(rgn), RegionForm::Engine);
+    }
+    OffsetRg(rgn, c.dh, c.dv);
+    if (c.inset != 0) InsetRg(rgn, c.inset, c.inset);
+    const Rect& box = (**rgn).rgnBBox;
+    EXPECT_EQ(box.top, c.box.top);
+    EXPECT_EQ(box.left, c.box.left);
+    EXPECT_EQ(box.bottom, c.box.bottom);
+    EXPECT_EQ(box.right, c.box.right);
+    EXPECT_FALSE(EmptyRgn(rgn));
+    EXPECT_TRUE(PtInRgn(c.in, rgn));
+    DisposeRgn(rgn);
+  }
+  // Rectangles saturate instead of wrapping round to the other side.
+  RgnHandle rect = rectRegion(32000, -32000, 32100, -31900);
+  OffsetRg(rect, 1000, -1000);
+  const Rect& box = (**rect).rgnBBox;
+  EXPECT_EQ(box.left, 32767);
+  EXPECT_EQ(box.right, 32767);
+  EXPECT_EQ(box.top, -32768);
+  EXPECT_EQ(box.bottom, -32768);
+  EXPECT_TRUE(EmptyRgn(rect));
+  SetRectRg(rect, -10, -10, 10, 10);
+  InsetRg(rect, -32760, -32760);
+  EXPECT_EQ((**rect).rgnBBox.left, -32768);
+  EXPECT_EQ((**rect).rgnBBox.right, 32767);
+  EXPECT_TRUE(PtInRgn(Point{0, 0}, rect));
+  DisposeRgn(rect);
+}
+
+// A mask whose rows repeat becomes bands of several rows; the pixels are
+// those of the mask whatever is converted.
+TEST_F(Regions, MaskRowsBecomeBands) {
+  const char* rows[] = {"##..#", "##..#", "..##.", "..##.", ".....", "##..#"};
+  RgnHandle mask = maskRegion(rows, 6, 2, 3);
+  EXPECT_EQ(membership(mask, 2, 3, 7, 9), "##..#|##..#|..##.|..##.|.....|##..#");
+  HRGN engine = TBX_RgnSetToRealRectRgn(mask);
+  ASSERT_NE(engine, nullptr);
+  EXPECT_EQ(membership(mask, 2, 3, 7, 9), "##..#|##..#|..##.|..##.|.....|##..#");
+  RECT boxes[16];
+  DWORD size = GetRegionData(engine, 0, nullptr);
+  ASSERT_LE(size, sizeof(RGNDATAHEADER) + sizeof boxes);
+  alignas(RGNDATA) char data[sizeof(RGNDATAHEADER) + sizeof boxes];
+  ASSERT_EQ(GetRegionData(engine, size, reinterpret_cast<RGNDATA*>(data)), size);
+  EXPECT_EQ(reinterpret_cast<RGNDATA*>(data)->rdh.nCount, 5u);  // bands of 2, 1 and 2 rectangles
+  DisposeRgn(mask);
 }
 
 TEST_F(Regions, HandlesOfNoKnownFormAreTheirBox) {

@@ -176,12 +176,12 @@ const ShapeCase kShapeCases[] = {
        KillPoly(poly);
      },
      "..........|.########.|........#.|........#.|........#.|........#.|..........|.........."},
-    {"thin arc ends on its last point",
+    {"thin arc is its oval's frame inside the wedge, ends included",
      [] {
        Rect r{0, 0, 8, 8};
        FrameArc(&r, 90, 90);
      },
-     "..........|..........|..........|..........|.......#..|......##..|.....##...|....##...."},
+     "..........|..........|..........|..........|.......#..|.......#..|......#...|....##...."},
     {"empty oval draws nothing",
      [] {
        Rect r{4, 4, 4, 9};
@@ -353,6 +353,8 @@ TEST_F(Shapes, AdjoiningWedgesTileTheOval) {
   };
   const Kind kinds[] = {
       {"wedges", [](const Rect* r) { PaintOval(r); }, [](const Rect* r, short s, short a) { PaintArc(r, s, a); }},
+      {"thin arcs", [](const Rect* r) { FrameOval(r); },
+       [](const Rect* r, short s, short a) { FrameArc(r, s, a); }},
       {"thick arcs",
        [](const Rect* r) {
          PenSize(3, 2);
@@ -390,6 +392,54 @@ TEST_F(Shapes, AdjoiningWedgesTileTheOval) {
         kind.part(&r, static_cast<short>(split.start + split.first), split.second);
         EXPECT_EQ(mask(0, 0, kWidth, kHeight), covered) << "no pixel painted twice";
       }
+}
+
+// A thin frame is one set of pixels: an arc over the whole turn is the
+// oval's frame at every size, and a patterned frame shows its pattern on
+// exactly the solid frame's pixels.
+TEST_F(Shapes, ThinCurveFramesAreOnePixelSet) {
+  for (short height = 1; height <= 9; ++height)
+    for (short width = 1; width <= 15; ++width) {
+      SCOPED_TRACE(testing::Message() << width << " x " << height);
+      const Rect r{3, 2, static_cast<short>(3 + height), static_cast<short>(2 + width)};
+      PenNormal();
+      clear();
+      FrameOval(&r);
+      const std::string solid = mask(0, 0, kWidth, kHeight);
+      clear();
+      FrameArc(&r, 0, 360);
+      ASSERT_EQ(mask(0, 0, kWidth, kHeight), solid);
+      clear();
+      FrameArc(&r, 270, -360);
+      ASSERT_EQ(mask(0, 0, kWidth, kHeight), solid);
+    }
+  struct Frame {
+    const char* name;
+    void (*draw)(const Rect*);
+  } frames[] = {
+      {"oval", [](const Rect* r) { FrameOval(r); }},
+      {"rounded rectangle", [](const Rect* r) { FrameRoundRect(r, 8, 6); }},
+      {"arc", [](const Rect* r) { FrameArc(r, 30, 200); }},
+  };
+  const Rect r{2, 3, 19, 28};
+  const Pattern gray = globalPattern(tbx::kSlotQuickDraw3);
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(f.name);
+    PenNormal();
+    clear();
+    f.draw(&r);
+    const std::string solid = mask(0, 0, kWidth, kHeight);
+    clear();
+    PenPat(&gray);
+    f.draw(&r);
+    const std::string patterned = mask(0, 0, kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        size_t at = static_cast<size_t>(y * (kWidth + 1) + x);
+        bool black = (gray.pat[y & 7] & (0x80 >> (x & 7))) != 0;
+        ASSERT_EQ(patterned[at], solid[at] == '#' && black ? '#' : '.') << x << "," << y;
+      }
+  }
 }
 
 TEST_F(Shapes, RoundRectOvalsOutsideTheRectangleUseItsSize) {

@@ -115,10 +115,71 @@ TEST_F(TextDrawing, TransferModesCombineGlyphsWithTheDestination) {
           ASSERT_EQ(surface_.at(x, y), expected(glyph ? c.glyph : c.around, background)) << x << "," << y;
         }
       }
-      // Far from the text nothing changes.
-      for (int x : {0, 10, kLeft + width + 30}) EXPECT_EQ(surface_.at(x, kBaseline), background);
+      // Outside the text box (one pixel either side of the advance) only
+      // glyphs that overhang it may show.
+      for (int y = kBaseline - info.ascent; y < kBaseline + info.descent; ++y) {
+        for (int x = 0; x < Surface32::kWidth; ++x) {
+          if (x >= kLeft - 1 && x < kLeft + width + 1) continue;
+          if (glyphs[static_cast<size_t>(y * (Surface32::kWidth + 1) + x)] == '#') continue;
+          ASSERT_EQ(surface_.at(x, y), background) << x << "," << y;
+        }
+      }
       EXPECT_EQ(port()->pnLoc.h, kLeft + width);
     }
+  }
+}
+
+// Text drawn after other text in an inverse mode leaves the earlier text
+// alone: every mode paints at most its own box.
+TEST_F(TextDrawing, InverseModesLeaveTheTextBeforeThemAlone) {
+  TextFont(times);
+  TextSize(14);
+  unsigned char text[8];
+  for (short mode : {notSrcCopy, notSrcOr, notSrcXor, notSrcBic, notPatCopy, srcCopy, srcXor}) {
+    SCOPED_TRACE(mode);
+    PatBlt(surface_.dc, 0, 0, Surface32::kWidth, Surface32::kHeight, WHITENESS);
+    TextMode(srcOr);
+    moveTo(kLeft, kBaseline);
+    DrawString(toPascal("AB", text));
+    short end = port()->pnLoc.h;
+    std::string before = surface_.mask();
+    TextMode(mode);
+    DrawString(toPascal("CD", text));
+    std::string after = surface_.mask();
+    for (int y = 0; y < Surface32::kHeight; ++y) {
+      for (int x = 0; x < end - 1; ++x) {
+        size_t at = static_cast<size_t>(y * (Surface32::kWidth + 1) + x);
+        ASSERT_EQ(after[at], before[at]) << x << "," << y;
+      }
+    }
+  }
+}
+
+// Lines start where the text left the pen.
+TEST_F(TextDrawing, ALineStartsWhereTheTextEnded) {
+  struct Case {
+    const char* name;
+    void (*draw)();
+  } cases[] = {
+      {"DrawString", [] { DrawString(reinterpret_cast<const unsigned char*>("\004Hamb")); }},
+      {"DrawChar", [] { DrawChar('H'); }},
+      {"DrawText", [] { DrawTex("xHamb", 1, 4); }},
+  };
+  TextFont(times);
+  TextSize(14);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PatBlt(surface_.dc, 0, 0, Surface32::kWidth, Surface32::kHeight, WHITENESS);
+    moveTo(kLeft, kBaseline);
+    c.draw();
+    short end = port()->pnLoc.h;
+    ASSERT_GT(end, kLeft);
+    Line(0, 12);
+    // The line is vertical at the pen, below the text's descent.
+    for (int x = 0; x < Surface32::kWidth; ++x)
+      EXPECT_EQ(surface_.at(x, kBaseline + 8) != 0xFFFFFF, x == end) << x;
+    EXPECT_EQ(port()->pnLoc.h, end);
+    EXPECT_EQ(port()->pnLoc.v, kBaseline + 12);
   }
 }
 

@@ -433,9 +433,67 @@ bool boxContains(const Box& outer, const Box& inner) {
 
 // ---- Set operations --------------------------------------------------------
 
+// Adds one box to this region in place: only the bands the box's rows
+// touch are rebuilt and spliced back, and the seams coalesced, so that a
+// region grown one rectangle at a time costs time in the bands it touches
+// (plus moving the bands below, none when the region grows downwards).
+void Region::unionBoxInPlace(const Box& box) {
+  // The first band reaching below box.y1 and the first starting at or
+  // below box.y2 (bands are sorted by y1 and by y2 alike).
+  const Box* begin = boxes_;
+  const Box* end = boxes_ + count_;
+  const Box* first = std::upper_bound(begin, end, box.y1, [](int32_t y, const Box& b) { return y < b.y2; });
+  const Box* last = std::lower_bound(first, end, box.y2, [](const Box& b, int32_t y) { return b.y1 < y; });
+  int from = static_cast<int>(first - begin), to = static_cast<int>(last - begin);
+  Region touched, one, merged;
+  if (!touched.assignBoxes(first, to - from)) return markBroken();
+  one.setRect(box.x1, box.y1, box.x2, box.y2);
+  merged.combine(touched, one, RegionOp::Union);
+  if (merged.broken_ || one.broken_) return markBroken();
+  int grow = merged.count_ - (to - from);
+  if (!reserve(count_ + grow)) return;
+  std::memmove(boxes_ + to + grow, boxes_ + to, sizeof(Box) * static_cast<size_t>(count_ - to));
+  std::memcpy(boxes_ + from, merged.boxes_, sizeof(Box) * static_cast<size_t>(merged.count_));
+  count_ += grow;
+  // Coalesce the seam after the new bands, then the one before them.
+  int after = from + merged.count_;
+  if (after < count_ && merged.count_ > 0) {
+    int lastBand = after - 1;
+    while (lastBand > from && boxes_[lastBand - 1].y1 == boxes_[after - 1].y1) --lastBand;
+    int nextEnd = after;
+    while (nextEnd < count_ && boxes_[nextEnd].y1 == boxes_[after].y1) ++nextEnd;
+    int tail = count_ - nextEnd, n = nextEnd;
+    if (coalesceBands(boxes_, n, lastBand, after) == lastBand) {
+      std::memmove(boxes_ + n, boxes_ + nextEnd, sizeof(Box) * static_cast<size_t>(tail));
+      count_ = n + tail;
+    }
+  }
+  if (from > 0 && from < count_) {
+    int previous = from - 1;
+    while (previous > 0 && boxes_[previous - 1].y1 == boxes_[from - 1].y1) --previous;
+    int bandEndIndex = from;
+    while (bandEndIndex < count_ && boxes_[bandEndIndex].y1 == boxes_[from].y1) ++bandEndIndex;
+    int tail = count_ - bandEndIndex, n = bandEndIndex;
+    if (coalesceBands(boxes_, n, previous, from) == previous) {
+      std::memmove(boxes_ + n, boxes_ + bandEndIndex, sizeof(Box) * static_cast<size_t>(tail));
+      count_ = n + tail;
+    }
+  }
+  extents_ = Box{std::min(extents_.x1, box.x1), boxes_[0].y1, std::max(extents_.x2, box.x2), boxes_[count_ - 1].y2};
+}
+
 void Region::combine(const Region& a, const Region& b, RegionOp op) {
   if (a.broken_ || b.broken_) {
     markBroken();
+    return;
+  }
+  // Growing a region by one rectangle in place.
+  if (op == RegionOp::Union && &a == this && b.count_ == 1 && count_ > 1) {
+    unionBoxInPlace(b.boxes_[0]);
+    return;
+  }
+  if (op == RegionOp::Union && &b == this && a.count_ == 1 && count_ > 1) {
+    unionBoxInPlace(a.boxes_[0]);
     return;
   }
   switch (op) {

@@ -80,6 +80,8 @@ class Region {
   Box* mutableBoxes() { return boxes_; }
 
  private:
+  void unionBoxInPlace(const Box& box);
+
   Box* boxes_ = nullptr;
   int count_ = 0;
   int capacity_ = 0;

@@ -290,22 +290,64 @@ std::string picture(const std::vector<uint32_t>& expected, const std::vector<uin
   return out;
 }
 
-// Arcs, wide curved outlines and a few ellipses are not yet traced pixel
-// for pixel as the reference traces them: for these every pixel that
-// differs must have a pixel of its colour within a step or two in the
-// other picture, so the shapes may not drift, grow or lose parts. Arcs may
-// end two steps away, as their end points come from rounded radials.
+// Cases not yet traced pixel for pixel as the reference traces them, each
+// by name with its reason: every pixel that differs must have a pixel of its
+// colour within `steps` in the other picture, so the shapes may not drift,
+// grow or lose parts. Every other case must match exactly; a case that
+// comes to match exactly leaves this list.
+constexpr const char* kArcEnd = "the arc's end points come from rounded radials";
+constexpr const char* kRadialEdge = "the radial edges of the pie and its end points are rounded differently";
+constexpr const char* kChordEdge = "the chord's straight edge and end points are rounded differently";
+constexpr const char* kWideOutline = "a three-pixel pen's ellipse outline is traced differently";
+constexpr const char* kWideLine = "a three-pixel pen's diagonal edges are traced differently";
+constexpr const char* kEvenEllipse = "the corner pixels of an even-sized elliptic region";
 struct Allowance {
-  const char* prefix;
+  const char* name;
   int steps;
+  const char* reason;
 };
-const Allowance kAllowances[] = {{"ellipse_pen3", 1}, {"line_pen3", 1}, {"ellrgn_12x9", 1},
-                                 {"arc_", 2},         {"pie_", 2},      {"chord_", 2}};
+const Allowance kAllowances[] = {
+    {"arc_7x7_half", 1, kArcEnd},
+    {"arc_half_pen", 1, kArcEnd},
+    {"arc_inside_pen", 1, kArcEnd},
+    {"arc_lowerquarter_pen", 1, kArcEnd},
+    {"arc_quarter_pen", 1, kArcEnd},
+    {"arc_steep_pen", 1, kArcEnd},
+    {"arc_threequarter_pen", 1, kArcEnd},
+    {"chord_7x7_half", 1, kChordEdge},
+    {"chord_half_nullpen", 1, kChordEdge},
+    {"chord_half_pen", 1, kChordEdge},
+    {"chord_inside_nullpen", 1, kChordEdge},
+    {"chord_inside_pen", 1, kChordEdge},
+    {"chord_lowerquarter_nullpen", 2, kChordEdge},
+    {"chord_lowerquarter_pen", 2, kChordEdge},
+    {"chord_quarter_nullpen", 1, kChordEdge},
+    {"chord_quarter_pen", 2, kChordEdge},
+    {"chord_steep_nullpen", 1, kChordEdge},
+    {"chord_steep_pen", 1, kChordEdge},
+    {"chord_threequarter_nullpen", 1, kChordEdge},
+    {"chord_threequarter_pen", 1, kChordEdge},
+    {"ellipse_pen3", 1, kWideOutline},
+    {"ellrgn_12x9", 1, kEvenEllipse},
+    {"line_pen3", 1, kWideLine},
+    {"pie_7x7_quarter", 1, kRadialEdge},
+    {"pie_half_nullpen", 1, kRadialEdge},
+    {"pie_half_pen", 1, kRadialEdge},
+    {"pie_inside_nullpen", 1, kRadialEdge},
+    {"pie_inside_pen", 1, kRadialEdge},
+    {"pie_lowerquarter_nullpen", 1, kRadialEdge},
+    {"pie_lowerquarter_pen", 1, kRadialEdge},
+    {"pie_quarter_nullpen", 1, kRadialEdge},
+    {"pie_quarter_pen", 1, kRadialEdge},
+    {"pie_steep_nullpen", 1, kRadialEdge},
+    {"pie_steep_pen", 1, kRadialEdge},
+    {"pie_threequarter_pen", 1, kRadialEdge},
+};
 
-int allowedSteps(const std::string& name) {
+const Allowance* allowanceOf(const std::string& name) {
   for (const Allowance& a : kAllowances)
-    if (name.rfind(a.prefix, 0) == 0) return a.steps;
-  return 0;
+    if (name == a.name) return &a;
+  return nullptr;
 }
 
 // True when `colour` is within `steps` of (x, y) in `picture`.
@@ -332,13 +374,15 @@ TEST_P(GdiReference, SamePixels) {
   ASSERT_TRUE(decodePixels(c.pixels, w, h, expected)) << "malformed reference line";
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) actual[static_cast<size_t>(y * w + x)] = player.pixel(x, y);
-  int steps = allowedSteps(c.name);
+  const Allowance* allowance = allowanceOf(c.name);
+  int steps = allowance != nullptr ? allowance->steps : 0;
   std::string differences;
-  int count = 0;
+  int count = 0, exactMisses = 0;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       uint32_t e = expected[static_cast<size_t>(y * w + x)], a = actual[static_cast<size_t>(y * w + x)];
       if (e == a) continue;
+      ++exactMisses;
       if (steps > 0 && near(expected, w, h, x, y, steps, a) && near(actual, w, h, x, y, steps, e))
         continue;
       if (++count <= 8) {
@@ -347,9 +391,14 @@ TEST_P(GdiReference, SamePixels) {
         differences += line;
       }
     }
-  EXPECT_EQ(count, 0) << count << (steps > 0 ? " pixels beyond the allowance" : " pixels differ")
+  EXPECT_EQ(count, 0) << count
+                      << (allowance != nullptr ? std::string(" pixels beyond the allowance (") + allowance->reason + ")"
+                                               : std::string(" pixels differ"))
                       << ", first:\n"
                       << differences << picture(expected, actual, w, h);
+  if (allowance != nullptr) {
+    EXPECT_GT(exactMisses, 0) << "matches exactly now: take it out of the allowances";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GdiReference, testing::ValuesIn(allCases()),

@@ -197,6 +197,32 @@ TEST(Region, RandomOperationsMatchBruteForce) {
   }
 }
 
+// Adding one rectangle to a region in place splices the bands it touches;
+// the seams above and below must coalesce as a full rebuild would.
+TEST(Region, GrowingByOneRectangleInPlace) {
+  std::mt19937 random(99);
+  std::uniform_int_distribution<int> coordinate(0, Grid::kSize);
+  std::uniform_int_distribution<int> extent(1, 6);
+  for (int round = 0; round < 40; ++round) {
+    Region grown, rebuilt, one;
+    Grid grid;
+    for (int i = 0; i < 30; ++i) {
+      int x = coordinate(random), y = coordinate(random);
+      one.setRect(x, y, std::min(x + extent(random), int{Grid::kSize}), std::min(y + extent(random), int{Grid::kSize}));
+      if (one.empty()) continue;
+      Region before(grown);
+      grown.combine(grown, one, RegionOp::Union);
+      rebuilt.combine(before, one, RegionOp::Union);  // through the band walker
+      grid.add(one.extents());
+      ASSERT_TRUE(grown.selfCheck()) << "round " << round << " step " << i;
+      ASSERT_TRUE(grown.equals(rebuilt)) << "round " << round << " step " << i;
+      ASSERT_EQ(grown.count(), rebuilt.count());
+    }
+    for (int py = 0; py < Grid::kSize; ++py)
+      for (int px = 0; px < Grid::kSize; ++px) ASSERT_EQ(grown.containsPoint(px, py), grid.cells[py][px]);
+  }
+}
+
 TEST(Region, PolygonFillRules) {
   // Two overlapping squares drawn in the same direction: the overlap is a
   // hole with ALTERNATE and filled with WINDING.
