@@ -53,9 +53,8 @@ void appendToList(ColourState& cs, GDHandle device) {
   (**last).gdNextGD = device;
 }
 
-void disposeProcList(Handle& list) {
+void disposeProcList(Handle list) {
   if (list != nullptr) qdDisposeHandle(list);
-  list = nullptr;
 }
 
 }  // namespace
@@ -213,6 +212,8 @@ TBXAPI void DisposeGDevice(GDHandle gdh) {
   if ((**gdh).gdITable != nullptr) qdDisposeHandle(reinterpret_cast<Handle>((**gdh).gdITable));
   disposeProcList((**gdh).gdSearchProc);
   disposeProcList((**gdh).gdCompProc);
+  (**gdh).gdSearchProc = nullptr;
+  (**gdh).gdCompProc = nullptr;
   qdDisposeHandle(reinterpret_cast<Handle>(gdh));
   publishDevices(cs);
 }
@@ -248,45 +249,51 @@ TBXAPI Boolean TestDeviceAttribute(GDHandle gdh, short attribute) {
 }
 
 // The search and complement procedures are kept in a list per device
-// (a handle of procedure pointers) but never called.
-static void addProc(Handle& list, void* proc) {
-  if (proc == nullptr) return;
+// (a handle of procedure pointers) but never called. The list fields sit
+// unaligned in the record, so they are read and written whole.
+static Handle addProc(Handle list, void* proc) {
+  if (proc == nullptr) return list;
   Size size = qdHandleSize(list);
   if (list == nullptr) {
     list = qdNewHandle(sizeof(void*));
-    if (list == nullptr) return;
+    if (list == nullptr) return nullptr;
   } else if (!qdSetHandleSize(list, size + static_cast<Size>(sizeof(void*)))) {
-    return;
+    return list;
   }
-  std::memcpy(*list + (list == nullptr ? 0 : size), &proc, sizeof(void*));
+  std::memcpy(*list + size, &proc, sizeof(void*));
+  return list;
 }
 
-static void removeProc(Handle& list, void* proc) {
-  if (list == nullptr) return;
+static Handle removeProc(Handle list, void* proc) {
+  if (list == nullptr) return nullptr;
   Size count = qdHandleSize(list) / static_cast<Size>(sizeof(void*));
-  auto* procs = reinterpret_cast<void**>(*list);
   for (Size i = 0; i < count; ++i) {
-    if (procs[i] != proc) continue;
-    std::memmove(procs + i, procs + i + 1, (count - i - 1) * sizeof(void*));
-    if (count == 1)
+    void* entry;
+    std::memcpy(&entry, *list + i * sizeof(void*), sizeof(void*));
+    if (entry != proc) continue;
+    std::memmove(*list + i * sizeof(void*), *list + (i + 1) * sizeof(void*), (count - i - 1) * sizeof(void*));
+    if (count == 1) {
       disposeProcList(list);
-    else
-      qdSetHandleSize(list, (count - 1) * static_cast<Size>(sizeof(void*)));
-    return;
+      return nullptr;
+    }
+    qdSetHandleSize(list, (count - 1) * static_cast<Size>(sizeof(void*)));
+    return list;
   }
+  return list;
 }
 
 TBXAPI void AddSearch(ColorSearchUPP searchProc) {
-  if (GDHandle d = currentDevice()) addProc((**d).gdSearchProc, reinterpret_cast<void*>(searchProc));
+  if (GDHandle d = currentDevice()) (**d).gdSearchProc = addProc((**d).gdSearchProc, reinterpret_cast<void*>(searchProc));
 }
 TBXAPI void DelSearch(ColorSearchUPP searchProc) {
-  if (GDHandle d = currentDevice()) removeProc((**d).gdSearchProc, reinterpret_cast<void*>(searchProc));
+  if (GDHandle d = currentDevice())
+    (**d).gdSearchProc = removeProc((**d).gdSearchProc, reinterpret_cast<void*>(searchProc));
 }
 TBXAPI void AddComp(ColorComplementUPP compProc) {
-  if (GDHandle d = currentDevice()) addProc((**d).gdCompProc, reinterpret_cast<void*>(compProc));
+  if (GDHandle d = currentDevice()) (**d).gdCompProc = addProc((**d).gdCompProc, reinterpret_cast<void*>(compProc));
 }
 TBXAPI void DelComp(ColorComplementUPP compProc) {
-  if (GDHandle d = currentDevice()) removeProc((**d).gdCompProc, reinterpret_cast<void*>(compProc));
+  if (GDHandle d = currentDevice()) (**d).gdCompProc = removeProc((**d).gdCompProc, reinterpret_cast<void*>(compProc));
 }
 
 TBXAPI void TBX_GetAppWinRect(Rect* r) {

@@ -300,7 +300,8 @@ uint32_t rasterOperationOf(int mode, bool monochromeSource) {
 }
 
 TransferResult transferPixels(const PixelView& src, const Rect& srcRect, const PixelView& dst, const Rect& dstRect,
-                              int mode, const TransferColours& colours, const TransferMask& mask) {
+                              const Rect& visible, int mode, const TransferColours& colours,
+                              const TransferMask& mask) {
   ReadRow readSrc = readerOf(src.depth), readDst = readerOf(dst.depth);
   WriteRow write = writerOf(dst.depth);
   if (readSrc == nullptr || readDst == nullptr || write == nullptr) return TransferResult::UnknownDepth;
@@ -310,30 +311,44 @@ TransferResult transferPixels(const PixelView& src, const Rect& srcRect, const P
 
   int32_t srcW = srcRect.right - srcRect.left, srcH = srcRect.bottom - srcRect.top;
   int32_t dstW = dstRect.right - dstRect.left, dstH = dstRect.bottom - dstRect.top;
-  if (srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0) return TransferResult::Done;
+  int32_t visW = visible.right - visible.left, visH = visible.bottom - visible.top;
+  if (srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0 || visW <= 0 || visH <= 0) return TransferResult::Done;
+  int32_t srcBoundsW = src.bounds.right - src.bounds.left, srcBoundsH = src.bounds.bottom - src.bounds.top;
+  if (srcBoundsW <= 0 || srcBoundsH <= 0) return TransferResult::Done;
 
-  int32_t sx0 = srcRect.left - src.bounds.left, sy0 = srcRect.top - src.bounds.top;
-  int32_t dx0 = dstRect.left - dst.bounds.left, dy0 = dstRect.top - dst.bounds.top;
-  bool plainCopy = (mode & ~ditherCopy & 7) == srcCopy && (mode & ~ditherCopy) < 16 && !src.monochrome;
+  // Destination pixel (visible.left + i) takes source column xMap[i], in
+  // source-view pixels, clamped into the source's bounds.
+  auto sourceCoordinate = [](int32_t d, int32_t dstStart, int32_t dstLen, int32_t srcStart, int32_t srcLen,
+                             int32_t boundsStart, int32_t boundsLen) {
+    int64_t s = srcStart + static_cast<int64_t>(d - dstStart) * srcLen / dstLen - boundsStart;
+    return static_cast<int32_t>(s < 0 ? 0 : (s >= boundsLen ? boundsLen - 1 : s));
+  };
+  int32_t dx0 = visible.left - dst.bounds.left, dy0 = visible.top - dst.bounds.top;
+  int32_t firstX = sourceCoordinate(visible.left, dstRect.left, dstW, srcRect.left, srcW, src.bounds.left, srcBoundsW);
+  int32_t lastX = sourceCoordinate(visible.right - 1, dstRect.left, dstW, srcRect.left, srcW, src.bounds.left, srcBoundsW);
+  int32_t spanW = lastX - firstX + 1;
+  bool unscaled = srcW == dstW && srcH == dstH && spanW == visW;
+  int baseMode = mode & ~ditherCopy;
 
   // Fast path: same direct depth, unscaled, no mask, plain copy.
-  if (plainCopy && mask.empty() && srcW == dstW && srcH == dstH && src.depth == dst.depth && src.depth >= 16 &&
-      (mode & ~ditherCopy) == srcCopy) {
-    size_t bytes = static_cast<size_t>(dstW) * (dst.depth / 8);
-    for (int32_t y = 0; y < dstH; ++y)
-      std::memmove(dst.base + static_cast<size_t>(dy0 + y) * dst.rowBytes + static_cast<size_t>(dx0) * (dst.depth / 8),
-                   src.base + static_cast<size_t>(sy0 + y) * src.rowBytes + static_cast<size_t>(sx0) * (src.depth / 8),
-                   bytes);
+  if (baseMode == srcCopy && mask.empty() && unscaled && src.depth == dst.depth && src.depth >= 16) {
+    size_t pixelBytes = static_cast<size_t>(dst.depth / 8);
+    for (int32_t y = 0; y < visH; ++y) {
+      int32_t sy = sourceCoordinate(visible.top + y, dstRect.top, dstH, srcRect.top, srcH, src.bounds.top, srcBoundsH);
+      std::memmove(dst.base + static_cast<size_t>(dy0 + y) * dst.rowBytes + dx0 * pixelBytes,
+                   src.base + static_cast<size_t>(sy) * src.rowBytes + firstX * pixelBytes, visW * pixelBytes);
+    }
     return TransferResult::Done;
   }
 
-  auto* buffer = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * (static_cast<size_t>(srcW) + 2 * dstW)));
-  auto* xMap = static_cast<int32_t*>(std::malloc(sizeof(int32_t) * static_cast<size_t>(dstW)));
+  auto* buffer = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * (static_cast<size_t>(spanW) + 2 * visW)));
+  auto* xMap = static_cast<int32_t*>(std::malloc(sizeof(int32_t) * static_cast<size_t>(visW)));
   IndexFinder* finder = dst.depth <= 8 ? new (std::nothrow) IndexFinder(dst) : nullptr;
-  // Separate rows may overlap when source and destination are one map.
+  // When source and destination are one map, the source rows are read from
+  // a copy so that overlapping rows are never read after being written.
   bool sameMemory = src.base == dst.base;
-  size_t overlapBytes = sameMemory ? static_cast<size_t>(src.rowBytes) * srcH : 0;
-  auto* sourceCopy = sameMemory ? static_cast<uint8_t*>(std::malloc(overlapBytes)) : nullptr;
+  size_t copyBytes = sameMemory ? static_cast<size_t>(src.rowBytes) * srcBoundsH : 0;
+  auto* sourceCopy = sameMemory ? static_cast<uint8_t*>(std::malloc(copyBytes)) : nullptr;
   if (buffer == nullptr || xMap == nullptr || (dst.depth <= 8 && finder == nullptr) ||
       (sameMemory && sourceCopy == nullptr)) {
     std::free(buffer);
@@ -342,37 +357,38 @@ TransferResult transferPixels(const PixelView& src, const Rect& srcRect, const P
     std::free(sourceCopy);
     return TransferResult::NoMemory;
   }
-  const uint8_t* srcBase = src.base + static_cast<size_t>(sy0) * src.rowBytes;
+  const uint8_t* srcBase = src.base;
   if (sameMemory) {
-    std::memcpy(sourceCopy, srcBase, overlapBytes);
+    std::memcpy(sourceCopy, src.base, copyBytes);
     srcBase = sourceCopy;
   }
   uint32_t* srcRow = buffer;
-  uint32_t* resized = buffer + srcW;
-  uint32_t* dstRow = resized + dstW;
-  for (int32_t x = 0; x < dstW; ++x) xMap[x] = static_cast<int32_t>(static_cast<int64_t>(x) * srcW / dstW);
-  bool scaledH = srcW != dstW;
+  uint32_t* resized = buffer + spanW;
+  uint32_t* dstRow = resized + visW;
+  for (int32_t x = 0; x < visW; ++x)
+    xMap[x] = sourceCoordinate(visible.left + x, dstRect.left, dstW, srcRect.left, srcW, src.bounds.left, srcBoundsW) -
+              firstX;
 
   int32_t lastSourceRow = -1;
-  for (int32_t y = 0; y < dstH; ++y) {
+  for (int32_t y = 0; y < visH; ++y) {
     const uint8_t* coverage = mask.empty() ? nullptr : mask.coverage.data() + static_cast<size_t>(y) * mask.width;
     if (coverage != nullptr) {
       bool any = false;
-      for (int32_t x = 0; x < dstW && !any; ++x) any = coverage[x] != 0;
+      for (int32_t x = 0; x < visW && !any; ++x) any = coverage[x] != 0;
       if (!any) continue;
     }
-    int32_t sy = static_cast<int32_t>(static_cast<int64_t>(y) * srcH / dstH);
+    int32_t sy = sourceCoordinate(visible.top + y, dstRect.top, dstH, srcRect.top, srcH, src.bounds.top, srcBoundsH);
     if (sy != lastSourceRow) {
-      readSrc(src, srcBase + static_cast<size_t>(sy) * src.rowBytes, sx0, srcW, srcRow);
-      if (scaledH)
-        for (int32_t x = 0; x < dstW; ++x) resized[x] = srcRow[xMap[x]];
+      readSrc(src, srcBase + static_cast<size_t>(sy) * src.rowBytes, firstX, spanW, srcRow);
+      if (!unscaled)
+        for (int32_t x = 0; x < visW; ++x) resized[x] = srcRow[xMap[x]];
       lastSourceRow = sy;
     }
-    const uint32_t* row = scaledH ? resized : srcRow;
+    const uint32_t* row = unscaled ? srcRow : resized;
     uint8_t* dstBytes = dst.base + static_cast<size_t>(dy0 + y) * dst.rowBytes;
-    if (needsDestination) readDst(dst, dstBytes, dx0, dstW, dstRow);
-    combine(row, dstRow, dstW, colours);
-    write(finder, dstBytes, dx0, dstW, dstRow, coverage);
+    if (needsDestination) readDst(dst, dstBytes, dx0, visW, dstRow);
+    combine(row, dstRow, visW, colours);
+    write(finder, dstBytes, dx0, visW, dstRow, coverage);
   }
   std::free(buffer);
   std::free(xMap);

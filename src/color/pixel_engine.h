@@ -9,8 +9,10 @@
  *   source row --read[depth]--> xRGB --resize--> combine[mode](dst xRGB)
  *              --mask--> write[depth] --> destination row
  *
- * Rectangles are in each view's own coordinates and already clipped to
- * both views' bounds by the caller.
+ * Rectangles are in each view's own coordinates. srcRect maps onto
+ * dstRect; only `visible` (inside dstRect and the destination's bounds) is
+ * written, and source pixels outside the source's bounds are never read
+ * (the nearest pixel inside stands in).
  */
 #ifndef TBX_COLOR_PIXEL_ENGINE_H
 #define TBX_COLOR_PIXEL_ENGINE_H
@@ -42,7 +44,7 @@ struct TransferColours {
   uint32_t hilite = 0x000000;
 };
 
-// Rows of coverage, one byte per destination pixel of the destination
+// Rows of coverage, one byte per destination pixel of the visible
 // rectangle (nonzero: inside). Empty means everything is inside.
 struct TransferMask {
   int32_t width = 0, height = 0;
@@ -53,8 +55,8 @@ struct TransferMask {
 enum class TransferResult { Done, UnknownMode, UnknownDepth, NoMemory };
 
 TransferResult transferPixels(const PixelView& src, const Rect& srcRect, const PixelView& dst,
-                              const Rect& dstRect, int mode, const TransferColours& colours,
-                              const TransferMask& mask);
+                              const Rect& dstRect, const Rect& visible, int mode,
+                              const TransferColours& colours, const TransferMask& mask);
 
 // xRGB of a 16-bit RGBColor, and back.
 inline uint32_t xrgbOf(const RGBColor& c) {

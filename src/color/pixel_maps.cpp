@@ -8,7 +8,8 @@
  *   offset  size  field
  *   0       2     patType
  *   2       4     offset of the pixel map (50 bytes)
- *   6       4     offset of the pattern data (up to the pixel map)
+ *   6       4     offset of the pattern data (up to the next of the
+ *                 pixel map, the colour table or the end)
  *   10      4     patXData (ignored)
  *   14      2     patXValid
  *   16      4     patXMap (ignored)
@@ -230,8 +231,11 @@ TBXAPI PixPatHandle GetPixPat(short patID) {
     const auto* b = reinterpret_cast<const uint8_t*>(*res);
     uint32_t mapOffset = readAt<uint32_t>(b, 2), dataOffset = readAt<uint32_t>(b, 6);
     if (mapOffset < kPpatHeaderBytes || mapOffset > static_cast<uint64_t>(size) - kPublishedPixMapBytes) break;
-    if (dataOffset < kPpatHeaderBytes || dataOffset > mapOffset) break;
+    if (dataOffset < kPpatHeaderBytes || dataOffset > static_cast<uint64_t>(size)) break;
     uint32_t tableOffset = readAt<uint32_t>(b, mapOffset + 42);
+    uint64_t dataEnd = static_cast<uint64_t>(size);
+    for (uint64_t next : {static_cast<uint64_t>(mapOffset), static_cast<uint64_t>(tableOffset)})
+      if (next > dataOffset && next < dataEnd) dataEnd = next;
     bool hasTable = tableOffset != 0;
     int tableEntries = 0;
     if (hasTable) {
@@ -253,7 +257,7 @@ TBXAPI PixPatHandle GetPixPat(short patID) {
     if (hasTable)
       ok = setHandleBytes(reinterpret_cast<Handle>((**map).pmTable), b + tableOffset, 8 + 8 * tableEntries);
     b = reinterpret_cast<const uint8_t*>(*res);
-    ok = ok && setHandleBytes((**pp).patData, b + dataOffset, mapOffset - dataOffset);
+    ok = ok && setHandleBytes((**pp).patData, b + dataOffset, static_cast<Size>(dataEnd - dataOffset));
     if (!ok) {
       DisposePixPat(pp);
       pp = nullptr;
