@@ -25,6 +25,7 @@ struct PaletteSlot {
   bool inUse;
   HPALETTE palette;
   uint16_t count;
+  uint16_t ownCount;  // entries of the palette itself, before the static colours
   PALETTEENTRY entries[kMaxTableEntries];
 };
 

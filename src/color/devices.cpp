@@ -36,6 +36,26 @@ bool screenHasPalette() {
   return palette;
 }
 
+// The system palette as a colour table, index i at palette position 255 - i.
+CTabHandle systemPaletteTable() {
+  PALETTEENTRY entries[kMaxTableEntries];
+  HDC screen = GetDC(nullptr);
+  UINT count = screen != nullptr ? GetSystemPaletteEntries(screen, 0, kMaxTableEntries, entries) : 0;
+  if (screen != nullptr) ReleaseDC(nullptr, screen);
+  if (count != kMaxTableEntries) return nullptr;
+  auto table = reinterpret_cast<CTabHandle>(qdNewHandle(8 + 8 * kMaxTableEntries));
+  if (table == nullptr) return nullptr;
+  (**table).ctSeed = GetCTSeed();
+  (**table).ctSize = kMaxTableEntries - 1;
+  for (int i = 0; i < kMaxTableEntries; ++i) {
+    const PALETTEENTRY& e = entries[kMaxTableEntries - 1 - i];
+    (**table).ctTable[i] = ColorSpec{static_cast<short>(i), {static_cast<UInt16>(e.peRed * 257),
+                                                             static_cast<UInt16>(e.peGreen * 257),
+                                                             static_cast<UInt16>(e.peBlue * 257)}};
+  }
+  return table;
+}
+
 void publishDevices(ColourState& cs) {
   storeGlobal<GDHandle>(kSlotMainDevice, cs.mainDevice);
   storeGlobal<GDHandle>(kSlotDeviceList, cs.deviceList);
@@ -135,9 +155,12 @@ TBXAPI GDHandle NewGDevice(short refNum, SInt32 mode) {
   (**device).gdReserved = handleBits(dc);
   appendToList(cs, device);
   if (device == cs.currentDevice) {
-    // The current device's table becomes the logical palette.
+    // The current device's table becomes the logical palette; on a palette
+    // display the system palette it yields is kept as table -8.
     CTabHandle table = deviceTable();
     for (int i = 0; i < tableEntryCount(table); ++i) storeLogicalEntry(i, (**table).ctTable[i].rgb);
+    pushLogicalPalette();
+    if (screenHasPalette() && cs.systemTable == nullptr) cs.systemTable = systemPaletteTable();
   }
   publishDevices(cs);
   return device;

@@ -117,17 +117,14 @@ void buildSlot(PaletteHandle palette) {
     s.entries[reversed ? kMaxTableEntries - 1 - i : i] = e;
   }
   s.count = static_cast<uint16_t>(count);
+  s.ownCount = static_cast<uint16_t>(count);
   if (count == kStaticKeep) {
-    // Completed with the ten first and ten last static colours.
-    PALETTEENTRY system[kMaxTableEntries];
-    HDC screen = GetDC(nullptr);
-    UINT got = screen != nullptr ? GetSystemPaletteEntries(screen, 0, kMaxTableEntries, system) : 0;
-    if (screen != nullptr) ReleaseDC(nullptr, screen);
-    if (got == kMaxTableEntries) {
-      for (int i = 0; i < 10; ++i) {
-        s.entries[kStaticKeep + i] = system[i];
-        s.entries[kStaticKeep + 10 + i] = system[246 + i];
-      }
+    // Completed with the ten first and ten last static colours, as the
+    // default palette holds them (the system palette may be lending their
+    // places to a full palette just now).
+    PALETTEENTRY statics[20];
+    if (GetPaletteEntries(static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), 0, 20, statics) == 20) {
+      for (int i = 0; i < 20; ++i) s.entries[kStaticKeep + i] = statics[i];
       s.count = kMaxTableEntries;
     }
   }
@@ -213,7 +210,7 @@ UINT realise(HDC dc) {
   if (dc == nullptr || slot == 0 || cs.slots[slot].palette == nullptr || !displayHasPalette(dc)) return 0;
   cs.realising = true;
   SelectPalette(dc, cs.slots[slot].palette, systemValue(kSelectorPaletteManagement) != 0 ? TRUE : FALSE);
-  handleStaticColours(dc, cs.slots[slot].count);
+  handleStaticColours(dc, cs.slots[slot].ownCount);
   UINT changed = RealizePalette(dc);
   cs.realising = false;
   return changed == GDI_ERROR ? 0 : changed;
@@ -250,7 +247,7 @@ void storeLogicalEntry(int index, const RGBColor& rgb) {
   }
   PaletteSlot& s = cs.slots[slot];
   s.entries[kMaxTableEntries - 1 - index] = entryOf(rgb);
-  s.count = kMaxTableEntries;
+  s.count = s.ownCount = kMaxTableEntries;
 }
 
 void pushLogicalPalette() {
@@ -259,12 +256,24 @@ void pushLogicalPalette() {
   if (slot == 0) return;
   PaletteSlot& s = cs.slots[slot];
   writePlatformPalette(s, cs.animationSlot == slot);
-  if (cs.animationSlot != slot) realise(qdState().currentDC);
+  if (cs.animationSlot == slot) return;
+  // Into the current DC when it is a palette device, else into the screen.
+  if (displayHasPalette(qdState().currentDC)) {
+    realise(qdState().currentDC);
+    return;
+  }
+  HDC screen = GetDC(nullptr);
+  realise(screen);
+  if (screen != nullptr) ReleaseDC(nullptr, screen);
 }
 
 void releasePalettes() {
   ColourState& cs = colourState();
-  if (cs.staticColoursSaved) handleStaticColours(qdState().currentDC, 0);
+  if (cs.staticColoursSaved) {
+    HDC screen = GetDC(nullptr);
+    handleStaticColours(screen, 0);
+    if (screen != nullptr) ReleaseDC(nullptr, screen);
+  }
   if (cs.defaultPalette != nullptr) qdDisposeHandle(reinterpret_cast<Handle>(cs.defaultPalette));
   cs.defaultPalette = nullptr;
   for (int i = 1; i <= kPaletteSlots; ++i) releaseSlot(i);
