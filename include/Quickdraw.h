@@ -628,6 +628,178 @@ EXTERN_API(Boolean) TBX_IsRectRgn(RgnHandle rgn);
 EXTERN_API(short) TBX_SelectClipRgn(HDC hdc, RgnHandle rgn);
 EXTERN_API(void) TBX_VisRgnChange(GrafPtr port);
 
+/* ==== Colour QuickDraw: pixel maps, colour tables, devices, bit transfer ====
+   The records are above (PixMap, PixPat, ColorTable, GDevice); here are the
+   colour icon and cursor records and the calls of the Color Manager, the
+   device list and CopyBits. */
+
+enum {
+  /* Device types and gdFlags attribute bits */
+  clutType = 0,
+  fixedType = 1,
+  directType = 2,
+  gdDevType = 0,
+  burstDevice = 7,
+  ext32Device = 8,
+  ramInit = 10,
+  mainScreen = 11,
+  allInit = 12,
+  screenDevice = 13,
+  noDriver = 14,
+  screenActive = 15,
+
+  /* Pattern types */
+  oldPat = 0,
+  newPat = 1,
+  ditherPat = 2,
+
+  /* Colour table flags */
+  defQDColors = 127,
+  RGBDirectType = 16
+};
+
+#pragma pack(push, 2)
+
+typedef struct HSVColor {
+  UInt16 hue; /* SmallFract values */
+  UInt16 saturation;
+  UInt16 value;
+} HSVColor;
+
+typedef struct CIcon {
+  PixMap iconPMap;
+  BitMap iconMask;
+  BitMap iconBMap;
+  Handle iconData;
+  SInt16 iconMaskData[1];
+} CIcon;
+typedef CIcon* CIconPtr;
+typedef CIconPtr* CIconHandle;
+
+typedef struct CCrsr {
+  short crsrType;
+  PixMapHandle crsrMap;
+  Handle crsrData;
+  Handle crsrXData;
+  short crsrXValid;
+  Handle crsrXHandle;
+  Bits16 crsr1Data;
+  Bits16 crsrMask;
+  Point crsrHotSpot;
+  SInt32 crsrXTable;
+  SInt32 crsrID;
+} CCrsr;
+typedef CCrsr* CCrsrPtr;
+typedef CCrsrPtr* CCrsrHandle;
+
+#pragma pack(pop)
+
+#ifdef __cplusplus
+static_assert(sizeof(HSVColor) == 6, "HSVColor is 6 bytes");
+static_assert(offsetof(PixMap, pmTable) == sizeof(void*) + 38, "PixMap layout");
+static_assert(offsetof(ColorTable, ctTable) == 8, "ColorTable layout");
+#endif
+
+typedef Boolean (*ColorSearchProcPtr)(RGBColor* rgb, SInt32* position);
+typedef Boolean (*ColorComplementProcPtr)(RGBColor* rgb);
+typedef ColorSearchProcPtr ColorSearchUPP;
+typedef ColorComplementProcPtr ColorComplementUPP;
+
+/* ---- Pixel maps and pixel patterns ------------------------------------------ */
+EXTERN_API(PixMapHandle) NewPixMap(void);
+EXTERN_API(void) DisposePixMap(PixMapHandle pm);
+EXTERN_API(void) CopyPixMap(PixMapHandle srcPM, PixMapHandle dstPM);
+EXTERN_API(PixPatHandle) NewPixPat(void);
+EXTERN_API(PixPatHandle) GetPixPat(short patID);
+EXTERN_API(void) CopyPixPat(PixPatHandle srcPP, PixPatHandle dstPP);
+EXTERN_API(void) DisposePixPat(PixPatHandle pp);
+EXTERN_API(void) MakeRGBPat(PixPatHandle pp, const RGBColor* myColor);
+EXTERN_API(SInt32) TBX_GetPixMapSize(PixMapHandle pm);
+EXTERN_API(void) TBX_SetPixBM(PixMapHandle pm, HBITMAP bitmap);
+EXTERN_API(HBITMAP) TBX_GetPixBM(PixMapHandle pm, HDC* hdc);
+
+/* ---- Colour tables and the Color Manager ------------------------------------ */
+EXTERN_API(CTabHandle) GetCTable(short ctID);
+EXTERN_API(void) DisposeCTable(CTabHandle cTable);
+EXTERN_API(void) MakeITable(CTabHandle cTabH, ITabHandle iTabH, short res);
+EXTERN_API(SInt32) Color2Index(const RGBColor* myColor);
+EXTERN_API(void) Index2Color(SInt32 index, RGBColor* aColor);
+EXTERN_API(Boolean) RealColor(const RGBColor* color);
+EXTERN_API(Boolean) GetGray(GDHandle device, const RGBColor* backGround, RGBColor* foreGround);
+EXTERN_API(void) ProtectEntry(short index, Boolean protect);
+EXTERN_API(void) ReserveEntry(short index, Boolean reserve);
+EXTERN_API(void) SetEntries(short start, short count, CSpecArray aTable);
+EXTERN_API(void) SaveEntries(CTabHandle srcTable, CTabHandle resultTable, void* selection);
+EXTERN_API(void) RestoreEntries(CTabHandle srcTable, CTabHandle dstTable, void* selection);
+EXTERN_API(void) SaveFore(ColorSpec* c);
+EXTERN_API(void) SaveBack(ColorSpec* c);
+EXTERN_API(void) RestoreFore(const ColorSpec* c);
+EXTERN_API(void) RestoreBack(const ColorSpec* c);
+EXTERN_API(Boolean) GetColor(Point where, ConstStr255Param prompt, const RGBColor* inColor,
+                             RGBColor* outColor);
+EXTERN_API(void) HSV2RGB(const HSVColor* hColor, RGBColor* rColor);
+EXTERN_API(void) RGB2HSV(const RGBColor* rColor, HSVColor* hColor);
+EXTERN_API(OSErr) SetDepth(GDHandle gd, short depth, short whichFlags, short flags);
+EXTERN_API(short) HasDepth(GDHandle gd, short depth, short whichFlags, short flags);
+EXTERN_API(Handle) GetMCInfo(void);
+EXTERN_API(void*) GetMCEntry(Handle mcTable, short id, short item);
+/* The colour GetColor answers while no colour dialog can be shown (tests and
+   headless runs): with `set` true the next calls answer `answer`, accepted
+   when `accept` is true; with `set` false the dialog is used again. */
+EXTERN_API(void) TBX_SetColorPickerAnswer(Boolean set, const RGBColor* answer, Boolean accept);
+
+/* ---- Graphics devices -------------------------------------------------------- */
+EXTERN_API(GDHandle) NewGDevice(short refNum, SInt32 mode);
+EXTERN_API(void) InitGDevice(short qdRefNum, SInt32 mode, GDHandle gdh);
+EXTERN_API(void) DisposeGDevice(GDHandle gdh);
+EXTERN_API(GDHandle) GetGDevice(void);
+EXTERN_API(void) SetGDevice(GDHandle gd);
+EXTERN_API(GDHandle) GetDeviceList(void);
+EXTERN_API(GDHandle) GetMainDevice(void);
+EXTERN_API(GDHandle) GetMaxDevice(const Rect* globalRect);
+EXTERN_API(GDHandle) GetNextDevice(GDHandle curDevice);
+EXTERN_API(void) SetDeviceAttribute(GDHandle gdh, short attribute, Boolean value);
+EXTERN_API(Boolean) TestDeviceAttribute(GDHandle gdh, short attribute);
+EXTERN_API(void) AddSearch(ColorSearchUPP searchProc);
+EXTERN_API(void) DelSearch(ColorSearchUPP searchProc);
+EXTERN_API(void) AddComp(ColorComplementUPP compProc);
+EXTERN_API(void) DelComp(ColorComplementUPP compProc);
+EXTERN_API(void) TBX_GetAppWinRect(Rect* r);
+
+/* ---- Colour icons and cursors ------------------------------------------------- */
+EXTERN_API(CIconHandle) GetCIcon(short iconID);
+EXTERN_API(void) DisposeCIcon(CIconHandle theIcon);
+EXTERN_API(CCrsrHandle) GetCCursor(short crsrID);
+EXTERN_API(void) DisposeCCursor(CCrsrHandle cCrsr);
+
+/* ---- Bit transfer and masks ------------------------------------------------------ */
+EXTERN_API(void) CopyBits(const BitMap* srcBits, const BitMap* dstBits, const Rect* srcRect,
+                          const Rect* dstRect, short mode, RgnHandle maskRgn);
+EXTERN_API(void) CopyMask(const BitMap* srcBits, const BitMap* maskBits, const BitMap* dstBits,
+                          const Rect* srcRect, const Rect* maskRect, const Rect* dstRect);
+EXTERN_API(void) CopyDeepMask(const BitMap* srcBits, const BitMap* maskBits, const BitMap* dstBits,
+                              const Rect* srcRect, const Rect* maskRect, const Rect* dstRect,
+                              short mode, RgnHandle maskRgn);
+EXTERN_API(void) SeedFill(const void* srcPtr, void* dstPtr, short srcRow, short dstRow,
+                          short height, short words, short seedH, short seedV);
+EXTERN_API(void) CalcMask(const void* srcPtr, void* dstPtr, short srcRow, short dstRow,
+                          short height, short words);
+EXTERN_API(void) CalcCMask(const BitMap* srcBits, const BitMap* dstBits, const Rect* srcRect,
+                           const Rect* dstRect, const RGBColor* seedRGB, ColorSearchUPP matchProc,
+                           SInt32 matchData);
+EXTERN_API(void) SeedCFill(const BitMap* srcBits, const BitMap* dstBits, const Rect* srcRect,
+                           const Rect* dstRect, short seedH, short seedV, ColorSearchUPP matchProc,
+                           SInt32 matchData);
+EXTERN_API(Handle) TBX_CreateMask(const BitMap* bits, Boolean widen, Boolean asRegion);
+EXTERN_API(void) TBX_CopyBitsMacToDIB(const BitMap* srcBits, PixMapHandle dstDIB,
+                                      const Rect* srcRect, const Rect* dstRect, short mode);
+EXTERN_API(void) TBX_NextWriteIsToScreen(HDC dc);
+EXTERN_API(void) TBX_DSSimple(PixMapHandle srcDIB, HDC dc, const Rect* srcRect,
+                              const Rect* dstRect, short mode);
+EXTERN_API(void) TBX_DSNotSimple(PixMapHandle srcDIB, HDC dc, const Rect* srcRect,
+                                 const Rect* dstRect, short mode, RgnHandle maskRgn);
+EXTERN_API(void) TBX_QDInitTestScreen(void);
+
 TBX_EXTERN_C_END
 
 #endif

@@ -12,6 +12,7 @@
 
 #include "gdi/dib.h"
 #include "gdi/gdi_objects.h"
+#include "gdi/palette.h"
 #include "gdi/surface_access.h"
 #include "winbase.h"
 
@@ -31,12 +32,18 @@ Surface* makeScreen() {
   }
   auto* s = new (std::nothrow) Surface;
   if (s == nullptr) return nullptr;
-  if (!allocateSurface(*s, width, height, 32)) {
+  int depth = screenDepthSetting();
+  if (!allocateSurface(*s, width, height, depth)) {
     delete s;
     return nullptr;
   }
   // The screen starts white, as a freshly painted desktop would be in a
   // headless run.
+  if (depth == 8) {
+    initialiseSystemPalette(*s);
+    for (int32_t y = 0; y < height; ++y) std::memset(s->row(y), 255, static_cast<size_t>(width));
+    return s;
+  }
   for (int32_t y = 0; y < height; ++y) std::fill_n(reinterpret_cast<uint32_t*>(s->row(y)), width, 0x00FFFFFFu);
   return s;
 }
@@ -390,7 +397,6 @@ HGDIOBJ WINAPI GetCurrentObject(HDC dc, UINT type) {
 }
 
 HPALETTE WINAPI SelectPalette(HDC dc, HPALETTE palette, BOOL background) {
-  (void)background;
   DeviceContext* d = lookupDc(dc);
   if (d == nullptr || lookup<PaletteObject>(palette) == nullptr) return nullptr;
   countStateCall(*d);
@@ -400,6 +406,7 @@ HPALETTE WINAPI SelectPalette(HDC dc, HPALETTE palette, BOOL background) {
     releaseSelection(previous);
     d->state.palette = palette;
   }
+  d->state.paletteBackground = background != FALSE;
   return previous;
 }
 
@@ -407,10 +414,9 @@ UINT WINAPI RealizePalette(HDC dc) {
   DeviceContext* d = lookupDc(dc);
   if (d == nullptr) return GDI_ERROR;
   countStateCall(*d);
-  // Surfaces of 8 bits or less use their own colour table; the 32-bit screen
-  // needs no mapping, so nothing changes in the device.
-  auto* p = lookup<PaletteObject>(d->state.palette);
-  return p && !p->stock ? static_cast<UINT>(p->entries.size()) : 0;
+  // Memory surfaces use their own colour table, and a direct-colour screen
+  // needs no mapping; an 8-bit screen maps the palette into its own.
+  return realizeIntoDevice(*d, d->state.palette, d->state.paletteBackground);
 }
 
 UINT WINAPI GetSystemPaletteEntries(HDC dc, UINT start, UINT count, LPPALETTEENTRY entries) {
@@ -430,11 +436,10 @@ UINT WINAPI GetSystemPaletteEntries(HDC dc, UINT start, UINT count, LPPALETTEENT
 }
 
 UINT WINAPI SetSystemPaletteUse(HDC dc, UINT use) {
-  (void)use;
-  return lookupDc(dc) ? SYSPAL_STATIC : SYSPAL_ERROR;
+  return lookupDc(dc) ? changeSystemPaletteUse(use) : SYSPAL_ERROR;
 }
 
-UINT WINAPI GetSystemPaletteUse(HDC dc) { return lookupDc(dc) ? SYSPAL_STATIC : SYSPAL_ERROR; }
+UINT WINAPI GetSystemPaletteUse(HDC dc) { return lookupDc(dc) ? systemPaletteUse() : SYSPAL_ERROR; }
 
 COLORREF WINAPI GetNearestColor(HDC dc, COLORREF color) {
   DeviceContext* d = lookupDc(dc);

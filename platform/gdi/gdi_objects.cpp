@@ -5,6 +5,7 @@
  * Fonts are plain records here; the text engine gives them glyphs.
  */
 #include "gdi/gdi_objects.h"
+#include "gdi/palette.h"
 
 #include <algorithm>
 #include <cstring>
@@ -275,7 +276,7 @@ uint32_t dcPixelForColor(DeviceContext& dc, COLORREF color) {
   const Surface& s = *dc.surface;
   if ((color & 0xFF000000u) == 0x01000000u && s.bitsPerPixel <= 8 &&
       (color & 0xFFFF) < static_cast<uint32_t>(s.colorCount))
-    return color & 0xFFFF;
+    return paletteIndexPixel(dc, color & 0xFFFF);
   return pixelForColor(s, resolvePaletteColor(dc, color));
 }
 
@@ -366,6 +367,7 @@ BOOL WINAPI DeleteObject(HGDIOBJ object) {
   }
   if (o->stock) return TRUE;
   if (o->selections > 0) return FALSE;  // still selected into a DC
+  if (o->kind() == ObjectKind::Palette) forgetPalette(static_cast<HPALETTE>(object));
   return removeObject(handleValue(object)) ? TRUE : FALSE;
 }
 

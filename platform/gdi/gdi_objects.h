@@ -81,6 +81,7 @@ struct DcState {
   HBRUSH brush = nullptr;
   HFONT font = nullptr;
   HPALETTE palette = nullptr;
+  bool paletteBackground = false;  // SelectPalette's background flag
   HBITMAP bitmap = nullptr;
   int rop2 = R2_COPYPEN;
   int bkMode = OPAQUE;

@@ -9,6 +9,7 @@
 
 #include "quickdraw/host_window.h"
 #include "quickdraw/memory_glue.h"
+#include "color/colour_state.h"
 #include "quickdraw/port_extension.h"
 #include "quickdraw/text_state.h"
 #include "session/session.h"
@@ -414,6 +415,7 @@ void releaseGDIObjects(PortExtension& ext, HDC dc) {
 
 void quickdrawRelease() {
   if (!state.initialised) return;
+  colourRelease();  // devices and palettes, before the ports they draw through
   for (int i = kExtensionSlots - 1; i >= 1; --i) {
     if (PortExtension* ext = state.extensions[i]) closePortCommon(ext->port, false);
   }
