@@ -17,22 +17,8 @@ namespace {
 
 using namespace restest;
 
-class ResourceWriting : public ResourceTest {
+class ResourceWriting : public ResourceFileTest {
  protected:
-  void SetUp() override {
-    ResourceTest::SetUp();
-    char pattern[] = "/tmp/tbxwrite.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-  }
-  void TearDown() override {
-    ResourceTest::TearDown();
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
-  }
-
-  std::string local(const std::string& name) const { return directory_ + "/" + name; }
-
   // A copy of a fixture in the test's directory, opened.
   short openCopy(const std::string& source, const std::string& name) {
     writeBytes(local(name), readBytes(source));
@@ -64,8 +50,6 @@ class ResourceWriting : public ResourceTest {
     for (auto& e : std::filesystem::directory_iterator(directory_)) n += e.is_regular_file() ? 1 : 0;
     return n;
   }
-
-  std::string directory_;
 };
 
 TEST_F(ResourceWriting, CreateResFileWritesAnEmptyFileOnce) {
