@@ -121,6 +121,14 @@ TEST_F(TbxresTool, ErrorsAreReportedWithAStatus) {
   cut[header.mapOffset + 26] = 0x7F;  // the name list far past the map
   writeBytes(local("badmap.rsrc"), cut);
 
+  Bytes longer = readBytes(outsidePath("testfile.rsrc"));
+  const Bytes first = storedBytes(longer, fourCC("STR "), 128);
+  auto data = std::search(longer.begin(), longer.end(), first.begin(), first.end());
+  ASSERT_NE(data, longer.end());
+  data[-3] = 0x10;  // its length now runs a megabyte past the file
+  writeBytes(local("long.rsrc"), longer);
+  const std::string pastTheEnd = shellQuoted(local("long.rsrc"));
+
   const struct {
     const char* name;
     std::string arguments;
@@ -141,6 +149,9 @@ TEST_F(TbxresTool, ErrorsAreReportedWithAStatus) {
       {"extract says damaged", "extract " + bad + " hmnu 1252", 1, "'hmnu' 1252: unknown decompressor"},
       {"extract --host says damaged", "extract " + bad + " hmnu 1252 --host", 1, "CantDecompress (-186)"},
       {"--raw still gives the bytes", "extract " + bad + " hmnu 1252 --raw", 0, ""},
+      {"list flags a length past the file", "list " + pastTheEnd, 1,
+       "'STR ' 128: data length runs past the end of the file"},
+      {"extract says so too", "extract " + pastTheEnd + " 'STR ' 128", 1, "data length runs past the end"},
       {"a map in words", "list " + shellQuoted(local("badmap.rsrc")), 1, "mapReadErr (-199)"},
       {"a missing file in words", "list " + shellQuoted(local("none.rsrc")), 1, "fnfErr (-43)"},
       {"help", "--help", 0, "usage: tbxres list FILE"},
