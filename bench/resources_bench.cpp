@@ -11,6 +11,7 @@
 #include "MacMemory.h"
 #include "Resources.h"
 #include "kernel/drives.h"
+#include "resources/resource_decompress.h"
 #include "resources/resource_map.h"
 #include "session/subsystems.h"
 
@@ -208,5 +209,46 @@ void BM_UpdateOneChangedResource(benchmark::State& state) {
   std::remove(file.path.c_str());
 }
 BENCHMARK(BM_UpdateOneChangedResource)->Arg(100)->Arg(2500)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// Decompressing 64 KB of resource data with each decompressor, from
+// streams built here: a remembered literal emitted again and again (0, 1),
+// table words by index (2). Bytes processed are the bytes produced.
+Bytes compressedStream(int decompressor, uint32_t length) {
+  Bytes b = {0xA8, 0x9F, 0x65, 0x72, 0x00, 0x12, static_cast<unsigned char>(decompressor == 2 ? 9 : 8), 0x01};
+  put32(b, length);
+  if (decompressor == 2) {
+    b.insert(b.end(), {0x00, 0x02, 0x00, 0x00, 0x00, 0x00});
+    for (uint32_t i = 0; i < length / 2; ++i) b.push_back(static_cast<unsigned char>(i * 37));
+    return b;
+  }
+  b.insert(b.end(), {0x00, 0x00, 0x00, static_cast<unsigned char>(decompressor), 0x00, 0x00});
+  // A remembered literal of 16 bytes: 8 words for decompressor 0.
+  b.push_back(decompressor == 0 ? 0x18 : 0x1F);
+  for (int i = 0; i < 16; ++i) b.push_back(static_cast<unsigned char>(i * 11));
+  for (uint32_t produced = 16; produced < length; produced += 16) b.push_back(decompressor == 0 ? 0x23 : 0x20);
+  b.push_back(0xFF);
+  return b;
+}
+
+void BM_Decompress(benchmark::State& state) {
+  const uint32_t length = 0x10000;
+  const Bytes stored = compressedStream(static_cast<int>(state.range(0)), length);
+  Bytes out(length);
+  const char* problem = nullptr;
+  for (auto _ : state) {
+    bool ok = tbx::decompressResource(stored.data(), static_cast<uint32_t>(stored.size()), out.data(), length, &problem);
+    if (!ok) {
+      state.SkipWithError(problem);
+      break;
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * length);
+}
+BENCHMARK(BM_Decompress)->Arg(0)->Arg(1)->Arg(2);
 
 }  // namespace

@@ -213,14 +213,43 @@ bool literal(Stream& in, Output& out, Remembered& remembered, uint32_t count, bo
   return true;
 }
 
-// Sub-code 0x02 of decompressors 0 and 1: one byte, R + 1 times.
-bool byteRun(Stream& in, Output& out, Failure fail) {
+// Sub-codes 0x02 (both decompressors) and 0x03 (decompressor 0): a byte or
+// a word, R + 1 times.
+bool run(Stream& in, Output& out, uint32_t width, Failure fail) {
   int32_t value;
   int32_t repeat;
   if (!in.number(&value) || !in.number(&repeat)) return fail("run runs past the data");
-  if (value < 0 || value > 255 || repeat < 0) return fail("run out of range");
-  for (int64_t i = 0; i <= repeat; ++i)
-    if (!out.byte(static_cast<uint32_t>(value))) return fail("data longer than its header says");
+  int32_t largest = width == 1 ? 0xFF : 0xFFFF;
+  if (value < 0 || value > largest || repeat < 0) return fail("run out of range");
+  for (int64_t i = 0; i <= repeat; ++i) {
+    bool fits = width == 1 ? out.byte(static_cast<uint32_t>(value)) : out.word(static_cast<uint32_t>(value));
+    if (!fits) return fail("data longer than its header says");
+  }
+  return true;
+}
+
+// Sub-codes 0x04 and 0x06 of decompressor 0: a start value, then R deltas
+// added in turn; words with signed byte deltas, or long words with number
+// deltas.
+bool deltas(Stream& in, Output& out, uint32_t width, Failure fail) {
+  int32_t value;
+  if (!in.number(&value)) return fail("deltas run past the data");
+  if (width == 2 && (value < -32768 || value > 32767)) return fail("delta start out of range");
+  uint32_t mask = width == 2 ? 0xFFFF : 0xFFFFFFFF;
+  uint32_t current = static_cast<uint32_t>(value) & mask;
+  auto emit = [&] { return width == 2 ? out.word(current) : out.longWord(current); };
+  if (!emit()) return fail("data longer than its header says");
+  int32_t repeat;
+  if (!in.number(&repeat)) return fail("deltas run past the data");
+  if (repeat < 0) return fail("delta count out of range");
+  for (int32_t i = 0; i < repeat; ++i) {
+    int32_t delta;
+    uint32_t small;
+    if (width == 2 ? !in.byte(&small) : !in.number(&delta)) return fail("deltas run past the data");
+    if (width == 2) delta = static_cast<int8_t>(small);
+    current = (current + static_cast<uint32_t>(delta)) & mask;
+    if (!emit()) return fail("data longer than its header says");
+  }
   return true;
 }
 
@@ -259,49 +288,13 @@ bool extended0(Stream& in, Output& out, Failure fail) {
       return true;
     }
     case 0x02:
-      return byteRun(in, out, fail);
-    case 0x03: {  // word run
-      int32_t value;
-      int32_t repeat;
-      if (!in.number(&value) || !in.number(&repeat)) return fail("run runs past the data");
-      if (value < 0 || value > 0xFFFF || repeat < 0) return fail("run out of range");
-      for (int64_t i = 0; i <= repeat; ++i)
-        if (!out.word(static_cast<uint32_t>(value))) return fail("data longer than its header says");
-      return true;
-    }
-    case 0x04: {  // 16-bit deltas
-      int32_t value;
-      int32_t repeat;
-      if (!in.number(&value)) return fail("deltas run past the data");
-      if (value < -32768 || value > 32767) return fail("delta start out of range");
-      auto current = static_cast<uint32_t>(value) & 0xFFFF;
-      if (!out.word(current)) return fail("data longer than its header says");
-      if (!in.number(&repeat)) return fail("deltas run past the data");
-      if (repeat < 0) return fail("delta count out of range");
-      for (int32_t i = 0; i < repeat; ++i) {
-        uint32_t delta;
-        if (!in.byte(&delta)) return fail("deltas run past the data");
-        current = (current + static_cast<uint32_t>(static_cast<int8_t>(delta))) & 0xFFFF;
-        if (!out.word(current)) return fail("data longer than its header says");
-      }
-      return true;
-    }
-    case 0x06: {  // 32-bit deltas
-      int32_t value;
-      int32_t repeat;
-      if (!in.number(&value)) return fail("deltas run past the data");
-      auto current = static_cast<uint32_t>(value);
-      if (!out.longWord(current)) return fail("data longer than its header says");
-      if (!in.number(&repeat)) return fail("deltas run past the data");
-      if (repeat < 0) return fail("delta count out of range");
-      for (int32_t i = 0; i < repeat; ++i) {
-        int32_t delta;
-        if (!in.number(&delta)) return fail("deltas run past the data");
-        current += static_cast<uint32_t>(delta);
-        if (!out.longWord(current)) return fail("data longer than its header says");
-      }
-      return true;
-    }
+      return run(in, out, 1, fail);
+    case 0x03:
+      return run(in, out, 2, fail);
+    case 0x04:
+      return deltas(in, out, 2, fail);
+    case 0x06:
+      return deltas(in, out, 4, fail);
     default:
       return fail("unknown extended code");
   }
@@ -369,7 +362,7 @@ bool decompress1(Stream& in, Output& out, Failure fail) {
       uint32_t sub;
       if (!in.byte(&sub)) return fail("extended code runs past the data");
       if (sub != 0x02) return fail("unknown extended code");
-      if (!byteRun(in, out, fail)) return false;
+      if (!run(in, out, 1, fail)) return false;
     } else {
       return finished(in, fail);
     }

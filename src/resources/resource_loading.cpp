@@ -130,7 +130,10 @@ OSErr loadEntryData(ResourceFile& file, ResourceEntry& entry, ResType type, bool
                           SwapOutcome::kTooShort;
   // Menus are drawn by the library's own definition procedure: the low word
   // of the procedure field (offset 6) marks it, when the record holds it.
-  if (type == kMenuType && length >= 10) {
+  entry.menuMarked = type == kMenuType && length >= 10;
+  if (entry.menuMarked) {
+    entry.menuProcedure[0] = data[6];
+    entry.menuProcedure[1] = data[7];
     data[6] = 0xFF;
     data[7] = 0xFF;
   }

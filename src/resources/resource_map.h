@@ -87,6 +87,8 @@ struct ResourceEntry {
   bool onDisk;          // the file holds data for it at dataOffset
   bool compressed;      // what the file holds is compressed (bit 0 on disk)
   bool leftUnconverted; // loaded data did not fit its type's layout
+  bool menuMarked;      // a 'MENU' whose procedure word was marked on loading
+  uint8_t menuProcedure[2];  // the two bytes the mark replaced
   uint32_t dataOffset;  // from the start of the data section (24 bits)
   Handle handle;        // nil until the resource is first asked for
 };

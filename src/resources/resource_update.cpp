@@ -83,8 +83,10 @@ uint32_t dataSize(Handle h) {
 }
 
 // Writes a length and the entry's data at `position`, converted to file
-// order for the write and back to host order after it. Data that was left
-// unconverted when it was loaded is written as it is.
+// order for the write and back to host order after it, so that a load and
+// a write are inverses: data that was left unconverted when it was loaded
+// is written as it is, and a 'MENU' whose procedure word still carries the
+// library's mark gets its own word back in the file.
 bool writeRecord(int16_t refNum, uint64_t position, const ResourceEntry& entry, uint32_t size, ResType type,
                  void* swapProc) {
   unsigned char length[4];
@@ -93,9 +95,12 @@ bool writeRecord(int16_t refNum, uint64_t position, const ResourceEntry& entry, 
   if (size == 0) return true;
   auto* data = reinterpret_cast<unsigned char*>(*entry.handle);
   if (entry.leftUnconverted) return writeAt(refNum, position + 4, data, size);
+  bool unmark = entry.menuMarked && size >= 10 && data[6] == 0xFF && data[7] == 0xFF;
+  if (unmark) std::memcpy(data + 6, entry.menuProcedure, 2);
   swapResourceData(SwapDirection::kToFile, type, entry.id, size, data, swapProc);
   bool written = writeAt(refNum, position + 4, data, size);
   swapResourceData(SwapDirection::kToHost, type, entry.id, size, data, swapProc);
+  if (unmark) data[6] = data[7] = 0xFF;
   return written;
 }
 

@@ -68,6 +68,13 @@ Bytes operator+(Bytes a, const Bytes& b) {
   return a;
 }
 
+// A valid decompressor 0 stream of two bytes with one header byte changed.
+Bytes patched(size_t at, unsigned char value) {
+  Bytes b = header(8, 0, 2) + Bytes{0x4B, 0xFF};
+  b[at] = value;
+  return b;
+}
+
 bool decompress(const Bytes& stored, Bytes* out) {
   tbx::CompressedHeader facts;
   const char* problem = nullptr;
@@ -164,42 +171,12 @@ TEST(Decompression, SmallStreams) {
       {"decompressor 3", header(9, 3, 2) + Bytes{0x00}, false, {}},
       {"decompressor 2 with version 8", header(8, 2, 2) + Bytes{0x00}, false, {}},
       {"decompressor 0 with version 9", header(9, 0, 2) + Bytes{0x00}, false, {}},
-      {"version 7", [] {
-         Bytes b = header(8, 0, 2) + Bytes{0x4B, 0xFF};
-         b[6] = 7;
-         return b;
-       }(),
-       false, {}},
-      {"bad signature", [] {
-         Bytes b = header(8, 0, 2) + Bytes{0x4B, 0xFF};
-         b[0] = 0xA9;
-         return b;
-       }(),
-       false, {}},
-      {"header length 17", [] {
-         Bytes b = header(8, 0, 2) + Bytes{0x4B, 0xFF};
-         b[5] = 17;
-         return b;
-       }(),
-       false, {}},
-      {"header length 0 reads as 18", [] {
-         Bytes b = header(8, 0, 2) + Bytes{0x4B, 0xFF};
-         b[5] = 0;
-         return b;
-       }(),
-       true, {0x00, 0x00}},
-      {"reserved word set", [] {
-         Bytes b = header(8, 0, 2) + Bytes{0x4B, 0xFF};
-         b[17] = 1;
-         return b;
-       }(),
-       false, {}},
-      {"not marked compressed", [] {
-         Bytes b = header(8, 0, 2) + Bytes{0x4B, 0xFF};
-         b[7] = 0;
-         return b;
-       }(),
-       false, {}},
+      {"version 7", patched(6, 7), false, {}},
+      {"bad signature", patched(0, 0xA9), false, {}},
+      {"header length 17", patched(5, 17), false, {}},
+      {"header length 0 reads as 18", patched(5, 0), true, {0x00, 0x00}},
+      {"reserved word set", patched(17, 1), false, {}},
+      {"not marked compressed", patched(7, 0), false, {}},
       {"shorter than a header", Bytes{0xA8, 0x9F, 0x65, 0x72, 0x00, 0x12, 0x08}, false, {}},
   };
   for (const auto& c : cases) {
@@ -239,22 +216,7 @@ TEST(Decompression, DamagedDataIsRefusedWithinItsBuffers) {
   }
 }
 
-class CompressedFiles : public ResourceTest {
- protected:
-  void SetUp() override {
-    ResourceTest::SetUp();
-    char pattern[] = "/tmp/tbxcompressed.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-  }
-  void TearDown() override {
-    ResourceTest::TearDown();
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
-  }
-  std::string local(const std::string& name) const { return directory_ + "/" + name; }
-  std::string directory_;
-};
+using CompressedFiles = ResourceFileTest;
 
 // Loading gives the decompressed data converted as any other resource: the
 // same handle as the plain file's, and the sizes of both forms.

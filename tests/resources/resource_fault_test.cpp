@@ -21,23 +21,13 @@ namespace {
 
 using namespace restest;
 
-class ResourceFaults : public ResourceTest {
+class ResourceFaults : public ResourceFileTest {
  protected:
-  void SetUp() override {
-    ResourceTest::SetUp();
-    char pattern[] = "/tmp/tbxfault.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-  }
   void TearDown() override {
     win::clearIoFailure();
     tbx::clearAllocationFailure();
-    ResourceTest::TearDown();
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
+    ResourceFileTest::TearDown();
   }
-
-  std::string local(const std::string& name) const { return directory_ + "/" + name; }
 
   // Every resource of the file at `linuxPath` as the library loads it:
   // type, ID, name, attributes and data, in map order; "unreadable" when
@@ -75,8 +65,6 @@ class ResourceFaults : public ResourceTest {
     std::filesystem::remove(local("snapshot.rsrc"));
     return seen;
   }
-
-  std::string directory_;
 };
 
 Handle handleWith(const std::string& text) {

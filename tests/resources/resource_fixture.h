@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -77,6 +80,27 @@ class ResourceTest : public ::testing::Test {
   UInt32 savedFlags_ = 0;
 
   static short open(const std::string& linuxPath) { return OpenResFile(windowsName(linuxPath)); }
+};
+
+// A ResourceTest with a temporary directory of its own for the files it
+// writes, removed afterwards.
+class ResourceFileTest : public ResourceTest {
+ protected:
+  void SetUp() override {
+    ResourceTest::SetUp();
+    char pattern[] = "/tmp/tbxresources.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    directory_ = pattern;
+  }
+  void TearDown() override {
+    ResourceTest::TearDown();
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+  }
+
+  std::string local(const std::string& name) const { return directory_ + "/" + name; }
+
+  std::string directory_;
 };
 
 }  // namespace restest

@@ -15,20 +15,9 @@ namespace {
 
 using namespace restest;
 
-class DamagedFiles : public ResourceTest {
+class DamagedFiles : public ResourceFileTest {
  protected:
-  void SetUp() override {
-    ResourceTest::SetUp();
-    char pattern[] = "/tmp/tbxfuzz.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-  }
-  void TearDown() override {
-    std::remove(path().c_str());
-    rmdir(directory_.c_str());
-    ResourceTest::TearDown();
-  }
-  std::string path() const { return directory_ + "/damaged.rsrc"; }
+  std::string path() const { return local("damaged.rsrc"); }
 
   // Opens the bytes as a resource file and touches everything it lists.
   void exercise(const Bytes& bytes) {
@@ -59,7 +48,6 @@ class DamagedFiles : public ResourceTest {
     CloseResFile(ref);
   }
 
-  std::string directory_;
   int opened_ = 0;
 };
 

@@ -17,22 +17,8 @@ namespace {
 
 using namespace restest;
 
-class ResourceWriting : public ResourceTest {
+class ResourceWriting : public ResourceFileTest {
  protected:
-  void SetUp() override {
-    ResourceTest::SetUp();
-    char pattern[] = "/tmp/tbxwrite.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-  }
-  void TearDown() override {
-    ResourceTest::TearDown();
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
-  }
-
-  std::string local(const std::string& name) const { return directory_ + "/" + name; }
-
   // A copy of a fixture in the test's directory, opened.
   short openCopy(const std::string& source, const std::string& name) {
     writeBytes(local(name), readBytes(source));
@@ -64,8 +50,6 @@ class ResourceWriting : public ResourceTest {
     for (auto& e : std::filesystem::directory_iterator(directory_)) n += e.is_regular_file() ? 1 : 0;
     return n;
   }
-
-  std::string directory_;
 };
 
 TEST_F(ResourceWriting, CreateResFileWritesAnEmptyFileOnce) {
@@ -413,6 +397,30 @@ TEST_F(ResourceWriting, UnconvertedDataIsWrittenBackAsItWas) {
   tbx::ForkHeader b = tbx::readForkHeader(written.data());
   ASSERT_EQ(a.dataLength, b.dataLength);
   EXPECT_TRUE(std::equal(original.begin() + 256, original.begin() + 256 + a.dataLength, written.begin() + 256));
+}
+
+// A menu is loaded with the library's mark in its procedure word; written
+// back unchanged otherwise, it has its own word again.
+TEST_F(ResourceWriting, MenusAreWrittenBackWithoutTheMark) {
+  short ref = openCopy(ourPath("typed.rsrc"), "menu.rsrc");
+  const Bytes original = readBytes(local("menu.rsrc"));
+  Handle h = Get1Resource(fourCC("MENU"), 128);
+  ASSERT_NE(h, nullptr);
+  ASSERT_EQ(static_cast<unsigned char>((*h)[6]), 0xFF) << "marked in memory";
+  ChangedResource(h);
+  CloseResFile(ref);
+  ASSERT_EQ(ResError(), noErr);
+  tbx::ResourceMap before = mapOnDisk(ourPath("typed.rsrc"));
+  tbx::ResourceMap after = mapOnDisk(local("menu.rsrc"));
+  const Bytes written = readBytes(local("menu.rsrc"));
+  const tbx::ResourceEntry* a = before.findById(fourCC("MENU"), 128);
+  const tbx::ResourceEntry* b = after.findById(fourCC("MENU"), 128);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  const uint32_t length = TBX_GetByteSwapLONG(original.data() + 256 + a->dataOffset);
+  ASSERT_EQ(TBX_GetByteSwapLONG(written.data() + 256 + b->dataOffset), length);
+  EXPECT_TRUE(std::equal(original.begin() + 260 + a->dataOffset, original.begin() + 260 + a->dataOffset + length,
+                         written.begin() + 260 + b->dataOffset));
 }
 
 // One set of limits on every path: data starts at 24-bit offsets. What one

@@ -56,6 +56,17 @@ size_t lines(const std::string& text) {
   return n;
 }
 
+// The stored bytes of (type, id) in a fork.
+Bytes storedBytes(const Bytes& fork, ResType type, short id) {
+  tbx::ForkHeader header = tbx::readForkHeader(fork.data());
+  tbx::ResourceMap map;
+  EXPECT_EQ(tbx::parseResourceMap(fork.data() + header.mapOffset, header.mapLength, &map, nullptr), noErr);
+  const tbx::ResourceEntry* entry = map.findById(type, id);
+  if (entry == nullptr) return {};
+  uint32_t at = header.dataOffset + entry->dataOffset;
+  return Bytes(fork.begin() + at + 4, fork.begin() + at + 4 + TBX_GetByteSwapLONG(fork.data() + at));
+}
+
 class TbxresTool : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -93,7 +104,31 @@ TEST_F(TbxresTool, ListsEveryResourceOfTheFixtures) {
   EXPECT_NE(named.out.find("The Name with Attributes"), std::string::npos);
 }
 
+// Errors and damage are reported with a status, in words, with the
+// resource and what is wrong, on standard error only; --help is no error.
 TEST_F(TbxresTool, ErrorsAreReportedWithAStatus) {
+  Bytes fork = readBytes(outsidePath("compressed/Finder Help.rsrc"));
+  const Bytes victim = storedBytes(fork, fourCC("hmnu"), 1252);
+  auto at = std::search(fork.begin(), fork.end(), victim.begin(), victim.end());
+  ASSERT_NE(at, fork.end());
+  at[14] = 0x00;
+  at[15] = 0x07;  // an unknown decompressor
+  writeBytes(local("bad.rsrc"), fork);
+  const std::string bad = shellQuoted(local("bad.rsrc"));
+
+  Bytes cut = readBytes(outsidePath("testfile.rsrc"));
+  tbx::ForkHeader header = tbx::readForkHeader(cut.data());
+  cut[header.mapOffset + 26] = 0x7F;  // the name list far past the map
+  writeBytes(local("badmap.rsrc"), cut);
+
+  Bytes longer = readBytes(outsidePath("testfile.rsrc"));
+  const Bytes first = storedBytes(longer, fourCC("STR "), 128);
+  auto data = std::search(longer.begin(), longer.end(), first.begin(), first.end());
+  ASSERT_NE(data, longer.end());
+  data[-3] = 0x10;  // its length now runs a megabyte past the file
+  writeBytes(local("long.rsrc"), longer);
+  const std::string pastTheEnd = shellQuoted(local("long.rsrc"));
+
   const struct {
     const char* name;
     std::string arguments;
@@ -109,6 +144,17 @@ TEST_F(TbxresTool, ErrorsAreReportedWithAStatus) {
       {"no such resource", "extract " + shellQuoted(outsidePath("testfile.rsrc")) + " TEXT 1", 1, "no such resource"},
       {"data file missing", "add " + shellQuoted(local("new.rsrc")) + " TEXT 1 " + shellQuoted(local("none")), 1,
        "cannot read"},
+      {"list flags the resource", "list " + bad, 1, "damaged: "},
+      {"with its type, ID and fault", "list " + bad, 1, "'hmnu' 1252: unknown decompressor"},
+      {"extract says damaged", "extract " + bad + " hmnu 1252", 1, "'hmnu' 1252: unknown decompressor"},
+      {"extract --host says damaged", "extract " + bad + " hmnu 1252 --host", 1, "CantDecompress (-186)"},
+      {"--raw still gives the bytes", "extract " + bad + " hmnu 1252 --raw", 0, ""},
+      {"list flags a length past the file", "list " + pastTheEnd, 1,
+       "'STR ' 128: data length runs past the end of the file"},
+      {"extract says so too", "extract " + pastTheEnd + " 'STR ' 128", 1, "data length runs past the end"},
+      {"a map in words", "list " + shellQuoted(local("badmap.rsrc")), 1, "mapReadErr (-199)"},
+      {"a missing file in words", "list " + shellQuoted(local("none.rsrc")), 1, "fnfErr (-43)"},
+      {"help", "--help", 0, "usage: tbxres list FILE"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -116,6 +162,8 @@ TEST_F(TbxresTool, ErrorsAreReportedWithAStatus) {
     EXPECT_EQ(r.status, c.status) << r.out;
     EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
   }
+  EXPECT_EQ(run("{ " + shellQuoted(tool_) + " extract " + bad + " hmnu 1252 2>/dev/null; }").out, "");
+  EXPECT_EQ(run("{ " + shellQuoted(tool_) + " frob 2>/dev/null; }").out, "");
 }
 
 TEST_F(TbxresTool, ExtractsInFileOrderOrHostOrder) {
@@ -180,17 +228,6 @@ TEST_F(TbxresTool, WrittenFilesReadBackElsewhere) {
   EXPECT_EQ(read.out, expected + "\n");
 }
 
-// The stored bytes of (type, id) in a fork.
-Bytes storedBytes(const Bytes& fork, ResType type, short id) {
-  tbx::ForkHeader header = tbx::readForkHeader(fork.data());
-  tbx::ResourceMap map;
-  EXPECT_EQ(tbx::parseResourceMap(fork.data() + header.mapOffset, header.mapLength, &map, nullptr), noErr);
-  const tbx::ResourceEntry* entry = map.findById(type, id);
-  if (entry == nullptr) return {};
-  uint32_t at = header.dataOffset + entry->dataOffset;
-  return Bytes(fork.begin() + at + 4, fork.begin() + at + 4 + TBX_GetByteSwapLONG(fork.data() + at));
-}
-
 // extract writes the data as stored (decompressed), --raw the stored
 // bytes, never the in-memory fix-ups; list shows both sizes.
 TEST_F(TbxresTool, ExtractsWhatIsStored) {
@@ -212,49 +249,6 @@ TEST_F(TbxresTool, ExtractsWhatIsStored) {
   EXPECT_NE(listed.out.find("'hmnu'   1251      120  attrs 0x21  compressed, 116 stored"), std::string::npos)
       << listed.out;
   EXPECT_NE(listed.out.find("'hmnu' -16490       36  attrs 0x20"), std::string::npos);
-}
-
-// Damage is reported as damage, with the resource and what is wrong, and a
-// non-zero status; errors are words; --help is not an error; errors go to
-// standard error only.
-TEST_F(TbxresTool, DamageAndErrorsInWords) {
-  Bytes fork = readBytes(outsidePath("compressed/Finder Help.rsrc"));
-  const Bytes victim = storedBytes(fork, fourCC("hmnu"), 1252);
-  auto at = std::search(fork.begin(), fork.end(), victim.begin(), victim.end());
-  ASSERT_NE(at, fork.end());
-  at[14] = 0x00;
-  at[15] = 0x07;  // an unknown decompressor
-  writeBytes(local("bad.rsrc"), fork);
-  const std::string bad = shellQuoted(local("bad.rsrc"));
-
-  Bytes cut = readBytes(outsidePath("testfile.rsrc"));
-  tbx::ForkHeader header = tbx::readForkHeader(cut.data());
-  cut[header.mapOffset + 26] = 0x7F;  // the name list far past the map
-  writeBytes(local("badmap.rsrc"), cut);
-
-  const struct {
-    const char* name;
-    std::string arguments;
-    int status;
-    const char* message;
-  } cases[] = {
-      {"list flags the resource", "list " + bad, 1, "damaged: "},
-      {"with its type, ID and fault", "list " + bad, 1, "'hmnu' 1252: unknown decompressor"},
-      {"extract says damaged", "extract " + bad + " hmnu 1252", 1, "'hmnu' 1252: unknown decompressor"},
-      {"extract --host says damaged", "extract " + bad + " hmnu 1252 --host", 1, "CantDecompress (-186)"},
-      {"--raw still gives the bytes", "extract " + bad + " hmnu 1252 --raw", 0, ""},
-      {"a map in words", "list " + shellQuoted(local("badmap.rsrc")), 1, "mapReadErr (-199)"},
-      {"a missing file in words", "list " + shellQuoted(local("none.rsrc")), 1, "fnfErr (-43)"},
-      {"help", "--help", 0, "usage: tbxres list FILE"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    ToolRun r = tool(c.arguments);
-    EXPECT_EQ(r.status, c.status) << r.out;
-    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
-  }
-  EXPECT_EQ(run("{ " + shellQuoted(tool_) + " extract " + bad + " hmnu 1252 2>/dev/null; }").out, "");
-  EXPECT_EQ(run("{ " + shellQuoted(tool_) + " frob 2>/dev/null; }").out, "");
 }
 
 }  // namespace
