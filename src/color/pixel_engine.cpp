@@ -283,6 +283,24 @@ CombineRow combinerOf(int mode, bool monochrome, bool& needsDestination) {
   return nullptr;
 }
 
+// Ordered dithering: each pixel moves by a 4 x 4 threshold pattern of up
+// to half the spacing of the destination's colour levels before the nearest
+// colour is taken, so that flat areas between two levels mix them.
+void ditherRow(uint32_t* row, int32_t count, int32_t x0, int32_t y, int depth) {
+  static constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  int spacing = depth >= 8 ? 51 : depth == 4 ? 128 : 255;
+  for (int32_t i = 0; i < count; ++i) {
+    int offset = (2 * kBayer[y & 3][(x0 + i) & 3] - 15) * spacing / 32;
+    uint32_t c = row[i];
+    uint32_t out = 0;
+    for (int shift = 16; shift >= 0; shift -= 8) {
+      int v = static_cast<int>((c >> shift) & 0xFF) + offset;
+      out |= static_cast<uint32_t>(v < 0 ? 0 : (v > 255 ? 255 : v)) << shift;
+    }
+    row[i] = out;
+  }
+}
+
 }  // namespace
 
 uint32_t rasterOperationOf(int mode, bool monochromeSource) {
@@ -369,9 +387,11 @@ TransferResult transferPixels(const PixelView& src, const Rect& srcRect, const P
     xMap[x] = sourceCoordinate(visible.left + x, dstRect.left, dstW, srcRect.left, srcW, src.bounds.left, srcBoundsW) -
               firstX;
 
+  // ditherCopy asks for ordered dithering onto indexed depths.
+  bool dither = (mode & ditherCopy) != 0 && dst.depth <= 8;
   int32_t lastSourceRow = -1;
   for (int32_t y = 0; y < visH; ++y) {
-    const uint8_t* coverage = mask.empty() ? nullptr : mask.coverage.data() + static_cast<size_t>(y) * mask.width;
+    const uint8_t* coverage = mask.empty() ? nullptr : mask.coverage + static_cast<size_t>(y) * mask.width;
     if (coverage != nullptr) {
       bool any = false;
       for (int32_t x = 0; x < visW && !any; ++x) any = coverage[x] != 0;
@@ -388,6 +408,7 @@ TransferResult transferPixels(const PixelView& src, const Rect& srcRect, const P
     uint8_t* dstBytes = dst.base + static_cast<size_t>(dy0 + y) * dst.rowBytes;
     if (needsDestination) readDst(dst, dstBytes, dx0, visW, dstRow);
     combine(row, dstRow, visW, colours);
+    if (dither) ditherRow(dstRow, visW, visible.left, visible.top + y, dst.depth);
     write(finder, dstBytes, dx0, visW, dstRow, coverage);
   }
   std::free(buffer);

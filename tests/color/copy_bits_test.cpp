@@ -2,6 +2,7 @@
 // every transfer mode against a table of expected pixels, every depth pair,
 // scaling, masks and the port's clip.
 #include <algorithm>
+#include <set>
 
 #include "color/pixel_engine.h"
 #include "colour_fixture.h"
@@ -440,6 +441,52 @@ TEST_F(CopyBitsTest, CreateMaskMarksSetPixels) {
   EXPECT_TRUE(PtInRgn(in, region));
   EXPECT_FALSE(PtInRgn(out, region));
   DisposeRgn(region);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CopyBitsTest, DitherCopyMixesTheNearestLevels) {
+  MemoryMap src(32, 8, 8);
+  src.fill(0x191919);  // half way between two levels of the 8-bit cube
+  for (short mode : {static_cast<short>(srcCopy), static_cast<short>(srcCopy | ditherCopy)}) {
+    SCOPED_TRACE(mode);
+    MemoryMap dst(8, 8, 8);
+    Rect r = src.bounds();
+    CopyBits(src.bits(), dst.bits(), &r, &r, mode, nullptr);
+    std::set<uint32_t> seen;
+    int sum = 0;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) {
+        seen.insert(dst.colour(x, y));
+        sum += static_cast<int>(dst.colour(x, y) & 0xFF);
+      }
+    if (mode == srcCopy) {
+      EXPECT_EQ(seen.size(), 1u);
+    } else {
+      // Several levels, averaging out near the colour asked for.
+      EXPECT_GT(seen.size(), 1u);
+      EXPECT_NEAR(sum / 64, 0x19, 6);
+    }
+  }
+}
+
+TEST_F(CopyBitsTest, WideTransfersOntoADeviceGoInBands) {
+  HDC screen = GetDC(nullptr);
+  CGrafPort screenPort{};
+  ASSERT_EQ(OpenPortForHDC(&screenPort, screen), 1);
+  MemoryMap src(8, 1000, 100);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 1000; ++x) src.setColour(x, y, (y / 10) % 2 == 0 ? kRed : kBlue);
+  Rect r = src.bounds();
+  CopyBits(src.bits(), &reinterpret_cast<GrafPtr>(&screenPort)->portBits, &r, &r, srcCopy, nullptr);
+  for (int y : {0, 9, 10, 31, 32, 33, 63, 64, 99})
+    for (int x : {0, 500, 999})
+      EXPECT_EQ(GetPixel(screen, x, y), (y / 10) % 2 == 0 ? RGB(255, 0, 0) : RGB(0, 0, 255)) << x << "," << y;
+  CloseCPort(&screenPort);
+  SetPort(port());
+  ReleaseDC(nullptr, screen);
 }
 
 }  // namespace
