@@ -221,6 +221,17 @@ void combineBlend(const uint32_t* src, uint32_t* dst, int32_t count, const Trans
   wr += wr >> 7;
   wg += wg >> 7;
   wb += wb >> 7;
+  if (wr == wg && wg == wb) {
+    // One weight for all channels: red and blue share one multiply.
+    uint32_t w = wr, inverse = 256 - w;
+    for (int32_t i = 0; i < count; ++i) {
+      uint32_t s = src[i], d = dst[i];
+      uint32_t rb = (((s & 0xFF00FF) * w + (d & 0xFF00FF) * inverse) >> 8) & 0xFF00FF;
+      uint32_t g = (((s & 0x00FF00) * w + (d & 0x00FF00) * inverse) >> 8) & 0x00FF00;
+      dst[i] = rb | g;
+    }
+    return;
+  }
   for (int32_t i = 0; i < count; ++i) {
     uint32_t s = src[i], d = dst[i];
     uint32_t r = (channel(s, 16) * wr + channel(d, 16) * (256 - wr)) >> 8;
