@@ -19,6 +19,16 @@ Rect rect(int left, int top, int right, int bottom) {
   return Rect{static_cast<short>(top), static_cast<short>(left), static_cast<short>(bottom), static_cast<short>(right)};
 }
 
+// One source pixel over one destination pixel at 32 bits: the result.
+uint32_t combineOnePixel(short mode, uint32_t source, uint32_t destination) {
+  MemoryMap src(32, 1, 1), dst(32, 1, 1);
+  src.setColour(0, 0, source);
+  dst.setColour(0, 0, destination);
+  Rect r = rect(0, 0, 1, 1);
+  CopyBits(src.bits(), dst.bits(), &r, &r, mode, nullptr);
+  return dst.colour(0, 0);
+}
+
 struct ModeCase {
   const char* name;
   short mode;
@@ -43,12 +53,7 @@ TEST_F(CopyBitsTest, BooleanModesOnColourSources) {
   };
   for (const ModeCase& c : cases) {
     SCOPED_TRACE(c.name);
-    MemoryMap src(32, 1, 1), dst(32, 1, 1);
-    src.setColour(0, 0, c.source);
-    dst.setColour(0, 0, c.destination);
-    Rect r = rect(0, 0, 1, 1);
-    CopyBits(src.bits(), dst.bits(), &r, &r, c.mode, nullptr);
-    EXPECT_EQ(dst.colour(0, 0), c.expected);
+    EXPECT_EQ(combineOnePixel(c.mode, c.source, c.destination), c.expected);
   }
 }
 
@@ -111,12 +116,7 @@ TEST_F(CopyBitsTest, ArithmeticModes) {
     SCOPED_TRACE(c.name);
     RGBColor op = rgb(c.op);
     OpColor(&op);
-    MemoryMap src(32, 1, 1), dst(32, 1, 1);
-    src.setColour(0, 0, c.source);
-    dst.setColour(0, 0, c.destination);
-    Rect r = rect(0, 0, 1, 1);
-    CopyBits(src.bits(), dst.bits(), &r, &r, c.mode, nullptr);
-    EXPECT_EQ(dst.colour(0, 0), c.expected);
+    EXPECT_EQ(combineOnePixel(c.mode, c.source, c.destination), c.expected);
   }
 }
 
@@ -140,12 +140,7 @@ TEST_F(CopyBitsTest, RasterOperationsGiveThePublishedResults) {
     *static_cast<uint32_t*>(srcBits) = kGreen;
     *static_cast<uint32_t*>(dstBits) = kRed;
     BitBlt(dstDC, 0, 0, 1, 1, srcDC, 0, 0, tbx::rasterOperationOf(mode, false));
-    MemoryMap src(32, 1, 1), dst(32, 1, 1);
-    src.setColour(0, 0, kGreen);
-    dst.setColour(0, 0, kRed);
-    Rect r = rect(0, 0, 1, 1);
-    CopyBits(src.bits(), dst.bits(), &r, &r, mode, nullptr);
-    EXPECT_EQ(*static_cast<uint32_t*>(dstBits) & 0xFFFFFF, dst.colour(0, 0));
+    EXPECT_EQ(*static_cast<uint32_t*>(dstBits) & 0xFFFFFF, combineOnePixel(mode, kGreen, kRed));
   }
   HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
   SelectObject(dstDC, black);
