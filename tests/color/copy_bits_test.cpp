@@ -485,3 +485,32 @@ TEST_F(CopyBitsTest, WideTransfersOntoADeviceGoInBands) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CopyBitsTest, LibraryTransfersToADeviceUseThePublishedOperations) {
+  MemoryMap src(8, 4, 2);
+  src.fill(kRed);
+  src.setColour(1, 0, kWhite);
+  PixMap map = *reinterpret_cast<const PixMap*>(src.bits());
+  PixMapPtr mapPtr = &map;
+  PixMapHandle handle = &mapPtr;
+  Rect s = src.bounds(), d = rect(0, 0, 4, 2);
+  TBX_DSSimple(handle, dc_, &s, &d, notSrcCopy);
+  EXPECT_EQ(portPixel(0, 0), 0x00FFFFu);
+  EXPECT_EQ(portPixel(1, 0), kBlack);
+  clear();
+  // notSrcOr: white source pixels paint black, black ones keep the destination.
+  TBX_DSSimple(handle, dc_, &s, &d, notSrcOr);
+  EXPECT_EQ(portPixel(0, 0), kWhite & ~kRed);
+  EXPECT_EQ(portPixel(1, 0), kBlack);
+  // Through a mask region.
+  clear();
+  RgnHandle only = rectRegion(2, 0, 4, 2);
+  TBX_DSNotSimple(handle, dc_, &s, &d, srcCopy, only);
+  EXPECT_EQ(portPixel(0, 0), kWhite);
+  EXPECT_EQ(portPixel(2, 0), kRed);
+  DisposeRgn(only);
+}
+
+}  // namespace
