@@ -134,6 +134,7 @@ int main(int argc, char** argv) {
   showScreen("1-regions", drawRegionScreen);
   showScreen("2-shapes", drawShapesOnScreen);
   showScreen("3-text", drawTextScreen);
+  showScreen("4-color", drawColorScreen);
 
   TBX_SetFlags(kSessionQuiet, kSessionQuiet, 0, 0);
   Debugger();  // silent now

@@ -14,6 +14,9 @@ void drawShapeGallery();
 void drawRegionScreen();
 // Text in several fonts, sizes, styles and transfer modes.
 void drawTextScreen();
+// Colour tables, a colour wheel, pixel patterns, CopyBits by depth and mode,
+// and masks.
+void drawColorScreen();
 
 // A Pascal string made from a C string, cut to 255 characters.
 class PascalString {

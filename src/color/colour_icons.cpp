@@ -26,6 +26,7 @@
 #include "MacErrors.h"
 #include "Resources.h"
 #include "color/colour_state.h"
+#include "color/resource_fields.h"
 #include "quickdraw/memory_glue.h"
 #include "quickdraw/port_extension.h"
 
@@ -34,91 +35,13 @@ namespace {
 
 constexpr size_t kCIconHeader = 82;
 constexpr size_t kCCrsrHeader = 96;
-constexpr size_t kPixMapBytes = 50;
+constexpr auto kBig = ByteOrder::Big;
 
-template <class T>
-T readAt(const uint8_t* bytes, size_t offset) {
-  T value;
-  std::memcpy(&value, bytes + offset, sizeof(T));
-  return value;
-}
-
-Rect readRect(const uint8_t* b, size_t offset) {
-  return Rect{readAt<short>(b, offset), readAt<short>(b, offset + 2), readAt<short>(b, offset + 4),
-              readAt<short>(b, offset + 6)};
-}
-
-template <class T>
-T readBigAt(const uint8_t* bytes, size_t offset) {
-  uint64_t value = 0;
-  for (size_t i = 0; i < sizeof(T); ++i) value = (value << 8) | bytes[offset + i];
-  return static_cast<T>(value);
-}
-
-Rect readBigRect(const uint8_t* b, size_t offset) {
-  return Rect{readBigAt<short>(b, offset), readBigAt<short>(b, offset + 2), readBigAt<short>(b, offset + 4),
-              readBigAt<short>(b, offset + 6)};
-}
-
-// Bytes of `rows` rows of rowBytes; 0 for empty or inverted bounds.
+// Bytes of the rows of a map with `rowBytes` and `bounds`; 0 for empty or
+// inverted bounds.
 uint64_t rowsBytes(short rowBytes, const Rect& bounds) {
   int32_t height = bounds.bottom - bounds.top;
   return height > 0 ? static_cast<uint64_t>(rowBytes & 0x3FFF) * height : 0;
-}
-
-template <bool Big>
-void readPixMapAs(const uint8_t* b, PixMap& pm) {
-  auto word = [&](size_t o) { return Big ? readBigAt<short>(b, o) : readAt<short>(b, o); };
-  auto longWord = [&](size_t o) { return Big ? readBigAt<SInt32>(b, o) : readAt<SInt32>(b, o); };
-  pm.rowBytes = word(4);
-  pm.bounds = Rect{word(6), word(8), word(10), word(12)};
-  pm.pmVersion = word(14);
-  pm.packType = word(16);
-  pm.packSize = longWord(18);
-  pm.hRes = longWord(22);
-  pm.vRes = longWord(26);
-  pm.pixelType = word(30);
-  pm.pixelSize = word(32);
-  pm.cmpCount = word(34);
-  pm.cmpSize = word(36);
-  pm.planeBytes = longWord(38);
-  pm.pmReserved = longWord(46);
-}
-
-// A table at `offset`: its byte length, 0 when it does not fit.
-uint64_t tableBytes(const uint8_t* b, uint64_t size, uint64_t offset) {
-  if (offset + 8 > size) return 0;
-  int entries = readAt<short>(b, offset + 6) + 1;
-  if (entries < 1 || entries > kMaxTableEntries) return 0;
-  uint64_t bytes = 8 + 8ull * entries;
-  return offset + bytes <= size ? bytes : 0;
-}
-
-uint64_t bigTableBytes(const uint8_t* b, uint64_t size, uint64_t offset) {
-  if (offset + 8 > size) return 0;
-  int entries = readBigAt<short>(b, offset + 6) + 1;
-  if (entries < 1 || entries > kMaxTableEntries) return 0;
-  uint64_t bytes = 8 + 8ull * entries;
-  return offset + bytes <= size ? bytes : 0;
-}
-
-// A big-endian colour table into host order: it is all 16- and 32-bit fields.
-bool setTableFromBig(Handle h, const uint8_t* bytes, uint64_t size) {
-  if (h == nullptr || !qdSetHandleSize(h, static_cast<Size>(size))) return false;
-  auto* out = reinterpret_cast<uint8_t*>(*h);
-  SInt32 seed = readBigAt<SInt32>(bytes, 0);
-  std::memcpy(out, &seed, 4);
-  for (uint64_t at = 4; at + 2 <= size; at += 2) {
-    short v = readBigAt<short>(bytes, at);
-    std::memcpy(out + at, &v, 2);
-  }
-  return true;
-}
-
-bool setBytes(Handle h, const uint8_t* bytes, uint64_t size) {
-  if (h == nullptr || !qdSetHandleSize(h, static_cast<Size>(size))) return false;
-  if (size > 0) std::memcpy(*h, bytes, size);
-  return true;
 }
 
 }  // namespace
@@ -136,11 +59,11 @@ TBXAPI CIconHandle GetCIcon(short iconID) {
   do {
     if (size < kCIconHeader) break;
     const auto* b = reinterpret_cast<const uint8_t*>(*res);
-    short maskRow = readAt<short>(b, 54), bitRow = readAt<short>(b, 68), pixRow = readAt<short>(b, 4);
-    Rect maskBounds = readRect(b, 56), bitBounds = readRect(b, 70), pixBounds = readRect(b, 6);
+    short maskRow = fieldAt<short>(b, 54), bitRow = fieldAt<short>(b, 68), pixRow = fieldAt<short>(b, 4);
+    Rect maskBounds = rectAt(b, 56), bitBounds = rectAt(b, 70), pixBounds = rectAt(b, 6);
     uint64_t maskBytes = rowsBytes(maskRow, maskBounds), bitBytes = rowsBytes(bitRow, bitBounds);
     uint64_t tableAt = kCIconHeader + maskBytes + bitBytes;
-    uint64_t tBytes = tableBytes(b, size, tableAt);
+    uint64_t tBytes = colourTableBytesAt(b, size, tableAt);
     if (tBytes == 0) break;
     uint64_t imageAt = tableAt + tBytes, imageBytes = rowsBytes(pixRow, pixBounds);
     if (imageAt + imageBytes > size) break;
@@ -149,8 +72,8 @@ TBXAPI CIconHandle GetCIcon(short iconID) {
     Handle image = qdNewHandle(0);
     CTabHandle table = reinterpret_cast<CTabHandle>(qdNewHandle(0));
     b = reinterpret_cast<const uint8_t*>(*res);
-    if (icon == nullptr || image == nullptr || table == nullptr || !setBytes(image, b + imageAt, imageBytes) ||
-        !setBytes(reinterpret_cast<Handle>(table), b + tableAt, tBytes)) {
+    if (icon == nullptr || image == nullptr || table == nullptr || !setHandleBytes(image, b + imageAt, imageBytes) ||
+        !setHandleBytes(reinterpret_cast<Handle>(table), b + tableAt, tBytes)) {
       if (icon != nullptr) qdDisposeHandle(reinterpret_cast<Handle>(icon));
       if (image != nullptr) qdDisposeHandle(image);
       if (table != nullptr) qdDisposeHandle(reinterpret_cast<Handle>(table));
@@ -159,7 +82,7 @@ TBXAPI CIconHandle GetCIcon(short iconID) {
     }
     b = reinterpret_cast<const uint8_t*>(*res);
     CIcon& c = **icon;
-    readPixMapAs<false>(b, c.iconPMap);
+    pixMapFieldsAt(b, c.iconPMap);
     c.iconPMap.pmTable = table;
     c.iconData = image;
     auto* maskData = reinterpret_cast<uint8_t*>(c.iconMaskData);
@@ -187,22 +110,22 @@ TBXAPI CCrsrHandle GetCCursor(short crsrID) {
   do {
     if (size < kCCrsrHeader) break;
     const auto* b = reinterpret_cast<const uint8_t*>(*res);
-    uint64_t mapAt = readBigAt<uint32_t>(b, 2), dataAt = readBigAt<uint32_t>(b, 6);
-    if (mapAt < kCCrsrHeader || mapAt + kPixMapBytes > size) break;
-    short pixRow = readBigAt<short>(b, mapAt + 4);
-    uint64_t dataBytes = rowsBytes(pixRow, readBigRect(b, mapAt + 6));
+    uint64_t mapAt = fieldAt<uint32_t, kBig>(b, 2), dataAt = fieldAt<uint32_t, kBig>(b, 6);
+    if (mapAt < kCCrsrHeader || mapAt + kPublishedPixMapBytes > size) break;
+    short pixRow = fieldAt<short, kBig>(b, mapAt + 4);
+    uint64_t dataBytes = rowsBytes(pixRow, rectAt<kBig>(b, mapAt + 6));
     if (dataAt < kCCrsrHeader || dataAt + dataBytes > size) break;
-    uint64_t tableAt = readBigAt<uint32_t>(b, mapAt + 42);
-    uint64_t tBytes = tableAt != 0 ? bigTableBytes(b, size, tableAt) : 0;
+    uint64_t tableAt = fieldAt<uint32_t, kBig>(b, mapAt + 42);
+    uint64_t tBytes = tableAt != 0 ? colourTableBytesAt<kBig>(b, size, tableAt) : 0;
     if (tableAt != 0 && tBytes == 0) break;
     cursor = reinterpret_cast<CCrsrHandle>(qdNewHandle(sizeof(CCrsr)));
     PixMapHandle map = NewPixMap();
     Handle data = qdNewHandle(0), xData = qdNewHandle(0);
     b = reinterpret_cast<const uint8_t*>(*res);
     bool ok = cursor != nullptr && map != nullptr && data != nullptr && xData != nullptr &&
-              setBytes(data, b + dataAt, dataBytes);
+              setHandleBytes(data, b + dataAt, dataBytes);
     b = reinterpret_cast<const uint8_t*>(*res);
-    if (ok && tBytes != 0) ok = setTableFromBig(reinterpret_cast<Handle>((**map).pmTable), b + tableAt, tBytes);
+    if (ok && tBytes != 0) ok = setTableFromBigEndian(reinterpret_cast<Handle>((**map).pmTable), b + tableAt, tBytes);
     if (!ok) {
       if (cursor != nullptr) qdDisposeHandle(reinterpret_cast<Handle>(cursor));
       DisposePixMap(map);
@@ -212,10 +135,10 @@ TBXAPI CCrsrHandle GetCCursor(short crsrID) {
       break;
     }
     b = reinterpret_cast<const uint8_t*>(*res);
-    readPixMapAs<true>(b + mapAt, **map);
+    pixMapFieldsAt<kBig>(b + mapAt, **map);
     (**map).baseAddr = nullptr;
     CCrsr& c = **cursor;
-    c.crsrType = readBigAt<short>(b, 0);
+    c.crsrType = fieldAt<short, kBig>(b, 0);
     c.crsrMap = map;
     c.crsrData = data;
     c.crsrXData = xData;
@@ -223,9 +146,9 @@ TBXAPI CCrsrHandle GetCCursor(short crsrID) {
     c.crsrXHandle = nullptr;
     std::memcpy(c.crsr1Data, b + 20, 32);
     std::memcpy(c.crsrMask, b + 52, 32);
-    c.crsrHotSpot = Point{readAt<short>(b, 84), readAt<short>(b, 86)};
-    c.crsrXTable = readBigAt<SInt32>(b, 88);
-    c.crsrID = readBigAt<SInt32>(b, 92);
+    c.crsrHotSpot = Point{fieldAt<short>(b, 84), fieldAt<short>(b, 86)};
+    c.crsrXTable = fieldAt<SInt32, kBig>(b, 88);
+    c.crsrID = fieldAt<SInt32, kBig>(b, 92);
   } while (false);
   ReleaseResource(res);
   return cursor;

@@ -77,6 +77,11 @@ CTabHandle copyTable(CTabHandle table);
 int nearestIndex(CTabHandle table, const RGBColor& rgb, int skipReservedBy);
 // Fills an inverse table for `table` (32774 bytes, resolution 5).
 bool buildInverseTable(CTabHandle table, ITabHandle inverse);
+// The inverse table's invariants: it carries the table's seed and
+// resolution 5, every cell names an entry of the table, and (beyond
+// two-entry tables) the cell of each entry's colour names an entry of that
+// same cell. Tests and debug builds check it.
+bool inverseTableSelfCheck(CTabHandle table, ITabHandle inverse);
 inline int channelCell(uint16_t channel) { return channel >= 0xFB00 ? 31 : ((channel / 256 + 4) >> 3); }
 
 // ---- Devices (devices.cpp) -------------------------------------------------------

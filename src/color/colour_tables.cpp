@@ -6,6 +6,7 @@
  * conversions. Every count read from a table handle is bounded by the
  * handle's size and by 256 entries.
  */
+#include <cassert>
 #include <cstdlib>
 #include <cstring>
 
@@ -289,6 +290,29 @@ bool buildInverseTable(CTabHandle table, ITabHandle inverse) {
   else
     growBoxes(table, count, currentDeviceId(), cells);
   (**inverse).iTabSeed = (**table).ctSeed;
+  assert(inverseTableSelfCheck(table, inverse) && "inverse table out of step with its colour table");
+  return true;
+}
+
+bool inverseTableSelfCheck(CTabHandle table, ITabHandle inverse) {
+  int count = tableEntryCount(table);
+  if (count == 0 || inverse == nullptr || qdHandleSize(reinterpret_cast<Handle>(inverse)) < kInverseTableBytes)
+    return false;
+  if ((**inverse).iTabSeed != (**table).ctSeed || (**inverse).iTabRes != kInverseResolution) return false;
+  const uint8_t* cells = reinterpret_cast<const uint8_t*>(*inverse) + 6;
+  for (int cell = 0; cell < 32768; ++cell)
+    if (cells[cell] >= count) return false;
+  if (count == 2) return true;
+  auto cellOfColour = [](const RGBColor& c) {
+    return cellOf(channelCell(c.red), channelCell(c.green), channelCell(c.blue));
+  };
+  int deviceId = currentDeviceId();
+  for (int i = 0; i < count; ++i) {
+    const ColorSpec& spec = (**table).ctTable[i];
+    if (isReservedBy(spec, deviceId)) continue;
+    int cell = cellOfColour(spec.rgb);
+    if (cellOfColour((**table).ctTable[cells[cell]].rgb) != cell) return false;
+  }
   return true;
 }
 

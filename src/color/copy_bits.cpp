@@ -6,6 +6,7 @@
  * rectangle maps the whole source rectangle; clipping only narrows what
  * is written, so no proportion is ever computed over an empty extent.
  */
+#include <cstdlib>
 #include <cstring>
 
 #include "color/colour_state.h"
@@ -99,23 +100,35 @@ void transfer(const BitMap* srcBits, const BitMap* dstBits, const Rect& srcRectI
     localToDevice(*src.ext, srcRect);
     if (!captureDevicePixels(src, srcRect)) return;
   }
-  if (dst.kind == EndpointKind::DeviceContext && !captureDevicePixels(dst, visible)) {
-    releaseDevicePixels(src, false);
-    return;
-  }
+  TransferColours colours = forcedColours != nullptr ? *forcedColours : portColours(current);
 
-  TransferMask mask;
-  bool maskOk = true;
-  if (maskRgn != nullptr) maskOk = regionCoverage(maskRgn, dstExt, visible, mask);
-  if (maskOk && clip != nullptr) maskOk = regionCoverage(clip, dstExt, visible, mask);
-  if (maskOk && extra != nullptr) maskOk = extra(context, visible, mask);
-  TransferResult result = TransferResult::NoMemory;
-  if (maskOk) {
-    TransferColours colours = forcedColours != nullptr ? *forcedColours : portColours(current);
-    result = transferPixels(src.view, srcRect, dst.view, dstRect, visible, mode, colours, mask);
+  // A device-context destination is copied, combined and written back in
+  // bands of at most 32768 bytes a row's width rounded to 4 (so a band of
+  // a wide transfer is a few rows); memory destinations take one band.
+  int32_t visibleWidth = visible.right - visible.left;
+  int32_t bandRows = visible.bottom - visible.top;
+  if (dst.kind == EndpointKind::DeviceContext)
+    bandRows = visibleWidth >= 3 ? 32768 / ((visibleWidth + 3) & ~3) : 32766;
+  if (bandRows < 1) bandRows = 1;
+  TransferResult result = TransferResult::Done;
+  for (int32_t top = visible.top; top < visible.bottom && result == TransferResult::Done; top += bandRows) {
+    Rect band = visible;
+    band.top = static_cast<short>(top);
+    if (top + bandRows < visible.bottom) band.bottom = static_cast<short>(top + bandRows);
+    if (dst.kind == EndpointKind::DeviceContext && !captureDevicePixels(dst, band)) {
+      result = TransferResult::NoMemory;
+      break;
+    }
+    TransferMask mask;
+    bool maskOk = true;
+    if (maskRgn != nullptr) maskOk = regionCoverage(maskRgn, dstExt, band, mask);
+    if (maskOk && clip != nullptr) maskOk = regionCoverage(clip, dstExt, band, mask);
+    if (maskOk && extra != nullptr) maskOk = extra(context, band, mask);
+    result = maskOk ? transferPixels(src.view, srcRect, dst.view, dstRect, band, mode, colours, mask)
+                    : TransferResult::NoMemory;
+    releaseDevicePixels(dst, result == TransferResult::Done);
   }
   report(result);
-  releaseDevicePixels(dst, result == TransferResult::Done);
   releaseDevicePixels(src, false);
 }
 
@@ -133,7 +146,6 @@ bool maskBitsCoverage(const void* context, const Rect& visible, TransferMask& ma
   const auto& m = *static_cast<const MaskContext*>(context);
   Endpoint e = resolveEndpoint(m.maskBits);
   int32_t width = visible.right - visible.left, height = visible.bottom - visible.top;
-  std::vector<uint8_t> coverage(static_cast<size_t>(width) * height, 0);
   if (e.kind == EndpointKind::DeviceContext) {
     Rect r = m.maskRect;
     localToDevice(*e.ext, r);
@@ -143,28 +155,31 @@ bool maskBitsCoverage(const void* context, const Rect& visible, TransferMask& ma
   }
   // Read the mask through the engine into a 32-bit scratch view of the
   // visible area, then test each pixel.
-  PixelView scratch;
-  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0xFFFFFF);
-  scratch.base = reinterpret_cast<uint8_t*>(pixels.data());
-  scratch.rowBytes = width * 4;
-  scratch.bounds = visible;
-  scratch.depth = 32;
-  PixelView source = e.view;
-  source.monochrome = false;  // the mask's own colours, not the port's
-  Rect maskRect = e.kind == EndpointKind::DeviceContext ? e.view.bounds : m.maskRect;
-  TransferResult result =
-      transferPixels(source, maskRect, scratch, m.dstRect, visible, srcCopy, TransferColours{}, TransferMask{});
-  releaseDevicePixels(e, false);
-  if (result != TransferResult::Done) return false;
-  for (size_t i = 0; i < coverage.size(); ++i) coverage[i] = (pixels[i] & 0xFFFFFF) != 0xFFFFFF;
-  if (mask.empty()) {
-    mask.coverage.swap(coverage);
-  } else {
-    for (size_t i = 0; i < coverage.size(); ++i) mask.coverage[i] = mask.coverage[i] && coverage[i];
+  size_t count = static_cast<size_t>(width) * height;
+  auto* pixels = static_cast<uint32_t*>(std::malloc(count * sizeof(uint32_t)));
+  auto* coverage = static_cast<uint8_t*>(std::malloc(count));
+  TransferResult result = TransferResult::NoMemory;
+  if (pixels != nullptr && coverage != nullptr) {
+    PixelView scratch;
+    scratch.base = reinterpret_cast<uint8_t*>(pixels);
+    scratch.rowBytes = width * 4;
+    scratch.bounds = visible;
+    scratch.depth = 32;
+    PixelView source = e.view;
+    source.monochrome = false;  // the mask's own colours, not the port's
+    Rect maskRect = e.kind == EndpointKind::DeviceContext ? e.view.bounds : m.maskRect;
+    result = transferPixels(source, maskRect, scratch, m.dstRect, visible, srcCopy, TransferColours{}, TransferMask{});
   }
-  mask.width = width;
-  mask.height = height;
-  return true;
+  releaseDevicePixels(e, false);
+  bool ok = result == TransferResult::Done;
+  if (ok) {
+    for (size_t i = 0; i < count; ++i) coverage[i] = (pixels[i] & 0xFFFFFF) != 0xFFFFFF;
+    mask.intersect(coverage, width, height);
+  } else {
+    std::free(coverage);
+  }
+  std::free(pixels);
+  return ok;
 }
 
 void copyMaskDirect(const BitMap* srcBits, const BitMap* maskBits, const BitMap* dstBits, const Rect& srcRect,

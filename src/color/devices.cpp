@@ -56,6 +56,15 @@ CTabHandle systemPaletteTable() {
   return table;
 }
 
+// The current device's table becomes the logical palette; on a palette
+// display the system palette it yields is kept as table -8.
+void installDeviceTable(ColourState& cs) {
+  CTabHandle table = deviceTable();
+  for (int i = 0; i < tableEntryCount(table); ++i) storeLogicalEntry(i, (**table).ctTable[i].rgb);
+  pushLogicalPalette();
+  if (screenHasPalette() && cs.systemTable == nullptr) cs.systemTable = systemPaletteTable();
+}
+
 void publishDevices(ColourState& cs) {
   storeGlobal<GDHandle>(kSlotMainDevice, cs.mainDevice);
   storeGlobal<GDHandle>(kSlotDeviceList, cs.deviceList);
@@ -154,14 +163,7 @@ TBXAPI GDHandle NewGDevice(short refNum, SInt32 mode) {
   }
   (**device).gdReserved = handleBits(dc);
   appendToList(cs, device);
-  if (device == cs.currentDevice) {
-    // The current device's table becomes the logical palette; on a palette
-    // display the system palette it yields is kept as table -8.
-    CTabHandle table = deviceTable();
-    for (int i = 0; i < tableEntryCount(table); ++i) storeLogicalEntry(i, (**table).ctTable[i].rgb);
-    pushLogicalPalette();
-    if (screenHasPalette() && cs.systemTable == nullptr) cs.systemTable = systemPaletteTable();
-  }
+  if (device == cs.currentDevice) installDeviceTable(cs);
   publishDevices(cs);
   return device;
 }
@@ -203,7 +205,7 @@ TBXAPI void InitGDevice(short qdRefNum, SInt32 mode, GDHandle gdh) {
   (**gdh).gdCCDepth = 0;
   (**gdh).gdCCXData = nullptr;
   (**gdh).gdCCXMask = nullptr;
-  (void)cs;
+  if (gdh == cs.currentDevice) installDeviceTable(cs);
 }
 
 TBXAPI void DisposeGDevice(GDHandle gdh) {

@@ -221,6 +221,17 @@ void combineBlend(const uint32_t* src, uint32_t* dst, int32_t count, const Trans
   wr += wr >> 7;
   wg += wg >> 7;
   wb += wb >> 7;
+  if (wr == wg && wg == wb) {
+    // One weight for all channels: red and blue share one multiply.
+    uint32_t w = wr, inverse = 256 - w;
+    for (int32_t i = 0; i < count; ++i) {
+      uint32_t s = src[i], d = dst[i];
+      uint32_t rb = (((s & 0xFF00FF) * w + (d & 0xFF00FF) * inverse) >> 8) & 0xFF00FF;
+      uint32_t g = (((s & 0x00FF00) * w + (d & 0x00FF00) * inverse) >> 8) & 0x00FF00;
+      dst[i] = rb | g;
+    }
+    return;
+  }
   for (int32_t i = 0; i < count; ++i) {
     uint32_t s = src[i], d = dst[i];
     uint32_t r = (channel(s, 16) * wr + channel(d, 16) * (256 - wr)) >> 8;
@@ -281,6 +292,24 @@ CombineRow combinerOf(int mode, bool monochrome, bool& needsDestination) {
   if (mode >= blend && mode <= adMin) return kArithmeticRows[mode - blend];
   if (mode == hilite) return combineHilite;
   return nullptr;
+}
+
+// Ordered dithering: each pixel moves by a 4 x 4 threshold pattern of up
+// to half the spacing of the destination's colour levels before the nearest
+// colour is taken, so that flat areas between two levels mix them.
+void ditherRow(uint32_t* row, int32_t count, int32_t x0, int32_t y, int depth) {
+  static constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  int spacing = depth >= 8 ? 51 : depth == 4 ? 128 : 255;
+  for (int32_t i = 0; i < count; ++i) {
+    int offset = (2 * kBayer[y & 3][(x0 + i) & 3] - 15) * spacing / 32;
+    uint32_t c = row[i];
+    uint32_t out = 0;
+    for (int shift = 16; shift >= 0; shift -= 8) {
+      int v = static_cast<int>((c >> shift) & 0xFF) + offset;
+      out |= static_cast<uint32_t>(v < 0 ? 0 : (v > 255 ? 255 : v)) << shift;
+    }
+    row[i] = out;
+  }
 }
 
 }  // namespace
@@ -369,9 +398,11 @@ TransferResult transferPixels(const PixelView& src, const Rect& srcRect, const P
     xMap[x] = sourceCoordinate(visible.left + x, dstRect.left, dstW, srcRect.left, srcW, src.bounds.left, srcBoundsW) -
               firstX;
 
+  // ditherCopy asks for ordered dithering onto indexed depths.
+  bool dither = (mode & ditherCopy) != 0 && dst.depth <= 8;
   int32_t lastSourceRow = -1;
   for (int32_t y = 0; y < visH; ++y) {
-    const uint8_t* coverage = mask.empty() ? nullptr : mask.coverage.data() + static_cast<size_t>(y) * mask.width;
+    const uint8_t* coverage = mask.empty() ? nullptr : mask.coverage + static_cast<size_t>(y) * mask.width;
     if (coverage != nullptr) {
       bool any = false;
       for (int32_t x = 0; x < visW && !any; ++x) any = coverage[x] != 0;
@@ -388,6 +419,7 @@ TransferResult transferPixels(const PixelView& src, const Rect& srcRect, const P
     uint8_t* dstBytes = dst.base + static_cast<size_t>(dy0 + y) * dst.rowBytes;
     if (needsDestination) readDst(dst, dstBytes, dx0, visW, dstRow);
     combine(row, dstRow, visW, colours);
+    if (dither) ditherRow(dstRow, visW, visible.left, visible.top + y, dst.depth);
     write(finder, dstBytes, dx0, visW, dstRow, coverage);
   }
   std::free(buffer);

@@ -18,7 +18,7 @@
 #define TBX_COLOR_PIXEL_ENGINE_H
 
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
 
 #include "Quickdraw.h"
 
@@ -48,8 +48,27 @@ struct TransferColours {
 // rectangle (nonzero: inside). Empty means everything is inside.
 struct TransferMask {
   int32_t width = 0, height = 0;
-  std::vector<uint8_t> coverage;
-  bool empty() const { return coverage.empty(); }
+  uint8_t* coverage = nullptr;
+
+  TransferMask() = default;
+  TransferMask(const TransferMask&) = delete;
+  TransferMask& operator=(const TransferMask&) = delete;
+  ~TransferMask() { std::free(coverage); }
+  bool empty() const { return coverage == nullptr; }
+  // Narrows the mask by `rows` (width x height bytes, taken over). False,
+  // with the mask unchanged, when `rows` is null.
+  bool intersect(uint8_t* rows, int32_t w, int32_t h) {
+    if (rows == nullptr) return false;
+    if (coverage == nullptr) {
+      coverage = rows;
+    } else {
+      for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i) coverage[i] = coverage[i] && rows[i];
+      std::free(rows);
+    }
+    width = w;
+    height = h;
+    return true;
+  }
 };
 
 enum class TransferResult { Done, UnknownMode, UnknownDepth, NoMemory };

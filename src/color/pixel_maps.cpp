@@ -23,6 +23,7 @@
 #include "MacErrors.h"
 #include "Resources.h"
 #include "color/colour_state.h"
+#include "color/resource_fields.h"
 #include "quickdraw/memory_glue.h"
 #include "quickdraw/port_extension.h"
 #include "session/session.h"
@@ -33,7 +34,6 @@ namespace {
 constexpr uint16_t kNewPixMapFlags = 16;
 constexpr int kMaxRowBytes = 0x3FFE;
 constexpr uint8_t kGrayPattern[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
-constexpr size_t kPublishedPixMapBytes = 50;
 constexpr size_t kPpatHeaderBytes = 28;
 
 int currentDepth() {
@@ -43,37 +43,6 @@ int currentDepth() {
   int depth = screen != nullptr ? GetDeviceCaps(screen, BITSPIXEL) : 32;
   if (screen != nullptr) ReleaseDC(nullptr, screen);
   return depth;
-}
-
-template <class T>
-T readAt(const uint8_t* bytes, size_t offset) {
-  T value;
-  std::memcpy(&value, bytes + offset, sizeof(T));
-  return value;
-}
-
-// Fills the published fields of `pm` from 50 resource bytes; pmTable is left
-// to the caller.
-void readPublishedPixMap(const uint8_t* b, PixMap& pm) {
-  pm.rowBytes = readAt<short>(b, 4);
-  pm.bounds = Rect{readAt<short>(b, 6), readAt<short>(b, 8), readAt<short>(b, 10), readAt<short>(b, 12)};
-  pm.pmVersion = readAt<short>(b, 14);
-  pm.packType = readAt<short>(b, 16);
-  pm.packSize = readAt<SInt32>(b, 18);
-  pm.hRes = readAt<Fixed>(b, 22);
-  pm.vRes = readAt<Fixed>(b, 26);
-  pm.pixelType = readAt<short>(b, 30);
-  pm.pixelSize = readAt<short>(b, 32);
-  pm.cmpCount = readAt<short>(b, 34);
-  pm.cmpSize = readAt<short>(b, 36);
-  pm.planeBytes = readAt<SInt32>(b, 38);
-  pm.pmReserved = readAt<SInt32>(b, 46);
-}
-
-bool setHandleBytes(Handle h, const void* bytes, Size size) {
-  if (h == nullptr || !qdSetHandleSize(h, size)) return false;
-  if (size > 0) std::memcpy(*h, bytes, size);
-  return true;
 }
 
 bool copyHandleContents(Handle src, Handle dst) {
@@ -229,33 +198,27 @@ TBXAPI PixPatHandle GetPixPat(short patID) {
   do {
     if (size < static_cast<Size>(kPpatHeaderBytes)) break;
     const auto* b = reinterpret_cast<const uint8_t*>(*res);
-    uint32_t mapOffset = readAt<uint32_t>(b, 2), dataOffset = readAt<uint32_t>(b, 6);
+    uint32_t mapOffset = fieldAt<uint32_t>(b, 2), dataOffset = fieldAt<uint32_t>(b, 6);
     if (mapOffset < kPpatHeaderBytes || mapOffset > static_cast<uint64_t>(size) - kPublishedPixMapBytes) break;
     if (dataOffset < kPpatHeaderBytes || dataOffset > static_cast<uint64_t>(size)) break;
-    uint32_t tableOffset = readAt<uint32_t>(b, mapOffset + 42);
+    uint32_t tableOffset = fieldAt<uint32_t>(b, mapOffset + 42);
     uint64_t dataEnd = static_cast<uint64_t>(size);
     for (uint64_t next : {static_cast<uint64_t>(mapOffset), static_cast<uint64_t>(tableOffset)})
       if (next > dataOffset && next < dataEnd) dataEnd = next;
     bool hasTable = tableOffset != 0;
-    int tableEntries = 0;
-    if (hasTable) {
-      if (tableOffset > static_cast<uint64_t>(size) - 8) break;
-      tableEntries = readAt<short>(b, tableOffset + 6) + 1;
-      if (tableEntries < 1 || tableEntries > kMaxTableEntries ||
-          tableOffset + 8 + 8ull * tableEntries > static_cast<uint64_t>(size))
-        break;
-    }
+    uint64_t tableBytes = hasTable ? colourTableBytesAt(b, static_cast<uint64_t>(size), tableOffset) : 0;
+    if (hasTable && tableBytes == 0) break;
     pp = NewPixPat();
     if (pp == nullptr) break;
     b = reinterpret_cast<const uint8_t*>(*res);  // NewPixPat may have moved memory
-    (**pp).patType = readAt<short>(b, 0);
-    (**pp).patXValid = readAt<short>(b, 14);
+    (**pp).patType = fieldAt<short>(b, 0);
+    (**pp).patXValid = fieldAt<short>(b, 14);
     std::memcpy((**pp).pat1Data.pat, b + 20, 8);
     PixMapHandle map = (**pp).patMap;
-    readPublishedPixMap(b + mapOffset, **map);
+    pixMapFieldsAt(b + mapOffset, **map);
     bool ok = true;
     if (hasTable)
-      ok = setHandleBytes(reinterpret_cast<Handle>((**map).pmTable), b + tableOffset, 8 + 8 * tableEntries);
+      ok = setHandleBytes(reinterpret_cast<Handle>((**map).pmTable), b + tableOffset, tableBytes);
     b = reinterpret_cast<const uint8_t*>(*res);
     ok = ok && setHandleBytes((**pp).patData, b + dataOffset, static_cast<Size>(dataEnd - dataOffset));
     if (!ok) {

@@ -7,6 +7,7 @@
  */
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "color/colour_state.h"
 #include "color/transfer_endpoints.h"

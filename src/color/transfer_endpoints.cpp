@@ -173,8 +173,8 @@ bool regionCoverage(RgnHandle rgn, const PortExtension* ext, const Rect& visible
   DWORD bytes = engine != nullptr ? GetRegionData(engine, 0, nullptr) : 0;
   auto* data = bytes != 0 ? static_cast<RGNDATA*>(std::malloc(bytes)) : nullptr;
   bool ok = data != nullptr && GetRegionData(engine, bytes, data) != 0;
-  std::vector<uint8_t> coverage;
-  if (ok) coverage.assign(static_cast<size_t>(width) * height, 0);
+  auto* coverage = ok ? static_cast<uint8_t*>(std::calloc(static_cast<size_t>(width) * height, 1)) : nullptr;
+  ok = coverage != nullptr;
   if (ok) {
     const RECT* rects = reinterpret_cast<const RECT*>(data->Buffer);
     for (DWORD i = 0; i < data->rdh.nCount; ++i) {
@@ -184,16 +184,10 @@ bool regionCoverage(RgnHandle rgn, const PortExtension* ext, const Rect& visible
       int32_t bottom = rects[i].bottom < visible.bottom ? rects[i].bottom : visible.bottom;
       for (int32_t y = top; y < bottom; ++y)
         if (left < right)
-          std::memset(coverage.data() + static_cast<size_t>(y - visible.top) * width + (left - visible.left), 1,
+          std::memset(coverage + static_cast<size_t>(y - visible.top) * width + (left - visible.left), 1,
                       static_cast<size_t>(right - left));
     }
-    if (mask.empty()) {
-      mask.coverage.swap(coverage);
-    } else {
-      for (size_t i = 0; i < coverage.size(); ++i) mask.coverage[i] = mask.coverage[i] && coverage[i];
-    }
-    mask.width = width;
-    mask.height = height;
+    mask.intersect(coverage, width, height);
   }
   std::free(data);
   DisposeRgn(copy);

@@ -70,6 +70,18 @@ TEST_F(ColourTables, EveryDeviceEntryComesBackThroughTheInverseTable) {
   ITabHandle inverse = (**device).gdITable;
   ASSERT_EQ((**inverse).iTabSeed, (**table).ctSeed);
   EXPECT_EQ((**inverse).iTabRes, 5);
+  EXPECT_TRUE(tbx::inverseTableSelfCheck(table, inverse));
+  // Tables of other sizes grow boxes of their own.
+  for (short id : {4, 20, 40}) {
+    CTabHandle other = GetCTable(id);
+    auto otherInverse = reinterpret_cast<ITabHandle>(NewHandleClear(4));
+    MakeITable(other, otherInverse, 5);
+    EXPECT_TRUE(tbx::inverseTableSelfCheck(other, otherInverse)) << id;
+    (**other).ctSeed += 1;  // out of step
+    EXPECT_FALSE(tbx::inverseTableSelfCheck(other, otherInverse)) << id;
+    DisposeHandle(reinterpret_cast<Handle>(otherInverse));
+    DisposeCTable(other);
+  }
   for (int i = 0; i < 256; ++i) {
     RGBColor c;
     Index2Color(i, &c);

@@ -2,6 +2,7 @@
 // every transfer mode against a table of expected pixels, every depth pair,
 // scaling, masks and the port's clip.
 #include <algorithm>
+#include <set>
 
 #include "color/pixel_engine.h"
 #include "colour_fixture.h"
@@ -16,6 +17,16 @@ constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000, kRed = 0xFF0000, kGreen
 
 Rect rect(int left, int top, int right, int bottom) {
   return Rect{static_cast<short>(top), static_cast<short>(left), static_cast<short>(bottom), static_cast<short>(right)};
+}
+
+// One source pixel over one destination pixel at 32 bits: the result.
+uint32_t combineOnePixel(short mode, uint32_t source, uint32_t destination) {
+  MemoryMap src(32, 1, 1), dst(32, 1, 1);
+  src.setColour(0, 0, source);
+  dst.setColour(0, 0, destination);
+  Rect r = rect(0, 0, 1, 1);
+  CopyBits(src.bits(), dst.bits(), &r, &r, mode, nullptr);
+  return dst.colour(0, 0);
 }
 
 struct ModeCase {
@@ -42,12 +53,7 @@ TEST_F(CopyBitsTest, BooleanModesOnColourSources) {
   };
   for (const ModeCase& c : cases) {
     SCOPED_TRACE(c.name);
-    MemoryMap src(32, 1, 1), dst(32, 1, 1);
-    src.setColour(0, 0, c.source);
-    dst.setColour(0, 0, c.destination);
-    Rect r = rect(0, 0, 1, 1);
-    CopyBits(src.bits(), dst.bits(), &r, &r, c.mode, nullptr);
-    EXPECT_EQ(dst.colour(0, 0), c.expected);
+    EXPECT_EQ(combineOnePixel(c.mode, c.source, c.destination), c.expected);
   }
 }
 
@@ -110,12 +116,7 @@ TEST_F(CopyBitsTest, ArithmeticModes) {
     SCOPED_TRACE(c.name);
     RGBColor op = rgb(c.op);
     OpColor(&op);
-    MemoryMap src(32, 1, 1), dst(32, 1, 1);
-    src.setColour(0, 0, c.source);
-    dst.setColour(0, 0, c.destination);
-    Rect r = rect(0, 0, 1, 1);
-    CopyBits(src.bits(), dst.bits(), &r, &r, c.mode, nullptr);
-    EXPECT_EQ(dst.colour(0, 0), c.expected);
+    EXPECT_EQ(combineOnePixel(c.mode, c.source, c.destination), c.expected);
   }
 }
 
@@ -139,12 +140,7 @@ TEST_F(CopyBitsTest, RasterOperationsGiveThePublishedResults) {
     *static_cast<uint32_t*>(srcBits) = kGreen;
     *static_cast<uint32_t*>(dstBits) = kRed;
     BitBlt(dstDC, 0, 0, 1, 1, srcDC, 0, 0, tbx::rasterOperationOf(mode, false));
-    MemoryMap src(32, 1, 1), dst(32, 1, 1);
-    src.setColour(0, 0, kGreen);
-    dst.setColour(0, 0, kRed);
-    Rect r = rect(0, 0, 1, 1);
-    CopyBits(src.bits(), dst.bits(), &r, &r, mode, nullptr);
-    EXPECT_EQ(*static_cast<uint32_t*>(dstBits) & 0xFFFFFF, dst.colour(0, 0));
+    EXPECT_EQ(*static_cast<uint32_t*>(dstBits) & 0xFFFFFF, combineOnePixel(mode, kGreen, kRed));
   }
   HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
   SelectObject(dstDC, black);
@@ -440,6 +436,81 @@ TEST_F(CopyBitsTest, CreateMaskMarksSetPixels) {
   EXPECT_TRUE(PtInRgn(in, region));
   EXPECT_FALSE(PtInRgn(out, region));
   DisposeRgn(region);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CopyBitsTest, DitherCopyMixesTheNearestLevels) {
+  MemoryMap src(32, 8, 8);
+  src.fill(0x191919);  // half way between two levels of the 8-bit cube
+  for (short mode : {static_cast<short>(srcCopy), static_cast<short>(srcCopy | ditherCopy)}) {
+    SCOPED_TRACE(mode);
+    MemoryMap dst(8, 8, 8);
+    Rect r = src.bounds();
+    CopyBits(src.bits(), dst.bits(), &r, &r, mode, nullptr);
+    std::set<uint32_t> seen;
+    int sum = 0;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) {
+        seen.insert(dst.colour(x, y));
+        sum += static_cast<int>(dst.colour(x, y) & 0xFF);
+      }
+    if (mode == srcCopy) {
+      EXPECT_EQ(seen.size(), 1u);
+    } else {
+      // Several levels, averaging out near the colour asked for.
+      EXPECT_GT(seen.size(), 1u);
+      EXPECT_NEAR(sum / 64, 0x19, 6);
+    }
+  }
+}
+
+TEST_F(CopyBitsTest, WideTransfersOntoADeviceGoInBands) {
+  HDC screen = GetDC(nullptr);
+  CGrafPort screenPort{};
+  ASSERT_EQ(OpenPortForHDC(&screenPort, screen), 1);
+  MemoryMap src(8, 1000, 100);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 1000; ++x) src.setColour(x, y, (y / 10) % 2 == 0 ? kRed : kBlue);
+  Rect r = src.bounds();
+  CopyBits(src.bits(), &reinterpret_cast<GrafPtr>(&screenPort)->portBits, &r, &r, srcCopy, nullptr);
+  for (int y : {0, 9, 10, 31, 32, 33, 63, 64, 99})
+    for (int x : {0, 500, 999})
+      EXPECT_EQ(GetPixel(screen, x, y), (y / 10) % 2 == 0 ? RGB(255, 0, 0) : RGB(0, 0, 255)) << x << "," << y;
+  CloseCPort(&screenPort);
+  SetPort(port());
+  ReleaseDC(nullptr, screen);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CopyBitsTest, LibraryTransfersToADeviceUseThePublishedOperations) {
+  MemoryMap src(8, 4, 2);
+  src.fill(kRed);
+  src.setColour(1, 0, kWhite);
+  PixMap map = *reinterpret_cast<const PixMap*>(src.bits());
+  PixMapPtr mapPtr = &map;
+  PixMapHandle handle = &mapPtr;
+  Rect s = src.bounds(), d = rect(0, 0, 4, 2);
+  TBX_DSSimple(handle, dc_, &s, &d, notSrcCopy);
+  EXPECT_EQ(portPixel(0, 0), 0x00FFFFu);
+  EXPECT_EQ(portPixel(1, 0), kBlack);
+  clear();
+  // notSrcOr: white source pixels paint black, black ones keep the destination.
+  TBX_DSSimple(handle, dc_, &s, &d, notSrcOr);
+  EXPECT_EQ(portPixel(0, 0), kWhite & ~kRed);
+  EXPECT_EQ(portPixel(1, 0), kBlack);
+  // Through a mask region.
+  clear();
+  RgnHandle only = rectRegion(2, 0, 4, 2);
+  TBX_DSNotSimple(handle, dc_, &s, &d, srcCopy, only);
+  EXPECT_EQ(portPixel(0, 0), kWhite);
+  EXPECT_EQ(portPixel(2, 0), kRed);
+  DisposeRgn(only);
 }
 
 }  // namespace
