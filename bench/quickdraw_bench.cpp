@@ -1,7 +1,11 @@
 // QuickDraw hot paths: region drawing on a port whose state does not change
-// (with the number of DC state calls made after the first call), and region
-// arithmetic by rectangle count.
+// (with the number of DC state calls made after the first call), region
+// arithmetic by rectangle count, mask regions by size and regions grown one
+// rectangle at a time.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "Quickdraw.h"
 #include "gdi/surface_access.h"
@@ -92,5 +96,81 @@ void BM_XorMaskRegion(benchmark::State& state) {
   DisposeRgn(out);
 }
 BENCHMARK(BM_XorMaskRegion);
+
+// A 2 x 2 dither of n x n pixels as a 1-bit bitmap, for mask regions.
+struct Dither {
+  std::vector<uint8_t> rows;
+  BitMap bits;
+  explicit Dither(int n) : rows(static_cast<size_t>(n / 8) * n) {
+    for (int y = 0; y < n; ++y)
+      std::fill_n(rows.begin() + static_cast<long>(y) * (n / 8), n / 8, static_cast<uint8_t>(y & 1 ? 0x55 : 0xAA));
+    bits = BitMap{reinterpret_cast<Ptr>(rows.data()), static_cast<short>(n / 8),
+                  Rect{0, 0, static_cast<short>(n), static_cast<short>(n)}};
+  }
+};
+
+// Two masks of the same n x n dither, used in turn so that every call
+// converts one afresh (the last conversion is kept for its own mask only).
+struct DitherMasks {
+  Dither dither;
+  RgnHandle masks[2];
+  explicit DitherMasks(int n) : dither(n) {
+    for (RgnHandle& mask : masks) {
+      mask = NewRgn();
+      BitMapToRegion(mask, &dither.bits);
+    }
+  }
+  ~DitherMasks() {
+    for (RgnHandle mask : masks) DisposeRgn(mask);
+  }
+};
+
+// Painting an n x n dither mask: its conversion and the fill.
+void BM_PaintDitherMask(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  Surface s(n, n);
+  DitherMasks d(n);
+  int turn = 0;
+  for (auto _ : state) PaintRg(d.masks[turn++ & 1]);
+  state.SetItemsProcessed(state.iterations() * n * n);
+}
+BENCHMARK(BM_PaintDitherMask)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+// Comparing an n x n dither mask with the same pixels as an engine region:
+// the mask's conversion and the comparison.
+void BM_EqualDitherMask(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  Surface s;
+  DitherMasks d(n);
+  RgnHandle engine = NewRgn();
+  BitMapToRegion(engine, &d.dither.bits);
+  TBX_RgnSetToRealRectRgn(engine);
+  int turn = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(EqualRg(d.masks[turn++ & 1], engine));
+  state.SetItemsProcessed(state.iterations() * n * n);
+  DisposeRgn(engine);
+}
+BENCHMARK(BM_EqualDitherMask)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+// A region grown by `count` UnionRg calls, each adding one small square in
+// reading order (100 to a row, none touching), as a scan builds a region.
+void BM_GrowRegionByUnion(benchmark::State& state) {
+  Surface s;
+  int count = static_cast<int>(state.range(0));
+  RgnHandle square = NewRgn();
+  for (auto _ : state) {
+    RgnHandle grown = NewRgn();
+    for (int i = 0; i < count; ++i) {
+      short h = static_cast<short>((i % 100) * 3), v = static_cast<short>((i / 100) * 3);
+      SetRectRg(square, h, v, static_cast<short>(h + 2), static_cast<short>(v + 2));
+      UnionRg(grown, square, grown);
+    }
+    benchmark::DoNotOptimize(**grown);
+    DisposeRgn(grown);
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+  DisposeRgn(square);
+}
+BENCHMARK(BM_GrowRegionByUnion)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -194,8 +194,10 @@ uint8_t rop2Code(const DeviceContext& dc) { return rop3FromRop2(dc.state.rop2); 
 
 void fillLogicalRegion(DeviceContext& dc, const Region& logical, const Pattern& pattern,
                        uint8_t rop) {
+  int32_t dx = toSurfaceX(dc, 0), dy = toSurfaceY(dc, 0);
+  if (dx == 0 && dy == 0) return paintSurfaceRegion(dc, logical, pattern, rop);  // no copy needed
   Region shape(logical);
-  shape.offset(toSurfaceX(dc, 0), toSurfaceY(dc, 0));
+  shape.offset(dx, dy);
   paintSurfaceRegion(dc, shape, pattern, rop);
 }
 

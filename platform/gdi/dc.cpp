@@ -449,88 +449,60 @@ COLORREF WINAPI GetNearestColor(HDC dc, COLORREF color) {
 
 // ---- Simple state ----
 
-#define DC_SETTER(name, type, field, valid)             \
-  type WINAPI name(HDC dc, type value) {                \
-    DeviceContext* d = lookupDc(dc);                    \
-    if (d == nullptr || !(valid)) return 0;             \
-    countStateCall(*d);                                 \
-    type previous = static_cast<type>(d->state.field);  \
-    d->state.field = value;                             \
-    return previous;                                    \
-  }
+// One setter and one getter serve every field of the DC's simple state:
+// a setter checks the value, counts the call and returns what was there.
+extern "C++" {
+template <class T>
+static T setField(HDC dc, T DcState::*field, T value, bool valid, T failure) {
+  DeviceContext* d = lookupDc(dc);
+  if (d == nullptr || !valid) return failure;
+  countStateCall(*d);
+  T previous = d->state.*field;
+  d->state.*field = value;
+  return previous;
+}
 
-DC_SETTER(SetROP2, int, rop2, value >= R2_BLACK && value <= R2_WHITE)
-DC_SETTER(SetBkMode, int, bkMode, value == TRANSPARENT || value == OPAQUE)
-DC_SETTER(SetPolyFillMode, int, polyFillMode, value == ALTERNATE || value == WINDING)
-DC_SETTER(SetStretchBltMode, int, stretchMode, value >= BLACKONWHITE && value <= HALFTONE)
-DC_SETTER(SetTextAlign, UINT, textAlign, true)
-DC_SETTER(SetTextCharacterExtra, int, charExtra, true)
-#undef DC_SETTER
+template <class T>
+static T getField(HDC dc, T DcState::*field, T failure) {
+  DeviceContext* d = lookupDc(dc);
+  return d != nullptr ? d->state.*field : failure;
+}
+}  // extern "C++"
 
+int WINAPI SetROP2(HDC dc, int value) {
+  return setField(dc, &DcState::rop2, value, value >= R2_BLACK && value <= R2_WHITE, 0);
+}
+int WINAPI SetBkMode(HDC dc, int value) {
+  return setField(dc, &DcState::bkMode, value, value == TRANSPARENT || value == OPAQUE, 0);
+}
+int WINAPI SetPolyFillMode(HDC dc, int value) {
+  return setField(dc, &DcState::polyFillMode, value, value == ALTERNATE || value == WINDING, 0);
+}
+int WINAPI SetStretchBltMode(HDC dc, int value) {
+  return setField(dc, &DcState::stretchMode, value, value >= BLACKONWHITE && value <= HALFTONE, 0);
+}
+UINT WINAPI SetTextAlign(HDC dc, UINT value) { return setField(dc, &DcState::textAlign, value, true, 0u); }
+int WINAPI SetTextCharacterExtra(HDC dc, int value) { return setField(dc, &DcState::charExtra, value, true, 0); }
 COLORREF WINAPI SetBkColor(HDC dc, COLORREF color) {
-  DeviceContext* d = lookupDc(dc);
-  if (d == nullptr) return CLR_INVALID;
-  countStateCall(*d);
-  COLORREF previous = d->state.bkColor;
-  d->state.bkColor = color;
-  return previous;
+  return setField(dc, &DcState::bkColor, color, true, COLORREF{CLR_INVALID});
 }
-
 COLORREF WINAPI SetTextColor(HDC dc, COLORREF color) {
-  DeviceContext* d = lookupDc(dc);
-  if (d == nullptr) return CLR_INVALID;
-  countStateCall(*d);
-  COLORREF previous = d->state.textColor;
-  d->state.textColor = color;
-  return previous;
+  return setField(dc, &DcState::textColor, color, true, COLORREF{CLR_INVALID});
 }
-
+// Only MM_TEXT is carried out: every other mode is kept but draws 1:1.
 int WINAPI SetMapMode(HDC dc, int mode) {
-  DeviceContext* d = lookupDc(dc);
-  if (d == nullptr || mode < MM_TEXT || mode > MM_ANISOTROPIC) return 0;
-  countStateCall(*d);
-  // Only MM_TEXT is carried out: every other mode is kept but draws 1:1.
-  int previous = d->state.mapMode;
-  d->state.mapMode = mode;
-  return previous;
+  return setField(dc, &DcState::mapMode, mode, mode >= MM_TEXT && mode <= MM_ANISOTROPIC, 0);
 }
 
-int WINAPI GetROP2(HDC dc) {
-  DeviceContext* d = lookupDc(dc);
-  return d ? d->state.rop2 : 0;
-}
-int WINAPI GetBkMode(HDC dc) {
-  DeviceContext* d = lookupDc(dc);
-  return d ? d->state.bkMode : 0;
-}
-COLORREF WINAPI GetBkColor(HDC dc) {
-  DeviceContext* d = lookupDc(dc);
-  return d ? d->state.bkColor : CLR_INVALID;
-}
-COLORREF WINAPI GetTextColor(HDC dc) {
-  DeviceContext* d = lookupDc(dc);
-  return d ? d->state.textColor : CLR_INVALID;
-}
-UINT WINAPI GetTextAlign(HDC dc) {
-  DeviceContext* d = lookupDc(dc);
-  return d ? d->state.textAlign : GDI_ERROR;
-}
-int WINAPI GetPolyFillMode(HDC dc) {
-  DeviceContext* d = lookupDc(dc);
-  return d ? d->state.polyFillMode : 0;
-}
-int WINAPI GetStretchBltMode(HDC dc) {
-  DeviceContext* d = lookupDc(dc);
-  return d ? d->state.stretchMode : 0;
-}
-int WINAPI GetMapMode(HDC dc) {
-  DeviceContext* d = lookupDc(dc);
-  return d ? d->state.mapMode : 0;
-}
-int WINAPI GetTextCharacterExtra(HDC dc) {
-  DeviceContext* d = lookupDc(dc);
-  return d ? d->state.charExtra : 0x80000000;
-}
+int WINAPI GetROP2(HDC dc) { return getField(dc, &DcState::rop2, 0); }
+int WINAPI GetBkMode(HDC dc) { return getField(dc, &DcState::bkMode, 0); }
+COLORREF WINAPI GetBkColor(HDC dc) { return getField(dc, &DcState::bkColor, COLORREF{CLR_INVALID}); }
+COLORREF WINAPI GetTextColor(HDC dc) { return getField(dc, &DcState::textColor, COLORREF{CLR_INVALID}); }
+UINT WINAPI GetTextAlign(HDC dc) { return getField(dc, &DcState::textAlign, UINT{GDI_ERROR}); }
+int WINAPI GetPolyFillMode(HDC dc) { return getField(dc, &DcState::polyFillMode, 0); }
+int WINAPI GetStretchBltMode(HDC dc) { return getField(dc, &DcState::stretchMode, 0); }
+int WINAPI GetMapMode(HDC dc) { return getField(dc, &DcState::mapMode, 0); }
+int WINAPI GetTextCharacterExtra(HDC dc) { return getField(dc, &DcState::charExtra, static_cast<int>(0x80000000u)); }
 
 // ---- Points and origins ----
 

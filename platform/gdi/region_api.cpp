@@ -129,21 +129,27 @@ HRGN WINAPI ExtCreateRegion(const XFORM* transform, DWORD size, const RGNDATA* d
   int32_t dx = transform ? static_cast<int32_t>(transform->eDx) : 0;
   int32_t dy = transform ? static_cast<int32_t>(transform->eDy) : 0;
   const auto* bytes = reinterpret_cast<const uint8_t*>(data) + h.dwSize;
-  std::vector<Box> boxes;
-  boxes.reserve(h.nCount);
-  for (DWORD i = 0; i < h.nCount; ++i) {
+  auto rectAt = [bytes](DWORD i) {
     RECT rc;
     std::memcpy(&rc, bytes + i * sizeof(RECT), sizeof rc);
-    if (!validCoordinate(rc.left) || !validCoordinate(rc.top) || !validCoordinate(rc.right) ||
-        !validCoordinate(rc.bottom))
-      return nullptr;
-    if (rc.left >= rc.right || rc.top >= rc.bottom) continue;
-    boxes.push_back(Box{rc.left + dx, rc.top + dy, rc.right + dx, rc.bottom + dy});
-  }
+    return rc;
+  };
   RegionObject* r;
   HRGN handle = newRegion(r);
   if (handle == nullptr) return nullptr;
-  if (!r->region.assignBoxes(boxes.data(), static_cast<int>(boxes.size()))) {
+  // The rectangles go straight into the region, empty ones left out; a
+  // coordinate out of range refuses the whole set.
+  bool valid = true;
+  bool built = r->region.assignFrom(static_cast<int>(h.nCount), [&](int i, Box& box) {
+    RECT rc = rectAt(static_cast<DWORD>(i));
+    if (!validCoordinate(rc.left) || !validCoordinate(rc.top) || !validCoordinate(rc.right) ||
+        !validCoordinate(rc.bottom))
+      valid = false;
+    if (!valid || rc.left >= rc.right || rc.top >= rc.bottom) return false;
+    box = Box{rc.left + dx, rc.top + dy, rc.right + dx, rc.bottom + dy};
+    return true;
+  });
+  if (!built || !valid) {
     DeleteObject(handle);
     return nullptr;
   }

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <string>
 
+#include "quickdraw/host_window.h"
 #include "quickdraw/text_state.h"
+#include "quickdraw/system_values.h"
 #include "session/session.h"
 #include "session/subsystems.h"
 #include "wingdi_text.h"
@@ -72,7 +74,7 @@ void fillLogFont(const PortExtension& ext, LOGFONTA& lf, char* fullName) {
   lf.lfWeight = (face & bold) ? FW_BOLD : FW_NORMAL;
   lf.lfItalic = (face & italic) ? 1 : 0;
   lf.lfUnderline = (face & underline) ? 1 : 0;
-  lf.lfStrikeOut = (face & extend) && systemValue(45) != 0 ? 1 : 0;
+  lf.lfStrikeOut = (face & extend) && systemValue(kSystemValueExtendStrikesOut) != 0 ? 1 : 0;
   if (family != nullptr) {
     lf.lfCharSet = family->charSet;
     lf.lfPitchAndFamily = family->pitchAndFamily;
@@ -86,11 +88,11 @@ void fillLogFont(const PortExtension& ext, LOGFONTA& lf, char* fullName) {
     lf.lfHeight = scaleLengthV(ext.transform, static_cast<int16_t>(lf.lfHeight));
     lf.lfWidth = scaleLengthH(ext.transform, static_cast<int16_t>(lf.lfWidth));
   }
-  if (systemValue(46) != 0) {
+  if (systemValue(kSystemValueFontScaledToScreen) != 0) {
     // Sizes in points on a screen that is not 72 dots per inch.
-    HDC screen = GetDC(nullptr);
+    HDC screen = windowDC(nullptr);
     int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
+    releaseWindowDC(nullptr, screen);
     if (dpi > 0) lf.lfHeight = static_cast<LONG>(static_cast<long long>(lf.lfHeight) * dpi / 72);
   }
 }
@@ -167,7 +169,7 @@ void sessionFontsCreate() {
   FontState& fs = fontState();
   if (fs.systemFont != nullptr) return;
   const TBX_SessionBlock& block = sessionBlock();
-  HDC dc = GetDC(block.hwndMain);
+  HDC dc = windowDC(block.hwndMain);
 
   std::string path = block.startDirectory != nullptr ? block.startDirectory : "";
   if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
@@ -184,7 +186,7 @@ void sessionFontsCreate() {
   fs.system10 = namedFont(-10, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, "TBX_System");
   fs.mono10 = namedFont(-10, FW_NORMAL, FIXED_PITCH | FF_MODERN, "TBX_Mono");
   fs.mono8 = namedFont(-8, FW_NORMAL, FIXED_PITCH | FF_MODERN, "TBX_Mono");
-  ReleaseDC(block.hwndMain, dc);
+  releaseWindowDC(block.hwndMain, dc);
 }
 
 void sessionFontsDelete() {

@@ -16,8 +16,11 @@
 #include <string>
 
 #include "files/file_handles.h"
+#include "quickdraw/host_window.h"
 #include "quickdraw/memory_glue.h"
 #include "quickdraw/text_state.h"
+#include "quickdraw/system_values.h"
+#include "winbase.h"
 #include "TBXLib.h"
 #include "session/session.h"
 #include "wingdi_text.h"
@@ -189,12 +192,12 @@ bool readRange(HANDLE file, DWORD offset, DWORD size, std::vector<char>& out) {
 enum class MapSource { Read, Missing, Unreadable };
 
 MapSource readMapText(std::vector<char>& text) {
-  int refNum = systemValue(8);
+  int refNum = systemValue(kSystemValueFontMapFile);
   if (refNum > 0) {  // -1 (the default) means no container file
     // A map inside a file the application has open, between two offsets.
     HANDLE file = fileHostHandle(refNum);
-    int32_t start = systemValue(9);
-    int32_t end = systemValue(10);
+    int32_t start = systemValue(kSystemValueFontMapStart);
+    int32_t end = systemValue(kSystemValueFontMapEnd);
     if (file == nullptr || file == INVALID_HANDLE_VALUE || start < 0 || end < start ||
         static_cast<DWORD>(end - start) > kLargestMapFile) {
       return MapSource::Unreadable;
@@ -334,14 +337,14 @@ void fontListBuild(bool always) {
     if (entry.number >= restart && entry.number < 32767) restart = static_cast<int16_t>(entry.number + 1);
   }
   fs.nextNumber = restart;
-  HDC dc = GetDC(nullptr);
+  HDC dc = windowDC(nullptr);
   EnumFontFamiliesA(dc, nullptr, T_EnumFont, 0);
   assignNumbers();
   for (size_t i = 0; i < fs.families.size(); ++i) {
     if (fs.families[i].namesDiffer) continue;
     EnumFontFamiliesA(dc, fs.families[i].face, T_EnumFontSizes, static_cast<LPARAM>(i));
   }
-  ReleaseDC(nullptr, dc);
+  releaseWindowDC(nullptr, dc);
   fs.intlSystemFont = 0;
   for (const char* face : kIntlSystemFaces) {
     if (const FontFamily* family = findFamily(face)) {

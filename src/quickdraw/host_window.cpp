@@ -5,6 +5,8 @@
  */
 #include "quickdraw/host_window.h"
 
+#include "wingdi.h"
+
 #if __has_include("winuser.h")
 #include "winuser.h"
 #define TBX_HAVE_WINUSER 1

@@ -6,7 +6,7 @@
 #ifndef TBX_QUICKDRAW_HOST_WINDOW_H
 #define TBX_QUICKDRAW_HOST_WINDOW_H
 
-#include "windows.h"
+#include "windef.h"
 
 namespace tbx {
 

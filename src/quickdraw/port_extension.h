@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "Quickdraw.h"
-#include "windows.h"
+#include "wingdi.h"
 
 namespace tbx {
 
@@ -137,6 +137,10 @@ struct QuickDrawState {
   Handle cachedMask;
   Rect cachedMaskBox;
   HRGN cachedMaskEngine;
+  // The rectangles of a mask being converted, kept for the next one so
+  // that a large mask does not map fresh memory every time.
+  void* maskRects;
+  size_t maskRectsSize;
 
   // The region handle that owns each engine region and mask, so that a
   // handle copied byte for byte (HandToHand) is told from its original.

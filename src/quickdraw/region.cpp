@@ -10,6 +10,7 @@
 
 #include "quickdraw/memory_glue.h"
 #include "quickdraw/region_internal.h"
+#include "quickdraw/system_values.h"
 #include "session/session.h"
 
 namespace tbx {
@@ -138,6 +139,19 @@ bool sameBox(const Rect& a, const Rect& b) {
   return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
 }
 
+// The bits of two masks of one size, padding left out.
+bool sameMaskBits(const MaskView& a, const MaskView& b) {
+  int wholeBytes = a.width / 8, rest = a.width % 8;
+  uint8_t lastMask = static_cast<uint8_t>(0xFF00 >> rest);
+  for (int y = 0; y < a.height; ++y) {
+    const uint8_t* ra = a.rows + static_cast<long>(y) * a.stride;
+    const uint8_t* rb = b.rows + static_cast<long>(y) * b.stride;
+    if (std::memcmp(ra, rb, static_cast<size_t>(wholeBytes)) != 0) return false;
+    if (rest != 0 && ((ra[wholeBytes] ^ rb[wholeBytes]) & lastMask) != 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 Rect emptyRect() { return Rect{0, 0, 0, 0}; }
@@ -260,6 +274,9 @@ void releaseMarkers() {
     *marker = nullptr;
   }
   qd.cachedMask = nullptr;
+  std::free(qd.maskRects);
+  qd.maskRects = nullptr;
+  qd.maskRectsSize = 0;
   releaseRegionOwners();
 }
 
@@ -518,6 +535,11 @@ TBXAPI Boolean EqualRg(RgnHandle a, RgnHandle b) {
     if (rectEmpty(va.box) && rectEmpty(vb.box)) return 1;
     return sameBox(va.box, vb.box) ? 1 : 0;
   }
+  // Two masks over the same box at the same size compare bit for bit.
+  if (va.form == RegionForm::Mask && vb.form == RegionForm::Mask && sameBox(va.box, vb.box)) {
+    MaskView ma = viewMask(va.mask), mb = viewMask(vb.mask);
+    if (ma.valid && mb.valid && ma.width == mb.width && ma.height == mb.height) return sameMaskBits(ma, mb) ? 1 : 0;
+  }
   // Masks compare by their pixels, boxes against engine regions as regions.
   // The cache holds one mask: a second mask is converted for this call.
   bool cacheTaken = false;
@@ -576,7 +598,7 @@ TBXAPI Boolean TBX_IsRectRgn(RgnHandle rgn) {
 }
 
 TBXAPI short TBX_SelectClipRgn(HDC hdc, RgnHandle rgn) {
-  if (systemValue(23) != 0) return 0;
+  if (systemValue(kSystemValueSkipClipSelection) != 0) return 0;
   GrafPtr port = currentPort();
   if (port != nullptr && port->pnVis < 0) return 0;
   return selectClipRegion(hdc, rgn);

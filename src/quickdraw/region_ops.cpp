@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "pod_array.h"
 #include "quickdraw/memory_glue.h"
 #include "quickdraw/region_internal.h"
 
@@ -290,10 +289,10 @@ bool storeCoverage(RgnHandle dst, const Coverage& c) {
 
 namespace {
 
-// The runs of one row of a mask stretched over a box `boxWidth` wide, as
-// rectangles one pixel high at `y`.
-bool appendRowRuns(const MaskView& mask, int maskRow, int boxWidth, const Rect& box, int y,
-                   PodArray<RECT>& rects) {
+// One row of a mask stretched over a box `boxWidth` wide: calls run(x0, x1)
+// for each run of inside pixels, left to right.
+template <class Run>
+void rowRuns(const MaskView& mask, int maskRow, int boxWidth, Run run) {
   const uint8_t* bits = mask.rows + static_cast<long>(mask.height - 1 - maskRow) * mask.stride;
   bool exact = boxWidth == mask.width;
   auto inside = [&](int x) {
@@ -312,57 +311,62 @@ bool appendRowRuns(const MaskView& mask, int maskRow, int boxWidth, const Rect& 
     }
     int start = x;
     while (x < boxWidth && inside(x)) ++x;
-    if (!rects.push(RECT{box.left + start, box.top + y, box.left + x, box.top + y + 1})) return false;
+    run(start, x);
   }
-  return true;
 }
 
-bool sameSpans(const RECT* a, const RECT* b, uint32_t count) {
-  for (uint32_t i = 0; i < count; ++i)
-    if (a[i].left != b[i].left || a[i].right != b[i].right) return false;
-  return true;
+int maskRowOf(int y, const MaskView& mask, int boxHeight) {
+  return static_cast<int>(static_cast<long>(y) * mask.height / boxHeight);
 }
 
 }  // namespace
 
 // Builds the banded rectangles row by row, merging a row into the band above
 // when its runs are the same, so the engine takes them as they are and the
-// cost stays linear in the mask's pixels and runs.
+// cost stays linear in the mask's pixels and runs. The buffer has room for
+// the most runs a row can hold; only the part written is touched.
 HRGN maskToEngine(const RegionView& view) {
   Rect box = rectEmpty(view.box) ? emptyRect() : view.box;
   MaskView mask = viewMask(view.mask);
   if (!mask.valid || rectEmpty(box)) return CreateRectRgn(box.left, box.top, box.right, box.bottom);
   int boxWidth = box.right - box.left, boxHeight = box.bottom - box.top;
-  PodArray<RECT> rects;
-  uint32_t bandStart = 0, bandCount = 0;  // the last band written
+  size_t runs = static_cast<size_t>(boxHeight) * ((boxWidth + 1) / 2);
+  size_t size = sizeof(RGNDATAHEADER) + runs * sizeof(RECT);
+  if (size > 0xFFFFFFFFu) return nullptr;
+  QuickDrawState& qd = qdState();
+  if (qd.maskRectsSize < size) {
+    std::free(qd.maskRects);
+    qd.maskRects = std::malloc(size);
+    qd.maskRectsSize = qd.maskRects != nullptr ? size : 0;
+    if (qd.maskRects == nullptr) return nullptr;
+  }
+  auto* data = static_cast<RGNDATA*>(qd.maskRects);
+  RECT* rects = reinterpret_cast<RECT*>(data->Buffer);
+  size_t count = 0, bandStart = 0, bandCount = 0;  // the last band written
   for (int y = 0; y < boxHeight; ++y) {
-    uint32_t rowStart = rects.size();
-    int maskRow = static_cast<int>(static_cast<long>(y) * mask.height / boxHeight);
-    if (!appendRowRuns(mask, maskRow, boxWidth, box, y, rects)) return nullptr;
-    uint32_t rowCount = rects.size() - rowStart;
+    size_t rowStart = count;
+    LONG top = box.top + y;
+    rowRuns(mask, maskRowOf(y, mask, boxHeight), boxWidth,
+            [&](int x0, int x1) { rects[count++] = RECT{box.left + x0, top, box.left + x1, top + 1}; });
+    size_t rowCount = count - rowStart;
     if (rowCount == 0) {
       bandCount = 0;
       continue;
     }
-    if (bandCount == rowCount && rects[bandStart].bottom == box.top + y &&
-        sameSpans(&rects[bandStart], &rects[rowStart], rowCount)) {
-      for (uint32_t i = 0; i < bandCount; ++i) ++rects[bandStart + i].bottom;
-      rects.erase(rowStart, rowCount);
+    bool same = bandCount == rowCount && rects[bandStart].bottom == top;
+    for (size_t i = 0; i < rowCount && same; ++i)
+      same = rects[bandStart + i].left == rects[rowStart + i].left && rects[bandStart + i].right == rects[rowStart + i].right;
+    if (same) {
+      for (size_t i = 0; i < bandCount; ++i) ++rects[bandStart + i].bottom;
+      count = rowStart;
       continue;
     }
     bandStart = rowStart;
     bandCount = rowCount;
   }
-  size_t size = sizeof(RGNDATAHEADER) + static_cast<size_t>(rects.size()) * sizeof(RECT);
-  auto* data = static_cast<RGNDATA*>(std::malloc(size));
-  if (data == nullptr) return nullptr;
-  data->rdh = RGNDATAHEADER{sizeof(RGNDATAHEADER), RDH_RECTANGLES, rects.size(),
-                            static_cast<DWORD>(rects.size() * sizeof(RECT)),
-                            RECT{box.left, box.top, box.right, box.bottom}};
-  if (!rects.empty()) std::memcpy(data->Buffer, rects.data(), rects.size() * sizeof(RECT));
-  HRGN engine = ExtCreateRegion(nullptr, static_cast<DWORD>(size), data);
-  std::free(data);
-  return engine;
+  data->rdh = RGNDATAHEADER{sizeof(RGNDATAHEADER), RDH_RECTANGLES, static_cast<DWORD>(count),
+                            static_cast<DWORD>(count * sizeof(RECT)), RECT{box.left, box.top, box.right, box.bottom}};
+  return ExtCreateRegion(nullptr, static_cast<DWORD>(sizeof(RGNDATAHEADER) + count * sizeof(RECT)), data);
 }
 
 }  // namespace tbx

@@ -14,6 +14,7 @@
 #include "QuickdrawText.h"
 #include "quickdraw/memory_glue.h"
 #include "quickdraw/text_state.h"
+#include "quickdraw/system_values.h"
 #include "session/char_tables.h"
 #include "session/session.h"
 #include "wingdi_text.h"
@@ -113,16 +114,28 @@ struct ScaledSize {
 
 }  // namespace
 
+// The bits of a leading-composition byte.
+enum LeadingBit : uint8_t {
+  kAscentAddsInternal = 0x01,
+  kAscentAddsExternal = 0x02,
+  kAscentSubtractsInternal = 0x04,
+  kAscentSubtractsExternal = 0x08,
+  kLeadingStartsInternal = 0x10,
+  kLeadingAddsExternal = 0x20,
+  kLeadingSubtractsInternal = 0x40,
+  kLeadingSubtractsExternal = 0x80,
+};
+
 void composeAscentLeading(const TEXTMETRICA& tm, uint8_t flags, long* ascentOut, long* leadingOut) {
   long ascent = tm.tmAscent;
-  if (flags & 0x01) ascent += tm.tmInternalLeading;
-  if (flags & 0x02) ascent += tm.tmExternalLeading;
-  if (flags & 0x04) ascent -= tm.tmInternalLeading;
-  if (flags & 0x08) ascent -= tm.tmExternalLeading;
-  long leading = (flags & 0x10) ? tm.tmInternalLeading : 0;
-  if (flags & 0x20) leading += tm.tmExternalLeading;
-  if (flags & 0x40) leading -= tm.tmInternalLeading;
-  if (flags & 0x80) leading -= tm.tmExternalLeading;
+  if (flags & kAscentAddsInternal) ascent += tm.tmInternalLeading;
+  if (flags & kAscentAddsExternal) ascent += tm.tmExternalLeading;
+  if (flags & kAscentSubtractsInternal) ascent -= tm.tmInternalLeading;
+  if (flags & kAscentSubtractsExternal) ascent -= tm.tmExternalLeading;
+  long leading = (flags & kLeadingStartsInternal) ? tm.tmInternalLeading : 0;
+  if (flags & kLeadingAddsExternal) leading += tm.tmExternalLeading;
+  if (flags & kLeadingSubtractsInternal) leading -= tm.tmInternalLeading;
+  if (flags & kLeadingSubtractsExternal) leading -= tm.tmExternalLeading;
   *ascentOut = ascent;
   *leadingOut = leading;
 }
@@ -238,7 +251,7 @@ TBXAPI void GetFontInfo(FontInfo* info) {
   std::memset(info, 0, sizeof *info);
   if (ext == nullptr || !ensurePortFont(*ext)) return;
   const TEXTMETRICA& tm = portTextMetrics(*ext);
-  int32_t flagsWord = systemValue(47);
+  int32_t flagsWord = systemValue(kSystemValueLeadingComposition);
   uint8_t flags = static_cast<uint8_t>(fontState().widthMode.on ? (flagsWord >> 8) : flagsWord);
   long ascent = 0;
   long leading = 0;

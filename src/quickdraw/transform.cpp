@@ -206,7 +206,6 @@ TBXAPI void TBX_XFormToQDRect(Rect* r) {
 }
 
 TBXAPI void SetOrigin(short h, short v) {
-  // FIXME: dispatch through the patchable trap entry once the trap table exists.
   PortExtension* ext = currentExtension();
   if (ext == nullptr) return;
   GrafPtr port = ext->port;

@@ -609,46 +609,57 @@ bool Region::equals(const Region& other) const {
 
 bool Region::selfCheck() const {
   if (broken_) return count_ == 0;
-  if (count_ == 0)
-    return extents_.x1 == 0 && extents_.y1 == 0 && extents_.x2 == 0 && extents_.y2 == 0;
-  Box ext{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-  int bandStart = 0, prevBandStart = -1;
-  for (int i = 0; i < count_; ++i) {
-    const Box& b = boxes_[i];
-    if (b.x1 >= b.x2 || b.y1 >= b.y2) return false;
-    ext.x1 = std::min(ext.x1, b.x1);
-    ext.y1 = std::min(ext.y1, b.y1);
-    ext.x2 = std::max(ext.x2, b.x2);
-    ext.y2 = std::max(ext.y2, b.y2);
-    if (i == 0) continue;
-    const Box& p = boxes_[i - 1];
-    if (b.y1 == p.y1) {
-      if (b.y2 != p.y2 || b.x1 <= p.x2) return false;
-      continue;
-    }
-    if (b.y1 < p.y2) return false;
-    // A band ended at i - 1: compare it with the one before for coalescing.
-    if (prevBandStart >= 0 && boxes_[prevBandStart].y2 == boxes_[bandStart].y1 &&
-        bandStart - prevBandStart == i - bandStart) {
-      bool same = true;
-      for (int k = 0; k < i - bandStart && same; ++k)
-        same = boxes_[prevBandStart + k].x1 == boxes_[bandStart + k].x1 &&
-               boxes_[prevBandStart + k].x2 == boxes_[bandStart + k].x2;
-      if (same) return false;
-    }
-    prevBandStart = bandStart;
-    bandStart = i;
-  }
-  if (prevBandStart >= 0 && boxes_[prevBandStart].y2 == boxes_[bandStart].y1 &&
-      bandStart - prevBandStart == count_ - bandStart) {
-    bool same = true;
-    for (int k = 0; k < count_ - bandStart && same; ++k)
-      same = boxes_[prevBandStart + k].x1 == boxes_[bandStart + k].x1 &&
-             boxes_[prevBandStart + k].x2 == boxes_[bandStart + k].x2;
-    if (same) return false;
-  }
-  return ext.x1 == extents_.x1 && ext.y1 == extents_.y1 && ext.x2 == extents_.x2 &&
+  Box ext;
+  return checkBands(ext) && ext.x1 == extents_.x1 && ext.y1 == extents_.y1 && ext.x2 == extents_.x2 &&
          ext.y2 == extents_.y2;
+}
+
+// The invariant checked box by box, as boxes are laid down or read back:
+// `next` takes box i of `boxes` once boxes 0..i are in place.
+void Region::BandCheck::next(const Box* boxes, int i) {
+  const Box& b = boxes[i];
+  if (b.x1 >= b.x2 || b.y1 >= b.y2) ok = false;
+  ext.x1 = std::min(ext.x1, b.x1);
+  ext.y1 = std::min(ext.y1, b.y1);
+  ext.x2 = std::max(ext.x2, b.x2);
+  ext.y2 = std::max(ext.y2, b.y2);
+  if (i == 0) return;
+  const Box& p = boxes[i - 1];
+  if (b.y1 == p.y1) {
+    if (b.y2 != p.y2 || b.x1 <= p.x2) ok = false;
+    return;
+  }
+  if (b.y1 < p.y2) ok = false;
+  bandEnded(boxes, i);
+}
+
+// The band [bandStart, end) is complete: it must not repeat the band
+// above it that it touches, or the two would have been coalesced.
+void Region::BandCheck::bandEnded(const Box* boxes, int end) {
+  if (prevBandStart >= 0 && boxes[prevBandStart].y2 == boxes[bandStart].y1 &&
+      bandStart - prevBandStart == end - bandStart) {
+    bool same = true;
+    for (int k = 0; k < end - bandStart && same; ++k)
+      same = boxes[prevBandStart + k].x1 == boxes[bandStart + k].x1 &&
+             boxes[prevBandStart + k].x2 == boxes[bandStart + k].x2;
+    if (same) ok = false;
+  }
+  prevBandStart = bandStart;
+  bandStart = end;
+}
+
+bool Region::BandCheck::finish(const Box* boxes, int count, Box& extents) {
+  extents = Box{0, 0, 0, 0};
+  if (count == 0) return ok;
+  bandEnded(boxes, count);
+  if (ok) extents = ext;
+  return ok;
+}
+
+bool Region::checkBands(Box& extents) const {
+  BandCheck check;
+  for (int i = 0; i < count_ && check.ok; ++i) check.next(boxes_, i);
+  return check.finish(boxes_, count_, extents);
 }
 
 // ---- Building from rows ----------------------------------------------------
@@ -680,24 +691,30 @@ void Region::endRows() {
 }
 
 bool Region::assignBoxes(const Box* boxes, int count) {
-  clear();
-  if (count <= 0) return true;
-  if (!reserve(count)) return false;
-  std::memcpy(boxes_, boxes, sizeof(Box) * count);
-  count_ = count;
-  recomputeExtents();
-  if (!selfCheck()) {
-    // Accept any set of rectangles by rebuilding it through union.
-    std::vector<Box> copy(boxes, boxes + count);
-    clear();
-    Region one;
-    for (const Box& b : copy) {
-      one.setRect(b.x1, b.y1, b.x2, b.y2);
-      combine(*this, one, RegionOp::Union);
-    }
-    return !broken_;
+  return assignFrom(count, [boxes](int i, Box& box) {
+    box = boxes[i];
+    return true;
+  });
+}
+
+bool Region::finishAssign(BandCheck& check) {
+  Box extents;
+  if (check.finish(boxes_, count_, extents)) {
+    extents_ = extents;
+    return true;
   }
-  return true;
+  // Accept any set of rectangles by rebuilding it through union.
+  Region given;
+  given.swapWith(*this);
+  clear();
+  Region one;
+  for (int i = 0; i < given.count_; ++i) {
+    const Box& b = given.boxes_[i];
+    if (b.x1 >= b.x2 || b.y1 >= b.y2) continue;
+    one.setRect(b.x1, b.y1, b.x2, b.y2);
+    combine(*this, one, RegionOp::Union);
+  }
+  return !broken_;
 }
 
 // ---- Scan conversion -------------------------------------------------------

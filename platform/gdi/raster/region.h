@@ -6,6 +6,7 @@
 #define TBXWIN_GDI_RASTER_REGION_H
 
 #include <cstdint>
+#include <climits>
 #include <vector>
 
 namespace win::gdi {
@@ -55,9 +56,28 @@ class Region {
   void addSpan(int32_t y, int32_t x1, int32_t x2);
   void endRows();
 
-  // Appends rectangles given in band order (as from GetRegionData);
-  // false when they break the banding invariant (the region is cleared).
+  // Takes rectangles given in band order (as from GetRegionData); any other
+  // set of rectangles is rebuilt by union. False when memory ran out (the
+  // region is then broken).
   bool assignBoxes(const Box* boxes, int count);
+  // The same, with the boxes written in place by `next(i, box)` for i in
+  // 0..count-1, which returns false to leave a box out.
+  template <class Source>
+  bool assignFrom(int count, Source next) {
+    clear();
+    if (count <= 0) return true;
+    if (!reserve(count)) return false;
+    // The invariant is checked as the boxes land, while they are at hand.
+    BandCheck check;
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+      if (!next(i, boxes_[n])) continue;
+      if (check.ok) check.next(boxes_, n);
+      ++n;
+    }
+    count_ = n;
+    return finishAssign(check);
+  }
 
   // Verifies the banding invariant; tests and debug builds call it.
   bool selfCheck() const;
@@ -81,6 +101,16 @@ class Region {
 
  private:
   void unionBoxInPlace(const Box& box);
+  struct BandCheck {
+    Box ext{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    int bandStart = 0, prevBandStart = -1;
+    bool ok = true;
+    void next(const Box* boxes, int i);
+    void bandEnded(const Box* boxes, int end);
+    bool finish(const Box* boxes, int count, Box& extents);
+  };
+  bool finishAssign(BandCheck& check);
+  bool checkBands(Box& extents) const;
 
   Box* boxes_ = nullptr;
   int count_ = 0;
