@@ -1,0 +1,68 @@
+// The preprocessor and tokenizer: reads a source file and the files it
+// includes, follows #define, #undef, #if, #ifdef, #ifndef, #elif, #else,
+// #endif, #include and #printf, expands macros, and hands the parser one
+// flat list of tokens. Also finds the files that `read`, `include` and
+// $$Resource name, with the same search path.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "rez_source.h"
+
+namespace tbx::rez {
+
+struct SearchPath {
+  std::vector<std::string> includeDirs;  // -I, in order
+  std::vector<std::string> defaultDirs;  // where Types.r and SysTypes.r live
+};
+
+class Preprocessor {
+ public:
+  Preprocessor(Diagnostics& diagnostics, const SearchPath& searchPath);
+
+  void define(const std::string& name, const std::string& value);
+  // Appends the tokens of the file (or of `text`, named `name`) to `out`.
+  bool processFile(const std::string& path, std::vector<Token>* out);
+  bool processText(const std::string& name, const std::string& text, std::vector<Token>* out);
+
+  // The path of `name` as seen from the file `fromFile`: absolute names as
+  // they are, then the including file's folder (unless `system`), the -I
+  // folders and the default folders. Empty when not found.
+  std::string findFile(const std::string& name, int fromFile, bool system) const;
+
+ private:
+  struct Macro {
+    std::vector<Token> body;
+  };
+  struct Conditional {
+    bool active;      // lines of the current branch are used
+    bool taken;       // some branch was taken
+    bool parentActive;
+    bool seenElse;
+    SourcePos pos;
+  };
+  struct Cursor;
+
+  bool processSource(int file, const std::string& text, std::vector<Token>* out, int depth);
+  bool directive(Cursor& cursor, std::vector<Conditional>& conditionals, std::vector<Token>* out, int depth);
+  bool lexToken(Cursor& cursor, Token* token);
+  bool lexString(Cursor& cursor, char quote, std::string* bytes);
+  bool lexNumber(Cursor& cursor, Token* token);
+  void expand(const Token& token, std::vector<Token>* out, std::vector<std::string>& hidden, int depth);
+  bool evaluateCondition(std::vector<Token>& line, SourcePos pos, bool* result);
+
+  Diagnostics& diagnostics_;
+  SearchPath searchPath_;
+  std::map<std::string, Macro> macros_;
+  int includeDepth_ = 0;
+};
+
+// Evaluates a constant expression made of the given tokens (the #if line).
+bool evaluateConstantTokens(const std::vector<Token>& tokens, Diagnostics& diagnostics, int64_t* value);
+
+bool readWholeFile(const std::string& path, std::string* text);
+
+}  // namespace tbx::rez
