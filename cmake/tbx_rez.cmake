@@ -24,8 +24,8 @@ if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/../tools/tbxrez/lang AND NOT TARGET tbxrez_l
       target_link_libraries(${user} PRIVATE tbxrez_lang)
     endif()
   endforeach()
+  target_compile_definitions(tbxrez_lang PRIVATE TBXREZ_RINCLUDES="${TBX_REZ_RINCLUDES}")
   if(TARGET tbxrez)
-    target_compile_definitions(tbxrez PRIVATE TBXREZ_RINCLUDES="${TBX_REZ_RINCLUDES}")
     install(TARGETS tbxrez RUNTIME DESTINATION bin)
     install(FILES ${TBX_REZ_RINCLUDES}/Types.r ${TBX_REZ_RINCLUDES}/SysTypes.r
             DESTINATION share/tbxrez/rincludes)

@@ -22,6 +22,7 @@
 #include "MacMemory.h"
 #include "Resources.h"
 #include "TBXLib.h"
+#include "derez.h"
 #include "../../platform/kernel/drives.h"
 
 namespace {
@@ -32,7 +33,8 @@ int usage() {
                "       tbxres extract FILE TYPE ID [OUT] [--host]\n"
                "       tbxres add FILE TYPE ID DATA [NAME]\n"
                "       tbxres remove FILE TYPE ID\n"
-               "       tbxres compact FILE\n");
+               "       tbxres compact FILE\n"
+               "       tbxres derez FILE [TYPE[(ID[:ID])]]...\n");
   return 2;
 }
 
@@ -214,6 +216,7 @@ int run(int argc, char** argv) {
   if (argc < 3) return usage();
   std::string command = argv[1];
   const char* path = argv[2];
+  if (command == "derez") return derez(argc - 2, argv + 2);
   ResType type = 0;
   short id = 0;
   bool typed = argc >= 5 && parseType(argv[3], &type) && parseId(argv[4], &id);

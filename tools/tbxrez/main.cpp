@@ -10,9 +10,7 @@
 // error.
 #include <unistd.h>
 
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,23 +27,6 @@ using namespace tbx::rez;
 int usage() {
   std::fprintf(stderr, "usage: tbxrez [-I dir]... [-D name[=value]]... [-o out.rsrc] [-a] file.r...\n");
   return 2;
-}
-
-std::vector<std::string> defaultIncludeDirs() {
-  std::vector<std::string> dirs;
-  if (const char* env = std::getenv("TBXREZ_RINCLUDES")) dirs.push_back(env);
-  char self[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n > 0) {
-    self[n] = 0;
-    std::string folder(self);
-    folder = folder.substr(0, folder.rfind('/'));
-    dirs.push_back(folder + "/../share/tbxrez/rincludes");
-  }
-#ifdef TBXREZ_RINCLUDES
-  dirs.push_back(TBXREZ_RINCLUDES);
-#endif
-  return dirs;
 }
 
 struct Options {
@@ -105,7 +86,7 @@ bool parseArguments(int argc, char** argv, Options* options) {
 }
 
 int compile(Options& options) {
-  options.searchPath.defaultDirs = defaultIncludeDirs();
+  options.searchPath.defaultDirs = standardDeclarationDirs();
   Diagnostics diagnostics;
   ResourceManagerFiles files;
   Compiler compiler(diagnostics, options.searchPath, &files);

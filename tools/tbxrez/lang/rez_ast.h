@@ -55,6 +55,7 @@ struct FieldDecl {
   StringKind stringKind = StringKind::kPlain;
   bool hexString = false;
   int64_t length = -1;  // fixed string length, fill count, fixed array count; -1 none
+  ExprPtr lengthExpr;   // a string length computed from the data before it
   ExprPtr constant;     // "= value": the field takes no data
   std::vector<NamedValue> names;
   std::string label;  // the array's or the label's name

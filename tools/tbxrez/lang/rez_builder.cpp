@@ -18,8 +18,8 @@ const char* describe(const Value& value) {
 
 }  // namespace
 
-DataBuilder::DataBuilder(Compiler& compiler, const CompiledResource& header)
-    : compiler_(compiler), diagnostics_(compiler.diagnostics()), header_(header) {}
+DataBuilder::DataBuilder(Compiler& compiler, Diagnostics& diagnostics, const CompiledResource& header)
+    : compiler_(compiler), diagnostics_(diagnostics), header_(header) {}
 
 bool DataBuilder::build(const std::vector<FieldDecl>& decls, const Value& body, std::string* data) {
   size_t at = 0;
@@ -164,7 +164,20 @@ bool DataBuilder::field(const FieldDecl& decl, const std::vector<Value>& items, 
         appendBits(static_cast<unsigned char>(bytes[0]), 8);
         return true;
       }
-      return writeString(decl, bytes, pos);
+      int64_t length = decl.length;
+      if (decl.lengthExpr) {
+        Evaluator evaluator(diagnostics_, *this);
+        EvalResult result = evaluator.number(*decl.lengthExpr, &length);
+        if (result == EvalResult::kError) return false;
+        // A length that rests on what follows is the value's own length:
+        // the fields after it are computed from where the string ends.
+        if (result == EvalResult::kDeferred) length = static_cast<int64_t>(bytes.size());
+        if (length < (decl.stringKind == StringKind::kC ? 1 : 0) || length > 0x1000000) {
+          diagnostics_.error(decl.lengthExpr->pos, "bad string length " + std::to_string(length));
+          return false;
+        }
+      }
+      return writeString(decl, bytes, length, pos);
     }
     case FieldKind::kPoint:
     case FieldKind::kRect: {
@@ -232,9 +245,8 @@ bool DataBuilder::stringValue(const FieldDecl& decl, const Expr& expr, std::stri
   return result == EvalResult::kOk;
 }
 
-bool DataBuilder::writeString(const FieldDecl& decl, const std::string& input, SourcePos pos) {
+bool DataBuilder::writeString(const FieldDecl& decl, const std::string& input, int64_t fixed, SourcePos pos) {
   std::string bytes = input;
-  int64_t fixed = decl.length;
   auto fit = [&](size_t room) {
     if (bytes.size() > room) {
       diagnostics_.warning(pos, "the string is longer than its field and is cut to " + std::to_string(room) + " bytes");
@@ -437,10 +449,6 @@ EvalResult DataBuilder::numericCall(const Expr& expr, int64_t* value, bool* know
   int width = name == "$$byte" ? 8 : name == "$$word" ? 16 : name == "$$long" ? 32 : name == "$$bitfield" ? -1 : 0;
   if (width != 0) {
     if (!needName(width < 0 ? 3 : 1)) return EvalResult::kError;
-    if (!walkDone_) {
-      readsData_ = true;
-      return EvalResult::kDeferred;
-    }
     uint64_t bit = 0;
     EvalResult result = findLabel(*expr.args[0], &bit);
     if (result != EvalResult::kOk) return result;
@@ -456,6 +464,19 @@ EvalResult DataBuilder::numericCall(const Expr& expr, int64_t* value, bool* know
       }
       bit += static_cast<uint64_t>(offset);
       width = static_cast<int>(length);
+    }
+    if (!walkDone_) {
+      // Data already written may be read at once (string lengths need it);
+      // anything still pending waits for the end of the walk.
+      bool ready = bit + static_cast<uint64_t>(width) <= bitLength_;
+      for (const Pending& pending : pending_) {
+        ready = ready && (pending.bit >= bit + static_cast<uint64_t>(width) ||
+                          pending.bit + static_cast<uint64_t>(pending.bits) <= bit);
+      }
+      if (!ready) {
+        readsData_ = true;
+        return EvalResult::kDeferred;
+      }
     }
     if (bit + static_cast<uint64_t>(width) > bitLength_) {
       diagnostics_.error(expr.pos, expr.text + " reads past the end of the data");

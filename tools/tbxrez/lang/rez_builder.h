@@ -21,7 +21,7 @@ namespace tbx::rez {
 
 class DataBuilder : public Scope {
  public:
-  DataBuilder(Compiler& compiler, const CompiledResource& header);
+  DataBuilder(Compiler& compiler, Diagnostics& diagnostics, const CompiledResource& header);
   bool build(const std::vector<FieldDecl>& fields, const Value& body, std::string* data);
 
   EvalResult identifier(const Expr& expr, int64_t* value) override;
@@ -52,7 +52,7 @@ class DataBuilder : public Scope {
   bool field(const FieldDecl& decl, const std::vector<Value>& items, size_t* at, size_t end, SourcePos groupPos);
   bool numeric(const FieldDecl& decl, const Expr& expr, int bits);
   bool stringValue(const FieldDecl& decl, const Expr& expr, std::string* bytes);
-  bool writeString(const FieldDecl& decl, const std::string& bytes, SourcePos pos);
+  bool writeString(const FieldDecl& decl, const std::string& bytes, int64_t length, SourcePos pos);
   bool array(const FieldDecl& decl, const Value& value);
   bool switchCase(const FieldDecl& decl, const Value& value);
   void writeNumber(uint64_t bit, int bits, int64_t value, const FieldDecl& decl, SourcePos pos);

@@ -106,8 +106,9 @@ const TypeDecl* Compiler::findType(uint32_t type, int32_t id) const {
   return general;
 }
 
-bool Compiler::buildData(const TypeDecl& type, const Value& body, const CompiledResource& header, std::string* data) {
-  DataBuilder builder(*this, header);
+bool Compiler::buildData(const TypeDecl& type, const Value& body, const CompiledResource& header, std::string* data,
+                         Diagnostics* diagnostics) {
+  DataBuilder builder(*this, diagnostics != nullptr ? *diagnostics : diagnostics_, header);
   return builder.build(type.fields, body, data);
 }
 

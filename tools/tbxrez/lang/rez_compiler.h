@@ -61,8 +61,10 @@ class Compiler {
 
   // The declaration the type and ID use, or nil.
   const TypeDecl* findType(uint32_t type, int32_t id) const;
-  // Builds the data of a resource of the given declaration from a body.
-  bool buildData(const TypeDecl& type, const Value& body, const CompiledResource& header, std::string* data);
+  // Builds the data of a resource of the given declaration from a body,
+  // reporting to `diagnostics` (the compiler's own when nil).
+  bool buildData(const TypeDecl& type, const Value& body, const CompiledResource& header, std::string* data,
+                 Diagnostics* diagnostics = nullptr);
 
   Diagnostics& diagnostics() { return diagnostics_; }
   Preprocessor& preprocessor() { return preprocessor_; }

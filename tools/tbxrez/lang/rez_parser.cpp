@@ -37,6 +37,21 @@ bool isStringExpr(const Expr& expr) {
          (expr.kind == ExprKind::kCall && isStringFunction(expr.text));
 }
 
+// Names and reading functions in a length make it depend on the data.
+bool dependsOnData(const Expr& expr) {
+  if (expr.kind == ExprKind::kIdentifier) return true;
+  if (expr.kind == ExprKind::kCall) {
+    std::string name = lowerCase(expr.text);
+    if (name == "$$byte" || name == "$$word" || name == "$$long" || name == "$$bitfield" || name == "$$countof") {
+      return true;
+    }
+  }
+  for (const ExprPtr& arg : expr.args) {
+    if (dependsOnData(*arg)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool evaluateConstantTokens(const std::vector<Token>& tokens, Diagnostics& diagnostics, int64_t* value) {
@@ -479,8 +494,14 @@ bool Parser::parseField(FieldDecl* field) {
     if (isPunct("[")) {
       take();
       ExprPtr length = parseExpression();
+      if (!length) return false;
+      if (dependsOnData(*length)) {
+        field->lengthExpr = std::move(length);
+        if (!expectPunct("]")) return false;
+        return parseStringTail(field);
+      }
       int64_t value = 0;
-      if (!length || !constant(*length, &value) || !expectPunct("]")) return false;
+      if (!constant(*length, &value) || !expectPunct("]")) return false;
       int64_t limit = field->stringKind == StringKind::kPascal ? 255 : 0x7FFFFFFF;
       if (value < (field->stringKind == StringKind::kC ? 1 : 0) || value > limit) {
         fail(length->pos, "bad string length");

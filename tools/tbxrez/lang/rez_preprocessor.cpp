@@ -5,6 +5,10 @@
 #include "rez_preprocessor.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
 
 #include <cctype>
 #include <cstdio>
@@ -47,6 +51,23 @@ bool readWholeFile(const std::string& path, std::string* text) {
   bool ok = !std::ferror(in);
   std::fclose(in);
   return ok;
+}
+
+std::vector<std::string> standardDeclarationDirs() {
+  std::vector<std::string> dirs;
+  if (const char* env = std::getenv("TBXREZ_RINCLUDES")) dirs.push_back(env);
+  char self[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n > 0) {
+    self[n] = 0;
+    std::string folder(self);
+    folder = folder.substr(0, folder.rfind('/'));
+    dirs.push_back(folder + "/../share/tbxrez/rincludes");
+  }
+#ifdef TBXREZ_RINCLUDES
+  dirs.push_back(TBXREZ_RINCLUDES);
+#endif
+  return dirs;
 }
 
 // A read position in one source text.

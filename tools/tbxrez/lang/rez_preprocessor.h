@@ -65,4 +65,8 @@ bool evaluateConstantTokens(const std::vector<Token>& tokens, Diagnostics& diagn
 
 bool readWholeFile(const std::string& path, std::string* text);
 
+// Where Types.r and SysTypes.r are looked for: $TBXREZ_RINCLUDES, the
+// folder installed beside the running tool, then the source tree's.
+std::vector<std::string> standardDeclarationDirs();
+
 }  // namespace tbx::rez
