@@ -30,9 +30,13 @@ if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/../tools/tbxrez/lang AND NOT TARGET tbxrez_l
     install(FILES ${TBX_REZ_RINCLUDES}/Types.r ${TBX_REZ_RINCLUDES}/SysTypes.r
             DESTINATION share/tbxrez/rincludes)
   endif()
-  if(TARGET test_tbxrez)
-    target_compile_definitions(test_tbxrez PRIVATE TBXREZ_RINCLUDES="${TBX_REZ_RINCLUDES}")
-  endif()
+  foreach(user test_tbxrez rez_bench)
+    if(TARGET ${user})
+      # The core calls the Resource Manager: the static library comes after it.
+      target_link_libraries(${user} PRIVATE tbx_static)
+      target_compile_definitions(${user} PRIVATE TBXREZ_RINCLUDES="${TBX_REZ_RINCLUDES}")
+    endif()
+  endforeach()
 endif()
 
 function(tbx_rez_compile)

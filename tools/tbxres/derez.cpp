@@ -76,16 +76,33 @@ int derez(int argc, char** argv) {
     std::fprintf(stderr, "tbxres: cannot read resource file: %s\n", argv[0]);
     return 1;
   }
+  // Window, dialog and alert templates may end with the positioning word
+  // of later systems: the declarations that fit more of them are used.
   Diagnostics diagnostics;
   SearchPath searchPath;
   searchPath.defaultDirs = standardDeclarationDirs();
-  Compiler compiler(diagnostics, searchPath, &files);
-  if (!compiler.compileText("<derez>", "#include \"Types.r\"\n#include \"SysTypes.r\"\n")) {
+  Compiler classic(diagnostics, searchPath, &files);
+  Compiler positioned(diagnostics, searchPath, &files);
+  positioned.define("SystemSevenOrLater", "1");
+  const char* declarations = "#include \"Types.r\"\n#include \"SysTypes.r\"\n";
+  if (!classic.compileText("<derez>", declarations) || !positioned.compileText("<derez>", declarations)) {
     std::fprintf(stderr, "tbxres: derez: %s\n", diagnostics.firstError().c_str());
     return 1;
   }
-  Decompiler decompiler(compiler);
-  std::string out = "#include \"Types.r\"\n#include \"SysTypes.r\"\n";
+  int classicFits = 0;
+  int positionedFits = 0;
+  for (const CompiledResource& resource : resources) {
+    if (!selected(selections, resource) || (resource.type != 'WIND' && resource.type != 'DLOG' && resource.type != 'ALRT')) {
+      continue;
+    }
+    std::string scratch;
+    classicFits += Decompiler(classic).decompile(resource, &scratch) ? 1 : 0;
+    positionedFits += Decompiler(positioned).decompile(resource, &scratch) ? 1 : 0;
+  }
+  bool usePositioned = positionedFits > classicFits;
+  Decompiler decompiler(usePositioned ? positioned : classic);
+  std::string out = usePositioned ? "#define SystemSevenOrLater 1\n" : "";
+  out += declarations;
   for (const CompiledResource& resource : resources) {
     if (!selected(selections, resource)) continue;
     out += "\n";

@@ -182,7 +182,7 @@ bool Compiler::header(const ResourceSpec& spec, const CompiledResource* current,
   Evaluator evaluator(diagnostics_, scope);
   int64_t value = 0;
   if (evaluator.number(*spec.type, &value) != EvalResult::kOk) return false;
-  out->type = static_cast<uint32_t>(value);
+  out->type = resourceType(*spec.type, value);
   if (spec.id) {
     if (evaluator.number(*spec.id, &value) != EvalResult::kOk) return false;
     if (value < -32768 || value > 32767) {
@@ -211,7 +211,7 @@ bool Compiler::selection(const ResourceSpec& spec, uint32_t* type, bool* anyId, 
   Evaluator evaluator(diagnostics_, scope);
   int64_t value = 0;
   if (evaluator.number(*spec.type, &value) != EvalResult::kOk) return false;
-  *type = static_cast<uint32_t>(value);
+  *type = resourceType(*spec.type, value);
   *anyId = !spec.id;
   if (spec.id) {
     if (evaluator.number(*spec.id, &value) != EvalResult::kOk) return false;
@@ -241,12 +241,13 @@ bool Compiler::declareType(Statement& statement) {
   if (evaluator.number(*statement.target.type, &newType) != EvalResult::kOk) return false;
   if (evaluator.number(*statement.source.type, &oldType) != EvalResult::kOk) return false;
   if (statement.source.id && evaluator.number(*statement.source.id, &oldId) != EvalResult::kOk) return false;
-  const TypeDecl* decl = findType(static_cast<uint32_t>(oldType), static_cast<int32_t>(oldId));
+  uint32_t oldResourceType = resourceType(*statement.source.type, oldType);
+  const TypeDecl* decl = findType(oldResourceType, static_cast<int32_t>(oldId));
   if (decl == nullptr) {
-    diagnostics_.error(statement.source.pos, "no declaration of " + typeName(static_cast<uint32_t>(oldType)));
+    diagnostics_.error(statement.source.pos, "no declaration of " + typeName(oldResourceType));
     return false;
   }
-  TypeEntry entry{static_cast<uint32_t>(newType), false, 0, 0, decl};
+  TypeEntry entry{resourceType(*statement.target.type, newType), false, 0, 0, decl};
   if (statement.target.id) {
     int64_t first = 0;
     int64_t last = 0;

@@ -579,16 +579,17 @@ bool Decompiler::typed(const TypeDecl& decl, const CompiledResource& resource, s
   return rebuilt == resource.data;
 }
 
-void Decompiler::decompile(const CompiledResource& resource, std::string* out) {
+bool Decompiler::decompile(const CompiledResource& resource, std::string* out) {
   const TypeDecl* decl = compiler_.findType(resource.type, resource.id);
   std::string text;
   if (decl != nullptr && typed(*decl, resource, &text)) {
     *out += text;
-    return;
+    return true;
   }
   *out += "data " + header(resource) + " {\n";
   if (!resource.data.empty()) *out += "\t" + hexLines(resource.data, 1) + "\n";
   *out += "};\n";
+  return false;
 }
 
 }  // namespace tbx::rez

@@ -15,8 +15,9 @@ namespace tbx::rez {
 class Decompiler {
  public:
   explicit Decompiler(Compiler& compiler) : compiler_(compiler) {}
-  // Appends the statement for `resource` to `out`.
-  void decompile(const CompiledResource& resource, std::string* out);
+  // Appends the statement for `resource` to `out`; true when it is a
+  // resource statement, false when it is hex data.
+  bool decompile(const CompiledResource& resource, std::string* out);
   // 'TYPE' (id, "name", attributes) as a statement header.
   static std::string header(const CompiledResource& resource);
   static std::string quoted(const std::string& bytes);

@@ -24,6 +24,14 @@ struct tm localBuildTime() {
 
 }  // namespace
 
+uint32_t resourceType(const Expr& expr, int64_t value) {
+  uint32_t type = static_cast<uint32_t>(value);
+  if (expr.kind == ExprKind::kNumber && !expr.text.empty()) {
+    for (size_t i = expr.text.size(); i < 4; ++i) type = type << 8 | ' ';
+  }
+  return type;
+}
+
 int64_t buildTime() {
   const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
   if (epoch != nullptr && *epoch != 0) {

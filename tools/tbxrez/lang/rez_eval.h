@@ -41,6 +41,10 @@ class Evaluator {
   Scope& scope_;
 };
 
+// A resource type: a character constant of fewer than four characters is
+// padded with blanks, as 'STR' stands for 'STR '.
+uint32_t resourceType(const Expr& expr, int64_t value);
+
 // The time $$Date, $$Time and their parts report: SOURCE_DATE_EPOCH when
 // set, so that builds can be repeated, else now.
 int64_t buildTime();

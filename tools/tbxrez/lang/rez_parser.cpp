@@ -374,7 +374,7 @@ bool Parser::parseType(Statement* statement) {
   type.pos = statement->target.pos;
   int64_t value = 0;
   if (!constant(*statement->target.type, &value)) return false;
-  type.type = static_cast<uint32_t>(value);
+  type.type = resourceType(*statement->target.type, value);
   if (statement->target.id) {
     int64_t first = 0;
     int64_t last = 0;
