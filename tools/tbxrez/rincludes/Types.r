@@ -320,7 +320,7 @@ type 'CURS' {
 
 type 'acur' {
 	integer = $$CountOf(CursIdArray);               /* frames */
-	integer;                                        /* used while animating */
+	fill word;                                      /* next frame, while animating */
 	array CursIdArray {
 		integer;                                    /* 'CURS' ID */
 		fill word;
