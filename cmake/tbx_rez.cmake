@@ -68,9 +68,22 @@ function(tbx_rez_compile)
   get_filename_component(output ${REZ_OUTPUT} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_BINARY_DIR})
   file(GLOB standardDeclarations ${TBX_REZ_RINCLUDES}/*.r)
   # A sanitized tool may hold memory at exit that is not a leak of the build.
+  get_filename_component(outputDir ${output} DIRECTORY)
   add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${outputDir}
     COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 ${tool} ${arguments} -o ${output} ${sources}
     DEPENDS ${sources} ${toolDependency} ${standardDeclarations}
     COMMENT "Compiling resources ${REZ_OUTPUT}"
     VERBATIM)
 endfunction()
+
+# The tests read a classic-style sample compiled the way users' builds
+# compile theirs.
+if(TARGET test_tbxrez AND TARGET tbxrez AND NOT TARGET tbxrez_sample)
+  tbx_rez_compile(OUTPUT ${CMAKE_BINARY_DIR}/tests/tbxrez/app.rsrc
+                  SOURCES ${CMAKE_CURRENT_LIST_DIR}/../tests/tbxrez/sample/app.r)
+  add_custom_target(tbxrez_sample DEPENDS ${CMAKE_BINARY_DIR}/tests/tbxrez/app.rsrc)
+  add_dependencies(test_tbxrez tbxrez_sample tbxres)
+  target_compile_definitions(test_tbxrez PRIVATE
+    TBXREZ_SAMPLE_RSRC="${CMAKE_BINARY_DIR}/tests/tbxrez/app.rsrc")
+endif()

@@ -508,46 +508,8 @@ EvalResult DataBuilder::stringCall(const Expr& expr, std::string* bytes, bool* k
     *bytes += header_.name;
     return EvalResult::kOk;
   }
-  if (name == "$$resource" || name == "$$read") return resourceFunction(expr, bytes);
+  if (name == "$$resource" || name == "$$read") return compiler_.fileFunction(expr, *this, diagnostics_, bytes);
   *known = false;
-  return EvalResult::kError;
-}
-
-// $$Read("file") gives a file's bytes; $$Resource("file", 'TYPE', id) the
-// data of one resource of a resource file.
-EvalResult DataBuilder::resourceFunction(const Expr& expr, std::string* bytes) {
-  bool isRead = lowerCase(expr.text) == "$$read";
-  if (expr.args.size() != (isRead ? 1u : 3u)) {
-    diagnostics_.error(expr.pos, isRead ? "$$Read needs a file name" : "$$Resource needs a file name, a type and an ID");
-    return EvalResult::kError;
-  }
-  std::string path;
-  if (!compiler_.fileArgument(*expr.args[0], expr.pos.file, &path)) return EvalResult::kError;
-  if (isRead) {
-    if (!readWholeFile(path, bytes)) {
-      diagnostics_.error(expr.pos, "cannot read " + path);
-      return EvalResult::kError;
-    }
-    return EvalResult::kOk;
-  }
-  Evaluator evaluator(diagnostics_, *this);
-  int64_t type = 0;
-  int64_t id = 0;
-  EvalResult result = evaluator.number(*expr.args[1], &type);
-  if (result == EvalResult::kOk) result = evaluator.number(*expr.args[2], &id);
-  if (result != EvalResult::kOk) return result;
-  std::vector<CompiledResource> resources;
-  if (compiler_.reader_ == nullptr || !compiler_.reader_->readAll(path, &resources)) {
-    diagnostics_.error(expr.pos, "cannot read the resource file " + path);
-    return EvalResult::kError;
-  }
-  for (const CompiledResource& resource : resources) {
-    if (resource.type == static_cast<uint32_t>(type) && resource.id == id) {
-      *bytes += resource.data;
-      return EvalResult::kOk;
-    }
-  }
-  diagnostics_.error(expr.pos, "no such resource in " + path);
   return EvalResult::kError;
 }
 

@@ -60,7 +60,6 @@ class DataBuilder : public Scope {
   uint64_t readBits(uint64_t bit, int bits) const;
   std::vector<int> path() const;
   EvalResult findLabel(const Expr& expr, uint64_t* bit);
-  EvalResult resourceFunction(const Expr& expr, std::string* bytes);
 
   Compiler& compiler_;
   Diagnostics& diagnostics_;

@@ -25,7 +25,7 @@ std::string typeName(uint32_t type) {
 // Statement-level values may use the resource being included or changed.
 class HeaderScope : public Scope {
  public:
-  explicit HeaderScope(const CompiledResource* current) : current_(current) {}
+  HeaderScope(Compiler& compiler, const CompiledResource* current) : compiler_(compiler), current_(current) {}
   EvalResult numericCall(const Expr& expr, int64_t* value, bool* known) override {
     std::string name = lowerCase(expr.text);
     *known = current_ != nullptr && expr.args.empty() && (name == "$$id" || name == "$$type" || name == "$$attributes");
@@ -34,12 +34,18 @@ class HeaderScope : public Scope {
     return EvalResult::kOk;
   }
   EvalResult stringCall(const Expr& expr, std::string* bytes, bool* known) override {
-    *known = current_ != nullptr && expr.args.empty() && lowerCase(expr.text) == "$$name";
+    std::string name = lowerCase(expr.text);
+    if (name == "$$resource" || name == "$$read") {
+      *known = true;
+      return compiler_.fileFunction(expr, *this, compiler_.diagnostics(), bytes);
+    }
+    *known = current_ != nullptr && expr.args.empty() && name == "$$name";
     if (*known) *bytes += current_->name;
     return *known ? EvalResult::kOk : EvalResult::kError;
   }
 
  private:
+  Compiler& compiler_;
   const CompiledResource* current_;
 };
 
@@ -164,7 +170,7 @@ bool Compiler::attributes(const ResourceSpec& spec, const CompiledResource* curr
       }
       if (matched) continue;
     }
-    HeaderScope scope(current);
+    HeaderScope scope(*this, current);
     Evaluator evaluator(diagnostics_, scope);
     int64_t value = 0;
     if (evaluator.number(*attribute, &value) != EvalResult::kOk) return false;
@@ -178,7 +184,7 @@ bool Compiler::attributes(const ResourceSpec& spec, const CompiledResource* curr
 }
 
 bool Compiler::header(const ResourceSpec& spec, const CompiledResource* current, CompiledResource* out, bool needId) {
-  HeaderScope scope(current);
+  HeaderScope scope(*this, current);
   Evaluator evaluator(diagnostics_, scope);
   int64_t value = 0;
   if (evaluator.number(*spec.type, &value) != EvalResult::kOk) return false;
@@ -286,7 +292,7 @@ bool Compiler::execute(Statement& statement) {
           diagnostics_.error(item.pos, "a data statement holds strings and hex strings");
           return false;
         }
-        HeaderScope scope(&resource);
+        HeaderScope scope(*this, &resource);
         Evaluator evaluator(diagnostics_, scope);
         if (evaluator.string(*item.expr, &resource.data) != EvalResult::kOk) return false;
       }
@@ -363,6 +369,44 @@ bool Compiler::execute(Statement& statement) {
     }
   }
   return false;
+}
+
+// $$Read("file") gives a file's bytes; $$Resource("file", 'TYPE', id) the
+// data of one resource of a resource file.
+EvalResult Compiler::fileFunction(const Expr& expr, Scope& scope, Diagnostics& diagnostics, std::string* bytes) {
+  bool isRead = lowerCase(expr.text) == "$$read";
+  if (expr.args.size() != (isRead ? 1u : 3u)) {
+    diagnostics.error(expr.pos, isRead ? "$$Read needs a file name" : "$$Resource needs a file name, a type and an ID");
+    return EvalResult::kError;
+  }
+  std::string path;
+  if (!fileArgument(*expr.args[0], expr.pos.file, &path)) return EvalResult::kError;
+  if (isRead) {
+    if (!readWholeFile(path, bytes)) {
+      diagnostics.error(expr.pos, "cannot read " + path);
+      return EvalResult::kError;
+    }
+    return EvalResult::kOk;
+  }
+  Evaluator evaluator(diagnostics, scope);
+  int64_t type = 0;
+  int64_t id = 0;
+  EvalResult result = evaluator.number(*expr.args[1], &type);
+  if (result == EvalResult::kOk) result = evaluator.number(*expr.args[2], &id);
+  if (result != EvalResult::kOk) return result;
+  std::vector<CompiledResource> resources;
+  if (reader_ == nullptr || !reader_->readAll(path, &resources)) {
+    diagnostics.error(expr.pos, "cannot read the resource file " + path);
+    return EvalResult::kError;
+  }
+  for (const CompiledResource& resource : resources) {
+    if (resource.type == static_cast<uint32_t>(type) && resource.id == id) {
+      *bytes += resource.data;
+      return EvalResult::kOk;
+    }
+  }
+  diagnostics.error(expr.pos, "no such resource in " + path);
+  return EvalResult::kError;
 }
 
 }  // namespace tbx::rez

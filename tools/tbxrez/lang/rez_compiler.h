@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "rez_ast.h"
+#include "rez_eval.h"
 #include "rez_preprocessor.h"
 
 namespace tbx::rez {
@@ -67,6 +68,9 @@ class Compiler {
                  Diagnostics* diagnostics = nullptr);
 
   Diagnostics& diagnostics() { return diagnostics_; }
+  // $$Read("file") and $$Resource("file", 'TYPE', id), their arguments
+  // evaluated in `scope`.
+  EvalResult fileFunction(const Expr& expr, Scope& scope, Diagnostics& diagnostics, std::string* bytes);
   Preprocessor& preprocessor() { return preprocessor_; }
 
  private:
