@@ -163,6 +163,20 @@ TEST(RezLanguage, StatementsMakeChangeAndDeleteResources) {
   }
 }
 
+TEST(RezLanguage, SystemIncludesAndLongExpressionsAreRead) {
+  std::string sum = "0";
+  for (int i = 0; i < 150; ++i) sum += " + 1";
+  Result r = compile("#include <Types.r>\nresource 'STR ' (1) { \"x\" };\ntype 'T' { integer; };\nresource 'T' (1) { " +
+                     sum + " };\n");
+  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_EQ(r.resources.size(), 2u);
+  EXPECT_EQ(hex(r.resources[1].data), "0096");
+  std::string tooLong = "0";
+  for (int i = 0; i < 1000; ++i) tooLong += " + 1";
+  Result refused = compile("type 'T' { integer; };\nresource 'T' (1) { " + tooLong + " };\n");
+  EXPECT_NE(refused.error.find("too many operators"), std::string::npos) << refused.error;
+}
+
 TEST(RezLanguage, DatesComeFromTheBuildTime) {
   setenv("SOURCE_DATE_EPOCH", "0", 1);
   setenv("TZ", "UTC", 1);
@@ -217,6 +231,9 @@ TEST(RezLanguage, ErrorsGiveTheirPlace) {
        "test.r:2:22: error: division by zero"},
       {"undefined label", "type 'T' { integer = nowhere; };\nresource 'T' (1) { };",
        "test.r:1:22: error: undefined name nowhere"},
+      {"nesting beyond reason", "data 'T' (1) { {{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{"
+                               "{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{"
+                               "{{{{{{{{{{{{{ } };", "error: the values are nested too deeply"},
       {"key without value", "type 'T' { switch { case A: key byte; }; };", "test.r:1:29: error: a key field needs a value"},
   };
   for (const auto& c : cases) {

@@ -126,6 +126,12 @@ void Compiler::erase(size_t index) {
 }
 
 bool Compiler::add(CompiledResource resource, SourcePos pos) {
+  // Data offsets in a resource map have 24 bits.
+  if (resource.data.size() > 0xFFFFFF) {
+    diagnostics_.error(pos, "the resource " + typeName(resource.type) + " (" + std::to_string(resource.id) +
+                                ") is larger than a resource file can hold");
+    return false;
+  }
   uint64_t key = resourceKey(resource.type, resource.id);
   auto found = index_.find(key);
   if (found != index_.end()) {

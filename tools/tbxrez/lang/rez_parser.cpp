@@ -9,6 +9,19 @@ namespace tbx::rez {
 
 namespace {
 
+// Deeper nesting than any real source has is refused before the stack is.
+constexpr int kMaxNesting = 200;
+
+class NestingGuard {
+ public:
+  explicit NestingGuard(int& depth) : depth_(depth) { ++depth_; }
+  ~NestingGuard() { --depth_; }
+  bool tooDeep() const { return depth_ > kMaxNesting; }
+
+ private:
+  int& depth_;
+};
+
 int precedenceOf(const std::string& op) {
   static const struct {
     const char* op;
@@ -119,9 +132,15 @@ ExprPtr Parser::parseWholeExpression() {
 
 ExprPtr Parser::parseExpression(int minPrecedence) {
   ExprPtr left = parseUnary();
+  int operators = 0;
   while (left && peek().kind == TokenKind::kPunct) {
     int precedence = precedenceOf(peek().text);
     if (precedence < 0 || precedence < minPrecedence) break;
+    // Each operator nests the expression one level deeper for evaluation.
+    if (++operators > kMaxNesting) {
+      fail("the expression has too many operators");
+      return nullptr;
+    }
     const Token& op = take();
     ExprPtr right = parseExpression(precedence + 1);
     if (!right) return nullptr;
@@ -137,6 +156,11 @@ ExprPtr Parser::parseExpression(int minPrecedence) {
 }
 
 ExprPtr Parser::parseUnary() {
+  NestingGuard guard(depth_);
+  if (guard.tooDeep()) {
+    fail("the expression is nested too deeply");
+    return nullptr;
+  }
   if (isPunct("-") || isPunct("!") || isPunct("~") || isPunct("+")) {
     const Token& op = take();
     ExprPtr operand = parseUnary();
@@ -536,7 +560,7 @@ bool Parser::parseField(FieldDecl* field) {
       ExprPtr count = parseExpression();
       int64_t value = 0;
       if (!count || !constant(*count, &value) || !expectPunct("]")) return false;
-      if (value < 0 || value > 0x10000000) {
+      if (value < 0 || value > 0x1000000) {
         fail(count->pos, "bad fill count");
         return false;
       }
@@ -652,6 +676,11 @@ bool Parser::parseStringTail(FieldDecl* field) {
 }
 
 bool Parser::parseValue(Value* value) {
+  NestingGuard guard(depth_);
+  if (guard.tooDeep()) {
+    fail("the values are nested too deeply");
+    return false;
+  }
   value->pos = peek().pos;
   if (isPunct("{")) return parseGroup(value);
   if (peek().kind == TokenKind::kIdentifier && peek().text.rfind("$$", 0) != 0 && isPunct("{", 1)) {

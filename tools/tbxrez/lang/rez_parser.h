@@ -46,6 +46,7 @@ class Parser {
   const std::vector<Token>& tokens_;
   Diagnostics& diagnostics_;
   size_t at_ = 0;
+  int depth_ = 0;  // nesting of values and expressions being parsed
   Token end_;
 };
 

@@ -209,6 +209,19 @@ bool Preprocessor::directive(Cursor& cursor, std::vector<Conditional>& condition
   // The rest of the line as tokens; a backslash before the newline joins lines.
   std::vector<Token> line;
   bool active = conditionals.empty() || conditionals.back().active;
+  std::string systemName;  // #include <name>, taken as written
+  if (name == "include" && active) {
+    while (cursor.peek() == ' ' || cursor.peek() == '\t') cursor.next();
+    if (cursor.peek() == '<') {
+      cursor.next();
+      while (!cursor.atEnd() && cursor.peek() != '>' && cursor.peek() != '\n') systemName += cursor.next();
+      if (cursor.peek() != '>' || systemName.empty()) {
+        diagnostics_.error(pos, "#include needs a file name");
+        return false;
+      }
+      cursor.next();
+    }
+  }
   bool lexLine = active || name == "if" || name == "elif" || name == "ifdef" || name == "ifndef";
   for (;;) {
     char c = cursor.peek();
@@ -302,11 +315,11 @@ bool Preprocessor::directive(Cursor& cursor, std::vector<Conditional>& condition
   if (name == "include") {
     bool system = false;
     std::string fileName;
-    if (line.size() == 1 && line[0].kind == TokenKind::kString) {
-      fileName = line[0].text;
-    } else if (line.size() >= 3 && line.front().text == "<" && line.back().text == ">") {
+    if (!systemName.empty() && line.empty()) {
       system = true;
-      for (size_t i = 1; i + 1 < line.size(); ++i) fileName += line[i].text;
+      fileName = systemName;
+    } else if (systemName.empty() && line.size() == 1 && line[0].kind == TokenKind::kString) {
+      fileName = line[0].text;
     } else {
       diagnostics_.error(pos, "#include needs a file name");
       return false;
