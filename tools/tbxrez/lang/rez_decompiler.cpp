@@ -80,6 +80,20 @@ int64_t fixedBits(const FieldDecl& decl) {
 
 bool printable(unsigned char c) { return c >= 0x20 && c < 0x7F; }
 
+// One character inside quotes: itself, escaped, or as \0xHH.
+void appendCharacter(std::string* text, unsigned char c, char quote) {
+  if (c == static_cast<unsigned char>(quote) || c == '\\') {
+    *text += '\\';
+    *text += static_cast<char>(c);
+  } else if (printable(c)) {
+    *text += static_cast<char>(c);
+  } else {
+    char escape[8];
+    std::snprintf(escape, sizeof escape, "\\0x%02X", c);
+    *text += escape;
+  }
+}
+
 class DataReader : public Scope {
  public:
   DataReader(const CompiledResource& resource, Diagnostics& diagnostics)
@@ -492,17 +506,7 @@ std::string Decompiler::quoted(const std::string& bytes) {
   std::string text = "\"";
   size_t lineStart = 0;
   for (size_t i = 0; i < bytes.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(bytes[i]);
-    if (c == '"' || c == '\\') {
-      text += '\\';
-      text += static_cast<char>(c);
-    } else if (printable(c)) {
-      text += static_cast<char>(c);
-    } else {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\0x%02X", c);
-      text += escape;
-    }
+    appendCharacter(&text, static_cast<unsigned char>(bytes[i]), '"');
     if (text.size() - lineStart > kTextBytesPerLine && i + 1 < bytes.size()) {
       text += "\"\n\t\t\"";
       lineStart = text.size();
@@ -532,17 +536,7 @@ std::string Decompiler::hexLines(const std::string& bytes, int indent) {
 std::string Decompiler::header(const CompiledResource& resource) {
   std::string text = "'";
   for (int shift = 24; shift >= 0; shift -= 8) {
-    unsigned char c = static_cast<unsigned char>(resource.type >> shift);
-    if (c == '\'' || c == '\\') {
-      text += '\\';
-      text += static_cast<char>(c);
-    } else if (printable(c)) {
-      text += static_cast<char>(c);
-    } else {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\0x%02X", c);
-      text += escape;
-    }
+    appendCharacter(&text, static_cast<unsigned char>(resource.type >> shift), '\'');
   }
   text += "' (" + std::to_string(resource.id);
   if (!resource.name.empty()) text += ", " + quoted(resource.name);

@@ -128,29 +128,18 @@ EvalResult Evaluator::number(const Expr& expr, int64_t* value) {
       if (known || diagnostics_.failed()) return result;
       const std::string name = lowerCase(expr.text);
       struct tm parts = localBuildTime();
-      if (!expr.args.empty()) {
-        // Fall through to the string functions below as a number.
-      } else if (name == "$$hour") {
-        *value = parts.tm_hour;
-        return EvalResult::kOk;
-      } else if (name == "$$minute") {
-        *value = parts.tm_min;
-        return EvalResult::kOk;
-      } else if (name == "$$second") {
-        *value = parts.tm_sec;
-        return EvalResult::kOk;
-      } else if (name == "$$year") {
-        *value = parts.tm_year + 1900;
-        return EvalResult::kOk;
-      } else if (name == "$$month") {
-        *value = parts.tm_mon + 1;
-        return EvalResult::kOk;
-      } else if (name == "$$day") {
-        *value = parts.tm_mday;
-        return EvalResult::kOk;
-      } else if (name == "$$weekday") {
-        *value = parts.tm_wday + 1;
-        return EvalResult::kOk;
+      // The parts of the build time.
+      const struct {
+        const char* name;
+        int value;
+      } timeParts[] = {{"$$hour", parts.tm_hour},       {"$$minute", parts.tm_min},   {"$$second", parts.tm_sec},
+                        {"$$year", parts.tm_year + 1900}, {"$$month", parts.tm_mon + 1}, {"$$day", parts.tm_mday},
+                        {"$$weekday", parts.tm_wday + 1}};
+      for (const auto& part : timeParts) {
+        if (expr.args.empty() && name == part.name) {
+          *value = part.value;
+          return EvalResult::kOk;
+        }
       }
       std::string bytes;
       EvalResult asString = string(expr, &bytes);

@@ -487,7 +487,7 @@ bool Parser::parseField(FieldDecl* field) {
     field->bits = 1;
     field->isBoolean = true;
     field->isUnsigned = true;
-    return parseNumericTail(field);
+    return parseFieldValues(field);
   }
   if (word == "byte" || word == "integer" || word == "longint" || word == "bitstring") {
     field->bits = word == "byte" ? 8 : word == "integer" ? 16 : word == "longint" ? 32 : 0;
@@ -502,12 +502,12 @@ bool Parser::parseField(FieldDecl* field) {
       }
       field->bits = static_cast<int>(value);
     }
-    return parseNumericTail(field);
+    return parseFieldValues(field);
   }
   if (word == "char") {
     field->kind = FieldKind::kChar;
     field->bits = 8;
-    return parseStringTail(field);
+    return parseFieldValues(field);
   }
   if (word == "string" || word == "pstring" || word == "wstring" || word == "cstring") {
     field->kind = FieldKind::kString;
@@ -522,7 +522,7 @@ bool Parser::parseField(FieldDecl* field) {
       if (dependsOnData(*length)) {
         field->lengthExpr = std::move(length);
         if (!expectPunct("]")) return false;
-        return parseStringTail(field);
+        return parseFieldValues(field);
       }
       int64_t value = 0;
       if (!constant(*length, &value) || !expectPunct("]")) return false;
@@ -533,7 +533,7 @@ bool Parser::parseField(FieldDecl* field) {
       }
       field->length = value;
     }
-    return parseStringTail(field);
+    return parseFieldValues(field);
   }
   if (word == "point" || word == "rect") {
     field->kind = word == "point" ? FieldKind::kPoint : FieldKind::kRect;
@@ -618,8 +618,10 @@ bool Parser::parseField(FieldDecl* field) {
   return false;
 }
 
-// "= constant" or "name [= value], ...", each name one more than the last.
-bool Parser::parseNumericTail(FieldDecl* field) {
+// "= constant" or "name [= value], ...": a numeric name without a value is
+// one more than the name before it; a string name needs its value.
+bool Parser::parseFieldValues(FieldDecl* field) {
+  bool isString = field->kind == FieldKind::kString || field->kind == FieldKind::kChar;
   if (isPunct("=")) {
     take();
     field->constant = parseExpression();
@@ -628,42 +630,18 @@ bool Parser::parseNumericTail(FieldDecl* field) {
   int64_t nextValue = 0;
   while (peek().kind == TokenKind::kIdentifier) {
     NamedValue named;
+    SourcePos pos = peek().pos;
     named.name = take().text;
     named.number = nextValue;
     if (isPunct("=")) {
       take();
       ExprPtr value = parseExpression();
-      if (!value || !constant(*value, &named.number)) return false;
-    }
-    nextValue = named.number + 1;
-    field->names.push_back(std::move(named));
-    if (!isPunct(",")) break;
-    take();
-  }
-  if (field->isKey && !field->constant) {
-    fail(field->pos, "a key field needs a value");
-    return false;
-  }
-  return true;
-}
-
-bool Parser::parseStringTail(FieldDecl* field) {
-  if (isPunct("=")) {
-    take();
-    field->constant = parseExpression();
-    return field->constant != nullptr;
-  }
-  while (peek().kind == TokenKind::kIdentifier) {
-    NamedValue named;
-    SourcePos pos = peek().pos;
-    named.name = take().text;
-    if (!isPunct("=")) {
+      if (!value || !(isString ? constantString(*value, &named.bytes) : constant(*value, &named.number))) return false;
+    } else if (isString) {
       fail(pos, "a string name needs a value");
       return false;
     }
-    take();
-    ExprPtr value = parseExpression();
-    if (!value || !constantString(*value, &named.bytes)) return false;
+    nextValue = named.number + 1;
     field->names.push_back(std::move(named));
     if (!isPunct(",")) break;
     take();

@@ -38,8 +38,7 @@ class Parser {
   bool parseType(Statement* statement);
   bool parseFields(std::vector<FieldDecl>* fields, bool inSwitch);
   bool parseField(FieldDecl* field);
-  bool parseNumericTail(FieldDecl* field);
-  bool parseStringTail(FieldDecl* field);
+  bool parseFieldValues(FieldDecl* field);
   bool parseValue(Value* value);
   bool parseGroup(Value* value);
 

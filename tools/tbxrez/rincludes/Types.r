@@ -13,6 +13,33 @@
 #define SystemSevenOrLater 0
 #endif
 
+/* The names of window definition procedures and of the positions the
+   system may choose for a window, shared by several types. */
+#define __TBXWindowDefinitions \
+	documentProc, dBoxProc, plainDBox, altDBoxProc, noGrowDocProc, \
+	movableDBoxProc, zoomDocProc = 8, zoomNoGrow = 12, rDocProc = 16
+#define __TBXPositions \
+	noAutoCenter = 0x0000, \
+	centerParentWindow = 0xA80A, staggerParentWindow = 0xE80A, \
+	alertPositionParentWindow = 0xB00A, \
+	centerMainScreen = 0x280A, staggerMainScreen = 0x380A, \
+	alertPositionMainScreen = 0x300A, \
+	centerParentWindowScreen = 0x680A, staggerParentWindowScreen = 0x780A, \
+	alertPositionParentWindowScreen = 0x700A
+
+/* The fields of a pixel map from its version to its plane bytes, and the
+   entries of a color table. */
+#define __TBXPixMapFields \
+	integer; integer unpacked; unsigned longint; \
+	unsigned hex longint = 0x00480000; unsigned hex longint = 0x00480000; \
+	integer chunky, chunkyPlanar, planar; \
+	integer oneBitPerPixel = 1, twoBitsPerPixel = 2, fourBitsPerPixel = 4, eightBitsPerPixel = 8; \
+	integer oneComponent = 1; \
+	integer oneBitPerPixel = 1, twoBitsPerPixel = 2, fourBitsPerPixel = 4, eightBitsPerPixel = 8; \
+	unsigned longint;
+#define __TBXColorSpecs \
+	wide array ColorSpec { integer; unsigned integer; unsigned integer; unsigned integer; };
+
 /*----------------------------------------------------------- menus ---*/
 
 type 'MENU' {
@@ -45,9 +72,7 @@ type 'MBAR' {
 
 type 'WIND' {
 	rect;                                           /* bounds */
-	integer documentProc, dBoxProc, plainDBox, altDBoxProc,
-	        noGrowDocProc, movableDBoxProc, zoomDocProc = 8,
-	        zoomNoGrow = 12, rDocProc = 16;         /* definition procedure */
+	integer __TBXWindowDefinitions;                 /* definition procedure */
 	byte invisible, visible;
 	fill byte;
 	byte noGoAway, goAway;
@@ -56,22 +81,13 @@ type 'WIND' {
 	pstring Untitled = "Untitled";                  /* title */
 #if SystemSevenOrLater
 	align word;
-	unsigned hex integer noAutoCenter = 0x0000,
-	        centerParentWindow = 0xA80A, staggerParentWindow = 0xE80A,
-	        alertPositionParentWindow = 0xB00A,
-	        centerMainScreen = 0x280A, staggerMainScreen = 0x380A,
-	        alertPositionMainScreen = 0x300A,
-	        centerParentWindowScreen = 0x680A,
-	        staggerParentWindowScreen = 0x780A,
-	        alertPositionParentWindowScreen = 0x700A;
+	unsigned hex integer __TBXPositions;            /* where the system places it */
 #endif
 };
 
 type 'DLOG' {
 	rect;                                           /* bounds */
-	integer documentProc, dBoxProc, plainDBox, altDBoxProc,
-	        noGrowDocProc, movableDBoxProc, zoomDocProc = 8,
-	        zoomNoGrow = 12, rDocProc = 16;         /* definition procedure */
+	integer __TBXWindowDefinitions;                 /* definition procedure */
 	byte invisible, visible;
 	fill byte;
 	byte noGoAway, goAway;
@@ -81,14 +97,7 @@ type 'DLOG' {
 	pstring;                                        /* title */
 #if SystemSevenOrLater
 	align word;
-	unsigned hex integer noAutoCenter = 0x0000,
-	        centerParentWindow = 0xA80A, staggerParentWindow = 0xE80A,
-	        alertPositionParentWindow = 0xB00A,
-	        centerMainScreen = 0x280A, staggerMainScreen = 0x380A,
-	        alertPositionMainScreen = 0x300A,
-	        centerParentWindowScreen = 0x680A,
-	        staggerParentWindowScreen = 0x780A,
-	        alertPositionParentWindowScreen = 0x700A;
+	unsigned hex integer __TBXPositions;            /* where the system places it */
 #endif
 };
 
@@ -101,14 +110,7 @@ type 'ALRT' {
 		unsigned bitstring[2] silent = 0, sound1, sound2, sound3;
 	};
 #if SystemSevenOrLater
-	unsigned hex integer noAutoCenter = 0x0000,
-	        centerParentWindow = 0xA80A, staggerParentWindow = 0xE80A,
-	        alertPositionParentWindow = 0xB00A,
-	        centerMainScreen = 0x280A, staggerMainScreen = 0x380A,
-	        alertPositionMainScreen = 0x300A,
-	        centerParentWindowScreen = 0x680A,
-	        staggerParentWindowScreen = 0x780A,
-	        alertPositionParentWindowScreen = 0x700A;
+	unsigned hex integer __TBXPositions;            /* where the system places it */
 #endif
 };
 
@@ -350,12 +352,7 @@ type 'clut' {
 	unsigned hex longint = 0;                       /* seed */
 	integer = 0;                                    /* flags */
 	integer = $$CountOf(ColorSpec) - 1;
-	wide array ColorSpec {
-		integer;                                    /* value */
-		unsigned integer;                           /* red */
-		unsigned integer;                           /* green */
-		unsigned integer;                           /* blue */
-	};
+	__TBXColorSpecs
 };
 
 type 'wctb' {
@@ -424,18 +421,7 @@ PixMapStart:
 	unsigned bitstring[2] = 0;
 	unsigned bitstring[13];                         /* row bytes */
 	rect;                                           /* bounds */
-	integer;                                        /* version */
-	integer unpacked;                               /* packing */
-	unsigned longint;                               /* packed size */
-	unsigned hex longint = 0x00480000;              /* horizontal resolution */
-	unsigned hex longint = 0x00480000;              /* vertical resolution */
-	integer chunky, chunkyPlanar, planar;           /* pixel type */
-	integer oneBitPerPixel = 1, twoBitsPerPixel = 2,
-	        fourBitsPerPixel = 4, eightBitsPerPixel = 8;   /* pixel size */
-	integer oneComponent = 1;                       /* components */
-	integer oneBitPerPixel = 1, twoBitsPerPixel = 2,
-	        fourBitsPerPixel = 4, eightBitsPerPixel = 8;   /* component size */
-	unsigned longint;                               /* plane bytes */
+	__TBXPixMapFields                               /* version to plane bytes */
 TableField:
 	unsigned longint = ColorTableStart / 8;         /* offset of the color table */
 	fill long;                                      /* reserved */
@@ -445,12 +431,7 @@ ColorTableStart:
 	unsigned hex longint;                           /* seed */
 	integer;                                        /* flags */
 	integer = $$CountOf(ColorSpec) - 1;
-	wide array ColorSpec {
-		integer;                                    /* value */
-		unsigned integer;                           /* red */
-		unsigned integer;                           /* green */
-		unsigned integer;                           /* blue */
-	};
+	__TBXColorSpecs
 };
 
 type 'cicn' {
@@ -462,18 +443,7 @@ PixMapRowBytes:
 	unsigned bitstring[13];                         /* row bytes */
 Bounds:
 	rect;                                           /* bounds */
-	integer;                                        /* version */
-	integer unpacked;                               /* packing */
-	unsigned longint;                               /* packed size */
-	unsigned hex longint = 0x00480000;              /* horizontal resolution */
-	unsigned hex longint = 0x00480000;              /* vertical resolution */
-	integer chunky, chunkyPlanar, planar;           /* pixel type */
-	integer oneBitPerPixel = 1, twoBitsPerPixel = 2,
-	        fourBitsPerPixel = 4, eightBitsPerPixel = 8;   /* pixel size */
-	integer oneComponent = 1;                       /* components */
-	integer oneBitPerPixel = 1, twoBitsPerPixel = 2,
-	        fourBitsPerPixel = 4, eightBitsPerPixel = 8;   /* component size */
-	unsigned longint;                               /* plane bytes */
+	__TBXPixMapFields                               /* version to plane bytes */
 	fill long;                                      /* color table */
 	fill long;                                      /* reserved */
 	/* the mask */
@@ -495,12 +465,7 @@ IconRowBytes:
 	unsigned hex longint;                           /* seed */
 	integer;                                        /* flags */
 	integer = $$CountOf(ColorSpec) - 1;
-	wide array ColorSpec {
-		integer;                                    /* value */
-		unsigned integer;                           /* red */
-		unsigned integer;                           /* green */
-		unsigned integer;                           /* blue */
-	};
+	__TBXColorSpecs
 	hex string[$$BitField(PixMapRowBytes, 3, 13)
 	           * ($$BitField(Bounds, 32, 16) - $$BitField(Bounds, 0, 16))];    /* pixels */
 };
