@@ -69,9 +69,12 @@ function(tbx_rez_compile)
   file(GLOB standardDeclarations ${TBX_REZ_RINCLUDES}/*.r)
   # A sanitized tool may hold memory at exit that is not a leak of the build.
   get_filename_component(outputDir ${output} DIRECTORY)
+  # The tool lists the files it read (includes too) for the next build.
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${outputDir}
-    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 ${tool} ${arguments} -o ${output} ${sources}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+            ${tool} ${arguments} -M ${output}.d -o ${output} ${sources}
+    DEPFILE ${output}.d
     DEPENDS ${sources} ${toolDependency} ${standardDeclarations}
     COMMENT "Compiling resources ${REZ_OUTPUT}"
     VERBATIM)

@@ -75,6 +75,8 @@ const Case kFieldCases[] = {
      "0007" "0009" "0011" "FFFD" "0001" "FF0F"},
     {"array counts and indices", "integer = $$CountOf(list); array list { integer = $$ArrayIndex(list); byte; };",
      "{ 7; 8; 9 }", "0003" "000107" "000208" "000309"},
+    {"array elements apart by commas", "array { byte; pstring; };", "{ 1, \"a\", 2, \"b\"; 3, \"c\" }",
+     "010161" "020162" "030163"},
     {"fixed and nested arrays",
      "array [2] { integer = $$CountOf(inner); array inner { byte; }; };", "{ {1; 2}; {} }", "0002" "0102" "0000"},
     {"switch cases by key",

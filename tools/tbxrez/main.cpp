@@ -1,9 +1,10 @@
 // tbxrez: compiles resource source files into a resource file through the
 // library's Resource Manager.
 //
-//   tbxrez [-I dir]... [-D name[=value]]... [-o out.rsrc] [-a] file.r...
+//   tbxrez [-I dir]... [-D name[=value]]... [-o out.rsrc] [-a] [-M depfile] file.r...
 //
-// -a adds to (and may replace resources of) an existing file. The standard
+// -a adds to (and may replace resources of) an existing file; -M writes the
+// files the output depends on as a make rule, for build systems. The standard
 // declarations (Types.r, SysTypes.r) are found in the folder installed
 // beside the tool, or in the source tree it was built from. Exits with 0 on
 // success, 1 on an error it reports (and then writes nothing), 2 on a usage
@@ -25,7 +26,7 @@ namespace {
 using namespace tbx::rez;
 
 int usage() {
-  std::fprintf(stderr, "usage: tbxrez [-I dir]... [-D name[=value]]... [-o out.rsrc] [-a] file.r...\n");
+  std::fprintf(stderr, "usage: tbxrez [-I dir]... [-D name[=value]]... [-o out.rsrc] [-a] [-M depfile] file.r...\n");
   return 2;
 }
 
@@ -33,6 +34,7 @@ struct Options {
   SearchPath searchPath;
   std::vector<std::pair<std::string, std::string>> defines;
   std::string output;
+  std::string depfile;
   bool append = false;
   std::vector<std::string> sources;
 };
@@ -65,6 +67,9 @@ bool parseArguments(int argc, char** argv, Options* options) {
     } else if (arg == "-o") {
       if (i + 1 >= argc) return false;
       options->output = argv[++i];
+    } else if (arg == "-M") {
+      if (i + 1 >= argc) return false;
+      options->depfile = argv[++i];
     } else if (arg == "-a") {
       options->append = true;
     } else if (!arg.empty() && arg[0] == '-') {
@@ -83,6 +88,28 @@ bool parseArguments(int argc, char** argv, Options* options) {
     options->output = first + ".rsrc";
   }
   return true;
+}
+
+// "output: input...", with the blanks in names escaped as make wants them.
+bool writeDepfile(const std::string& path, const std::string& output, const std::vector<std::string>& inputs) {
+  auto escaped = [](const std::string& name) {
+    std::string text;
+    for (char c : name) {
+      if (c == ' ' || c == '#') text += '\\';
+      if (c == '$') text += '$';
+      text += c;
+    }
+    return text;
+  };
+  std::string rule = escaped(output) + ":";
+  for (const std::string& input : inputs) {
+    if (!input.empty() && input[0] != '<') rule += " \\\n  " + escaped(input);
+  }
+  rule += "\n";
+  FILE* out = std::fopen(path.c_str(), "w");
+  if (out == nullptr) return false;
+  bool ok = std::fwrite(rule.data(), 1, rule.size(), out) == rule.size();
+  return std::fclose(out) == 0 && ok;
 }
 
 int compile(Options& options) {
@@ -114,6 +141,10 @@ int compile(Options& options) {
   std::string error;
   if (!writeResourceFile(options.output, compiler.takeResources(), fileAttributes, &error)) {
     std::fprintf(stderr, "tbxrez: %s\n", error.c_str());
+    return 1;
+  }
+  if (!options.depfile.empty() && !writeDepfile(options.depfile, options.output, diagnostics.files())) {
+    std::fprintf(stderr, "tbxrez: cannot write %s\n", options.depfile.c_str());
     return 1;
   }
   return 0;

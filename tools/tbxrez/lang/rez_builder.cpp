@@ -306,26 +306,21 @@ bool DataBuilder::array(const FieldDecl& decl, const Value& value) {
   std::string name = lowerCase(decl.label);
   size_t mark = arrays_.size();
   arrays_.push_back(ArrayCount{name, path(), 0});
+  // Elements take their values in order; ',' and ';' between them are both
+  // accepted, as sources and decompiled output use either.
   const std::vector<Value>& items = value.items;
   size_t at = 0;
-  size_t nextBreak = 0;
   int64_t count = 0;
   while (at < items.size()) {
-    while (nextBreak < value.breaks.size() && value.breaks[nextBreak] <= at) ++nextBreak;
-    size_t limit = nextBreak < value.breaks.size() ? value.breaks[nextBreak] : items.size();
     ++count;
     arrays_[mark].count = count;
     context_.emplace_back(name, static_cast<int>(count));
     size_t start = at;
     for (const FieldDecl& inner : decl.fields) {
-      if (!field(inner, items, &at, limit, value.pos)) return false;
+      if (!field(inner, items, &at, items.size(), value.pos)) return false;
     }
     context_.pop_back();
     if (at == start) {
-      diagnostics_.error(items[at].pos, "too many values for the array's element");
-      return false;
-    }
-    if (at < limit && nextBreak < value.breaks.size()) {
       diagnostics_.error(items[at].pos, "too many values for the array's element");
       return false;
     }

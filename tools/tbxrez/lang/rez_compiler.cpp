@@ -158,6 +158,7 @@ bool Compiler::fileArgument(const Expr& expr, int fromFile, std::string* path) {
     diagnostics_.error(expr.pos, "cannot find the file \"" + name + "\"");
     return false;
   }
+  diagnostics_.addFile(*path);  // so that the build knows what was read
   return true;
 }
 

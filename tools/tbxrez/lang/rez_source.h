@@ -31,6 +31,8 @@ class Diagnostics {
   // "file:line:column: error: message" of the first error.
   const std::string& firstError() const { return firstError_; }
   const std::vector<std::string>& warnings() const { return warnings_; }
+  // Every file named so far: sources, includes, and files read by statements.
+  const std::vector<std::string>& files() const { return files_; }
 
  private:
   std::string format(SourcePos pos, const char* kind, const std::string& message) const;
