@@ -64,17 +64,25 @@ void Compiler::addExisting(const std::vector<CompiledResource>& resources) {
   for (const CompiledResource& resource : resources) add(resource, SourcePos{});
 }
 
+// Statements are run as the preprocessor finishes them; what remains at the
+// end is an unfinished statement, run for its error.
 bool Compiler::compileFile(const std::string& path) {
   std::vector<Token> tokens;
-  if (!preprocessor_.processFile(path, &tokens)) return false;
-  return run(tokens);
+  preprocessor_.setSink(this);
+  bool ok = preprocessor_.processFile(path, &tokens);
+  preprocessor_.setSink(nullptr);
+  return ok && run(tokens);
 }
 
 bool Compiler::compileText(const std::string& name, const std::string& text) {
   std::vector<Token> tokens;
-  if (!preprocessor_.processText(name, text, &tokens)) return false;
-  return run(tokens);
+  preprocessor_.setSink(this);
+  bool ok = preprocessor_.processText(name, text, &tokens);
+  preprocessor_.setSink(nullptr);
+  return ok && run(tokens);
 }
+
+bool Compiler::statement(const std::vector<Token>& tokens) { return run(tokens); }
 
 bool Compiler::run(const std::vector<Token>& tokens) {
   Parser parser(tokens, diagnostics_);

@@ -43,10 +43,10 @@ struct AttributeName {
 };
 extern const AttributeName kAttributeNames[6];
 
-class Compiler {
+class Compiler : public StatementSink {
  public:
   Compiler(Diagnostics& diagnostics, const SearchPath& searchPath, ResourceFileReader* reader);
-  ~Compiler();
+  ~Compiler() override;
 
   void define(const std::string& name, const std::string& value) { preprocessor_.define(name, value); }
   // Resources already present (-a): later statements may replace, change or
@@ -82,6 +82,7 @@ class Compiler {
     const TypeDecl* decl;
   };
 
+  bool statement(const std::vector<Token>& tokens) override;
   bool run(const std::vector<Token>& tokens);
   bool execute(Statement& statement);
   bool declareType(Statement& statement);

@@ -168,7 +168,24 @@ bool Preprocessor::processSource(int file, const std::string& text, std::vector<
     if (!lexToken(cursor, &token)) return false;
     if (token.kind == TokenKind::kEnd) continue;  // a comment ran to the end of the line or file
     std::vector<std::string> hidden;
+    size_t before = out->size();
     expand(token, out, hidden, 0);
+    if (sink_ == nullptr) continue;
+    size_t end = 0;  // one past the last ';' that ends a statement
+    for (size_t i = before; i < out->size(); ++i) {
+      const Token& added = (*out)[i];
+      if (added.kind != TokenKind::kPunct) continue;
+      if (added.text == "{" || added.text == "(") ++nesting_;
+      if (added.text == "}" || added.text == ")") --nesting_;
+      if (added.text == ";" && nesting_ <= 0) {
+        end = i + 1;
+        nesting_ = 0;
+      }
+    }
+    if (end == 0) continue;
+    std::vector<Token> statements(out->begin(), out->begin() + static_cast<std::ptrdiff_t>(end));
+    out->erase(out->begin(), out->begin() + static_cast<std::ptrdiff_t>(end));
+    if (!sink_->statement(statements)) return false;
   }
   if (!conditionals.empty()) {
     diagnostics_.error(conditionals.back().pos, "#if without #endif");

@@ -5,7 +5,7 @@
 // $$Resource name, with the same search path.
 #pragma once
 
-#include <map>
+#include <unordered_map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,11 +19,22 @@ struct SearchPath {
   std::vector<std::string> defaultDirs;  // where Types.r and SysTypes.r live
 };
 
+// Takes each complete statement (tokens up to a ';' outside braces and
+// parentheses) as soon as it is read, so that a long source is never held
+// as tokens all at once.
+class StatementSink {
+ public:
+  virtual ~StatementSink() = default;
+  virtual bool statement(const std::vector<Token>& tokens) = 0;
+};
+
 class Preprocessor {
  public:
   Preprocessor(Diagnostics& diagnostics, const SearchPath& searchPath);
 
   void define(const std::string& name, const std::string& value);
+  // Statements go to `sink` as they end; what is left stays in the output.
+  void setSink(StatementSink* sink) { sink_ = sink; }
   // Appends the tokens of the file (or of `text`, named `name`) to `out`.
   bool processFile(const std::string& path, std::vector<Token>* out);
   bool processText(const std::string& name, const std::string& text, std::vector<Token>* out);
@@ -56,8 +67,9 @@ class Preprocessor {
 
   Diagnostics& diagnostics_;
   SearchPath searchPath_;
-  std::map<std::string, Macro> macros_;
-  int includeDepth_ = 0;
+  std::unordered_map<std::string, Macro> macros_;
+  StatementSink* sink_ = nullptr;
+  int nesting_ = 0;  // open braces and parentheses in the output
 };
 
 // Evaluates a constant expression made of the given tokens (the #if line).
