@@ -7,7 +7,13 @@ resource 'MBAR' (1) { { 1; 2 } };
 resource 'WIND' (1) { {1, 2, 3, 4}, documentProc, visible, goAway, 0x12345678, "W" };
 resource 'DLOG' (1) { {1, 2, 3, 4}, movableDBoxProc, visible, noGoAway, 0, 1, "" };
 resource 'ALRT' (1) { {1, 2, 3, 4}, 1, { Cancel, visible, sound3; OK, invisible, sound2; OK, visible, sound1; OK, visible, silent } };
-resource 'DITL' (1) { { {1, 2, 3, 4}, Button { enabled, "B" }; {5, 6, 7, 8}, UserItem { enabled } } };
+resource 'DITL' (1) {
+	{
+		{1, 2, 3, 4}, Button { enabled, "B" };
+		{5, 6, 7, 8}, UserItem { enabled };
+		{0, 0, 0, 0}, HelpItem { disabled, HMScanAppendhdlg { 128, 3 } }
+	}
+};
 resource 'CNTL' (1) { {1, 2, 3, 4}, 1, visible, 10, 0, scrollBarProc, 0, "" };
 resource 'RECT' (1) { {1, 2, 3, 4} };
 resource 'STR ' (1) { "String" };

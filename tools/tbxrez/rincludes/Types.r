@@ -159,6 +159,24 @@ type 'DITL' {
 			boolean enabled, disabled;
 			key bitstring[7] = 0;
 			byte = 0;
+		case HelpItem:                              /* help for the dialog's items */
+			boolean enabled, disabled;
+			key bitstring[7] = 1;
+			switch {
+			case HMScanhdlg:
+				byte = 4;
+				key integer = 1;
+				integer;                            /* 'hdlg' ID */
+			case HMScanhrct:
+				byte = 4;
+				key integer = 2;
+				integer;                            /* 'hrct' ID */
+			case HMScanAppendhdlg:
+				byte = 6;
+				key integer = 8;
+				integer;                            /* 'hdlg' ID */
+				integer;                            /* first item it describes */
+			};
 		};
 		align word;
 	};
