@@ -27,6 +27,7 @@
 #include "MacMemory.h"
 #include "Resources.h"
 #include "TBXLib.h"
+#include "derez.h"
 #include "../../platform/kernel/drives.h"
 #include "resources/resource_decompress.h"
 #include "resources/resource_map.h"
@@ -41,6 +42,7 @@ const char kUsage[] =
     "       tbxres add FILE TYPE ID DATA [NAME]\n"
     "       tbxres remove FILE TYPE ID\n"
     "       tbxres compact FILE\n"
+    "       tbxres derez FILE [TYPE[(ID[:ID])]]...\n"
     "       tbxres --help\n"
     "\n"
     "extract writes the data as stored in the file (decompressed when it is\n"
@@ -373,6 +375,7 @@ int run(int argc, char** argv) {
   if (argc < 3) return usage();
   std::string command = argv[1];
   const char* path = argv[2];
+  if (command == "derez") return derez(argc - 2, argv + 2);
   ResType type = 0;
   short id = 0;
   bool typed = argc >= 5 && parseType(argv[3], &type) && parseId(argv[4], &id);
