@@ -45,6 +45,34 @@ TEST_F(SessionTest, ParameterBlockIsCopiedByItsSize) {
   }
 }
 
+TEST_F(SessionTest, SizeEndingInsideAFieldTakesOnlyWholeFields) {
+  // 88 bytes as a 32-bit application counts its block end inside commandLine here.
+  const size_t commandLine = offsetof(TBX_SessionBlock, commandLine);
+  ASSERT_LT(commandLine, 88u);
+  ASSERT_GT(commandLine + sizeof(char*), 88u);
+  TBX_SessionBlock block;
+  std::memset(&block, 0xEE, sizeof block);
+  block.size = 88;
+  block.flags = 0;
+  block.makeProc = nullptr;
+  block.freeProc = nullptr;
+  block.scrapProc = nullptr;
+  block.swapResourceProc = nullptr;
+  block.swapResourceTypes = nullptr;
+  block.hwndMain = nullptr;
+  block.hwndMDIClient = nullptr;
+  block.hAccel = nullptr;
+  block.hInstance = nullptr;
+  EXPECT_EQ(TBX_InitSession(&block), static_cast<SInt32>(commandLine));
+  EXPECT_EQ(FIELD(tbx::sessionBlock().commandLine), nullptr);
+  // Nothing written back past the fields taken.
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&block);
+  for (size_t i = commandLine; i < sizeof block; ++i) ASSERT_EQ(bytes[i], 0xEE) << i;
+  TBX_GlobalsBlock globals = {};
+  globals.size = sizeof globals;
+  TBX_InitGlobals(&globals);  // builds the launch files from the command line: none
+}
+
 TEST_F(SessionTest, DefaultsFillOnlyEmptyFields) {
   TBX_SessionBlock block = {};
   block.size = sizeof block;
