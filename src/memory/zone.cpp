@@ -82,9 +82,16 @@ void clearMemorySettingsOverride() { overrideSettings = SettingsOverride{}; }
 
 void memoryStartUp() {
   if (state.started) memoryShutDown();
-  state = MemoryState{};
+  // Handles and pointers made before the session (regions of an early
+  // InitGraf, say) stay valid and become the session's own; only the zone
+  // record, the limit and the grow-zone procedure start afresh.
+  state.zone = Zone{};
   state.zone.moreMast = kDefaultMoreMasters;
+  state.limit = MemoryLimit{};
   state.limit.maxBlocks = kDefaultMaxBlocks;
+  state.growZoneGiven = state.growZoneCallable = nullptr;
+  state.growZoneDepth = 0;
+  state.heapDamageReports = 0;
   state.started = true;
   storeGlobal<THz>(kSlotTheZone, zoneRecord());
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "MacMemory.h"
 #include "session/session_fixture.h"
 
 namespace {
@@ -71,6 +72,25 @@ TEST_F(SessionTest, SizeEndingInsideAFieldTakesOnlyWholeFields) {
   TBX_GlobalsBlock globals = {};
   globals.size = sizeof globals;
   TBX_InitGlobals(&globals);  // builds the launch files from the command line: none
+}
+
+TEST_F(SessionTest, HandlesMadeBeforeTheSessionStayValid) {
+  TBX_ExitSession();
+  Handle early = NewHandle(16);
+  Ptr earlyPtr = NewPtr(8);
+  ASSERT_NE(early, nullptr);
+  ASSERT_NE(earlyPtr, nullptr);
+  std::memcpy(*early, "kept across start", 16);
+  startSession();
+  EXPECT_EQ(GetHandleSize(early), 16);
+  EXPECT_EQ(MemError(), noErr);
+  EXPECT_EQ(std::memcmp(*early, "kept across start", 16), 0);
+  EXPECT_EQ(GetPtrSize(earlyPtr), 8);
+  EXPECT_EQ(RecoverHandle(*early), early);
+  DisposeHandle(early);
+  EXPECT_EQ(MemError(), noErr);
+  DisposePtr(earlyPtr);
+  EXPECT_EQ(MemError(), noErr);
 }
 
 TEST_F(SessionTest, DefaultsFillOnlyEmptyFields) {
