@@ -157,8 +157,6 @@ void arcCall(short verb, const Rect* r, short startAngle, short arcAngle) {
     StdArc(verb, r, startAngle, arcAngle);
 }
 
-void eraseRectRoutine(const Rect* r) { rectCall(erase, r); }
-
 void storeFill(const Pattern* pat) {
   PortExtension* ext = currentExtension();
   if (ext != nullptr && pat != nullptr) storePattern(*ext, kFillBrush, pat->pat);
@@ -182,6 +180,8 @@ void withFillPixPat(PixPatHandle ppat, Draw draw) {
 }
 
 }  // namespace
+
+void eraseRectRoutine(const Rect* r) { rectCall(erase, r); }
 
 void fillOvalWithPixPat(const Rect& r, PixPatHandle ppat) {
   withFillPixPat(ppat, [&] { ovalCall(fill, &r); });
