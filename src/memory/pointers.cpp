@@ -5,8 +5,9 @@
  *   -32  previous system pointer's prefix (native)   -24  next one (native)
  *   -16  local-memory handle (32)   -12  'TBXP' (32)   -8  -1 (32)   -4  -1 (32)
  *
- * The word just before the data is -1 only for system blocks (a small
- * block's header and length sit there instead), which tells the two apart.
+ * The pointer set (pointer_set.h) holds the data address of every live
+ * system pointer, which tells them from small blocks, and both from freed
+ * or foreign addresses, without reading memory the address may not own.
  * The links let session end free what the application left; the prefix
  * keeps the data 16-aligned.
  */
@@ -43,18 +44,12 @@ void unlinkPointer(PointerPrefix* prefix) {
   if (prefix->next != nullptr) prefix->next->previous = prefix->previous;
 }
 
-uint32_t wordBefore(const void* p, int back) {
-  uint32_t v;
-  std::memcpy(&v, static_cast<const unsigned char*>(p) - back, sizeof v);
-  return v;
-}
-
-// The local-memory handle of a system pointer, or 0 when `p` is not one.
+// The local-memory handle of a live system pointer, or 0 when `p` is not
+// one. The set is asked first: a freed or foreign pointer's memory is
+// never read.
 uint32_t systemBlockOf(Ptr p) {
-  if (wordBefore(p, 4) != 0xFFFFFFFFu || wordBefore(p, 12) != kPointerMagic) return 0;
-  HLOCAL local = LocalHandle(p - kPrefixBytes);
-  uint32_t block = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(local));
-  return block != 0 && block == prefixOf(p)->block ? block : 0;
+  if (!pointerSetContains(memoryState().livePointers, p)) return 0;
+  return prefixOf(p)->block;
 }
 
 Ptr newPtr(Size size) {
@@ -74,6 +69,11 @@ Ptr newPtr(Size size) {
     return nullptr;
   }
   auto* prefix = static_cast<PointerPrefix*>(LocalLock(asLocal(block)));
+  if (!pointerSetInsert(memoryState().livePointers, prefix + 1)) {
+    systemFree(block);
+    setMemError(memFullErr);
+    return nullptr;
+  }
   PointerPrefix*& head = memoryState().firstPointer;
   *prefix = PointerPrefix{nullptr, head, block, kPointerMagic, {0xFFFFFFFFu, 0xFFFFFFFFu}};
   if (head != nullptr) head->previous = prefix;
@@ -83,6 +83,7 @@ Ptr newPtr(Size size) {
 }
 
 void freeSystemPointer(Ptr p, uint32_t block) {
+  pointerSetErase(memoryState().livePointers, p);
   unlinkPointer(prefixOf(p));
   systemFree(block);
 }
@@ -94,6 +95,7 @@ void releaseAllPointers() {
     unlinkPointer(prefix);
     systemFree(prefix->block);
   }
+  pointerSetRelease(memoryState().livePointers);
 }
 }  // namespace tbx
 
@@ -111,9 +113,7 @@ void DisposePtr(Ptr p) {
   if (p == nullptr) return;
   if (uint32_t block = systemBlockOf(p)) {
     freeSystemPointer(p, block);
-  } else if (inSubAllocator(p)) {
-    subFree(p);
-  } else {
+  } else if (!inSubAllocator(p) || !subFree(p)) {
     if (heapCheckEnabled()) reportHeapDamage(nullptr);
     setMemError(memWZErr);
   }
