@@ -205,7 +205,10 @@ Size CompactMem(Size cbNeeded) {
 void PurgeMem(Size cbNeeded) {
   setMemError(noErr);
   if (cbNeeded >= 65536) return;
-  if (purgeFor(cbNeeded) < cbNeeded) LocalCompact(static_cast<UINT>(std::max(cbNeeded, 0)));
+  // The application asks for purgeable handles to go: the cached blocks go
+  // too, but do not count for them.
+  drainBlockCache();
+  if (purgeHandles(cbNeeded) < cbNeeded) LocalCompact(static_cast<UINT>(std::max(cbNeeded, 0)));
 }
 
 long StackSpace(void) { return 2048; }

@@ -64,7 +64,7 @@ OSErr loadEntryData(ResourceFile& file, ResourceEntry& entry, ResType type, bool
   if (!readFork(file, at, lengthBytes, 4)) return giveUp(ioErr);
   uint32_t length = TBX_GetByteSwapLONG(lengthBytes);
   if (length > file.forkLength - at - 4) return giveUp(mapReadErr);
-  if (!SetHandleSize(h, static_cast<Size>(length))) return giveUp(memFullErr);
+  if (!ReallocateHandle(h, static_cast<Size>(length))) return giveUp(memFullErr);
   if (length == 0) return noErr;
   if (!readFork(file, at + 4, *h, length)) return giveUp(ioErr);
   auto* data = reinterpret_cast<unsigned char*>(*h);
