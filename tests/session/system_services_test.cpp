@@ -137,8 +137,8 @@ TEST_F(SessionTest, GestaltAnswers) {
       {gestaltKeyboardType, noErr, 4},      {gestaltScriptMgrVersion, noErr, 1},
       {gestaltTextEditVersion, noErr, 1},   {gestaltFindFolderAttr, noErr, 1},
       {gestaltAppleTalkVersion, noErr, 0},  {gestaltPopupAttr, noErr, 0},
-      {0x65766E74 /* 'evnt' */, noErr, 0},  {0x7A7A7A7A /* 'zzzz' */, gestaltUnknownErr, 0},
-      {0, gestaltUnknownErr, 0},
+      {0x65766E74 /* 'evnt' */, noErr, 0},  {0x7A7A7A7A /* 'zzzz' */, gestaltUndefSelectorErr, 0},
+      {0, gestaltUndefSelectorErr, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.selector);
