@@ -9,16 +9,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Resources.h"
 #include "memory/block_cache.h"
 #include "memory/fault_injection.h"
 #include "memory/master_pointers.h"
 #include "memory/memory_state.h"
 #include "memory/sub_allocator.h"
 #include "memory/system_blocks.h"
-
-// NOT YET: the Resource Manager's ReleaseResource, bound weakly so that a
-// handle with the resource bit is released through it once it exists.
-extern "C" __attribute__((weak)) void ReleaseResource(Handle theResource);
 
 namespace tbx {
 namespace {
@@ -350,7 +347,7 @@ void DisposeHandle(Handle h) {
     setMemError(memLockedErr);
     return;
   }
-  if ((r->state & kResourceBit) != 0 && ReleaseResource != nullptr) {
+  if ((r->state & kResourceBit) != 0) {
     ReleaseResource(h);
     return;
   }

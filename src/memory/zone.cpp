@@ -15,11 +15,7 @@
 #include "memory/sub_allocator.h"
 #include "memory/system_blocks.h"
 #include "session/subsystems.h"
-
-// NOT YET: the stand-in's USER calls for the heap-damage report, bound
-// weakly until they exist.
-extern "C" __attribute__((weak)) BOOL MessageBeep(UINT type);
-extern "C" __attribute__((weak)) LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+#include "winuser.h"
 
 namespace tbx {
 namespace {
@@ -66,10 +62,9 @@ bool heapCheckEnabled() { return (effectiveFlags() & kSessionHeapCheck) != 0; }
 void reportHeapDamage(const void* where) {
   ++state.heapDamageReports;
   debugMessage("Memory Manager: heap damage");
-  if (MessageBeep != nullptr) MessageBeep(1);
-  HWND main = sessionBlock().hwndMain;
-  if (SendMessageA != nullptr && main != nullptr)
-    SendMessageA(main, kHeapDamageMessage, 0, reinterpret_cast<LPARAM>(where));
+  MessageBeep(1);
+  // NOT YET: message kHeapDamageMessage to hwndMain (lParam `where`): the
+  // stand-in's USER has no SendMessageA yet.
 }
 
 THz applicationZoneRecord() { return zoneRecord(); }
