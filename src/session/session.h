@@ -181,9 +181,9 @@ constexpr uint32_t kTickMask = 0x0FFFFFFF;
 // saving time.
 uint32_t macSecondsFromHost(int64_t unixSeconds);
 
-// The 32 bytes of the installed notification's icon (a 16 x 16 one-bit
-// image), or null when no notification is installed.
-const uint8_t* notificationIcon();
+// The 16 x 16 one-bit bitmap of the installed notification's icon, or null
+// when no notification is installed.
+HBITMAP notificationBitmap();
 
 }  // namespace tbx
 

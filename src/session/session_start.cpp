@@ -184,8 +184,9 @@ TBXAPI SInt32 TBX_InitSession(TBX_SessionBlock* block) {
 
   startThreeD(s);
 
-  // FIXME: record the menu and window procedure of hwndMain once windows
-  // exist; the accelerators are in the block copy.
+  // NOT YET: record the menu and the original window procedure of hwndMain
+  // (the stand-in's USER has no GetMenu or window procedures yet); the
+  // accelerators are in the block copy.
   s.scrapProc = makeProcedure(s.block.scrapProc);
   s.swapResourceProc = makeProcedure(s.block.swapResourceProc);
   printingHooksSet(s.block.printDlgHook, s.block.prSetupDlgHook);

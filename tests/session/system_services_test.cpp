@@ -192,10 +192,18 @@ TEST_F(SessionTest, NotificationNeedsAFullIcon) {
     request.nmIcon = c.icon;
     EXPECT_EQ(NMInstall(&request), c.result);
   }
-  ASSERT_NE(tbx::notificationIcon(), nullptr);
-  EXPECT_EQ(tbx::notificationIcon()[31], 31);
+  HBITMAP bitmap = tbx::notificationBitmap();
+  ASSERT_NE(bitmap, nullptr);
+  BITMAP shape{};
+  ASSERT_EQ(GetObjectA(bitmap, sizeof shape, &shape), static_cast<int>(sizeof shape));
+  EXPECT_EQ(shape.bmWidth, 16);
+  EXPECT_EQ(shape.bmHeight, 16);
+  EXPECT_EQ(shape.bmBitsPixel, 1);
+  unsigned char bits[32] = {};
+  EXPECT_EQ(GetBitmapBits(bitmap, sizeof bits, bits), 32);
+  EXPECT_EQ(std::memcmp(bits, *icon, sizeof bits), 0);
   EXPECT_EQ(NMRemove(nullptr), noErr);
-  EXPECT_EQ(tbx::notificationIcon(), nullptr);
+  EXPECT_EQ(tbx::notificationBitmap(), nullptr);
   EXPECT_EQ(NMRemove(nullptr), -1);
   EXPECT_EQ(NMInstall(nullptr), nmTypErr);
   DisposeHandle(shortIcon);
