@@ -22,8 +22,6 @@ namespace {
 
 MemoryState& state = memoryStateStorage;
 
-constexpr int kSelectorSubAllocationThreshold = 15;
-constexpr int kSelectorMemoryReserve = 50;
 constexpr UINT kHeapDamageMessage = 1026;
 constexpr int16_t kDefaultMoreMasters = 64;
 constexpr int32_t kDefaultMaxBlocks = 0x7FFF;
