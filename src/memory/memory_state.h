@@ -61,8 +61,8 @@ struct MemoryState {
   // Small-block segments, most recently useful first.
   Segment* firstSegment;
 
-  // Pointers in system blocks, newest first, and the set of their data
-  // addresses by which a pointer from the application is checked.
+  // Pointers in system blocks, newest first, and the set of every live
+  // pointer (small blocks too) by which one from the application is checked.
   PointerPrefix* firstPointer;
   PointerSet livePointers;
 

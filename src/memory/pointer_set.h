@@ -1,5 +1,5 @@
 /*
- * The set of system pointers handed out and not yet disposed of, so that
+ * The set of pointers handed out and not yet disposed of, so that
  * DisposePtr, GetPtrSize and SetPtrSize can tell a live pointer from a
  * freed or foreign one without reading the memory it names. An open
  * addressing table (linear probing, backward-shift removal), grown at half

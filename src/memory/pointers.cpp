@@ -5,9 +5,11 @@
  *   -32  previous system pointer's prefix (native)   -24  next one (native)
  *   -16  local-memory handle (32)   -12  'TBXP' (32)   -8  -1 (32)   -4  -1 (32)
  *
- * The pointer set (pointer_set.h) holds the data address of every live
- * system pointer, which tells them from small blocks, and both from freed
- * or foreign addresses, without reading memory the address may not own.
+ * The pointer set (pointer_set.h) holds the address of every live pointer,
+ * system block or small block, which tells them from freed or foreign
+ * addresses (a handle's data among them) without reading memory the
+ * address may not own; the segments' address ranges tell the two kinds
+ * apart.
  * The links let session end free what the application left; the prefix
  * keeps the data 16-aligned.
  */
@@ -44,13 +46,15 @@ void unlinkPointer(PointerPrefix* prefix) {
   if (prefix->next != nullptr) prefix->next->previous = prefix->previous;
 }
 
-// The local-memory handle of a live system pointer, or 0 when `p` is not
-// one. The set is asked first: a freed or foreign pointer's memory is
-// never read.
-uint32_t systemBlockOf(Ptr p) {
-  if (!pointerSetContains(memoryState().livePointers, p)) return 0;
-  return prefixOf(p)->block;
+// What `p` is. The set is asked first: the memory of a freed or foreign
+// pointer (a handle's data among them) is never read.
+enum class PointerKind { Unknown, System, Small };
+PointerKind kindOf(Ptr p) {
+  if (p == nullptr || !pointerSetContains(memoryState().livePointers, p)) return PointerKind::Unknown;
+  return inSubAllocator(p) ? PointerKind::Small : PointerKind::System;
 }
+
+uint32_t systemBlockOf(Ptr p) { return prefixOf(p)->block; }
 
 Ptr newPtr(Size size) {
   if (size < 0 || allocationShouldFail()) {
@@ -60,6 +64,10 @@ Ptr newPtr(Size size) {
   int32_t threshold = subAllocationThreshold();
   if (threshold > 0 && size < threshold) {
     Ptr p = subAllocate(size);
+    if (p != nullptr && !pointerSetInsert(memoryState().livePointers, p)) {
+      subFree(p);
+      p = nullptr;
+    }
     setMemError(p != nullptr ? OSErr{noErr} : OSErr{memFullErr});
     return p;
   }
@@ -111,21 +119,33 @@ Ptr NewPtrSysClear(Size byteCount) { return newPtr(byteCount); }
 void DisposePtr(Ptr p) {
   setMemError(noErr);
   if (p == nullptr) return;
-  if (uint32_t block = systemBlockOf(p)) {
-    freeSystemPointer(p, block);
-  } else if (!inSubAllocator(p) || !subFree(p)) {
-    if (heapCheckEnabled()) reportHeapDamage(nullptr);
-    setMemError(memWZErr);
+  switch (kindOf(p)) {
+    case PointerKind::System:
+      freeSystemPointer(p, systemBlockOf(p));
+      return;
+    case PointerKind::Small:
+      if (subFree(p)) {
+        pointerSetErase(memoryState().livePointers, p);
+        return;
+      }
+      break;  // damaged: reported by the sub-allocator
+    case PointerKind::Unknown:
+      if (heapCheckEnabled()) reportHeapDamage(nullptr);
+      break;
   }
+  setMemError(memWZErr);
 }
 
 Size GetPtrSize(Ptr p) {
   setMemError(noErr);
-  if (p != nullptr) {
-    if (uint32_t block = systemBlockOf(p))
-      return static_cast<Size>(static_cast<int64_t>(LocalSize(asLocal(block))) - kPrefixBytes);
-    int32_t length = inSubAllocator(p) ? subLength(p) : -1;
-    if (length >= 0) return length;
+  switch (kindOf(p)) {
+    case PointerKind::System:
+      return static_cast<Size>(static_cast<int64_t>(LocalSize(asLocal(systemBlockOf(p)))) - kPrefixBytes);
+    case PointerKind::Small:
+      if (int32_t length = subLength(p); length >= 0) return length;
+      break;
+    case PointerKind::Unknown:
+      break;
   }
   setMemError(memWZErr);
   return 0;
@@ -143,8 +163,8 @@ Boolean SetPtrSize(Ptr p, Size newSize) {
     return false;
   }
   bool done;
-  if (uint32_t block = systemBlockOf(p)) {
-    done = systemReallocate(block, old + kPrefixBytes, newSize + kPrefixBytes, LMEM_ZEROINIT);
+  if (kindOf(p) == PointerKind::System) {
+    done = systemReallocate(systemBlockOf(p), old + kPrefixBytes, newSize + kPrefixBytes, LMEM_ZEROINIT);
   } else {
     Ptr same = p;
     done = subResize(same, newSize, Relocation::Forbidden);

@@ -83,6 +83,7 @@ TEST_F(PointerTest, FreedAndForeignPointersGiveMemWZErr) {
       {"freed system pointer", false, [](Handle&) { Ptr p = NewPtr(100); DisposePtr(p); return p; }},
       {"freed small block", true, [](Handle&) { Ptr p = NewPtr(100); DisposePtr(p); return p; }},
       {"handle data", false, [](Handle& keep) { keep = NewHandle(100); return *keep; }},
+      {"small handle data", true, [](Handle& keep) { keep = NewHandle(100); return *keep; }},
       {"inside a system pointer", false, [](Handle&) { return NewPtr(100) + 48; }},
   };
   for (const Case& c : cases) {
