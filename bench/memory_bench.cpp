@@ -1,6 +1,6 @@
 // Handles against the host allocator: a handle's round trip beside a
-// malloc/free pair of the same size, the cost of a handle with few or many
-// live handles around it, and growth by small steps beside realloc.
+// malloc/free pair of the same size, the cost of a handle or a pointer with
+// few or many live ones around it, and growth by small steps beside realloc.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -70,6 +70,22 @@ void BM_NewHandleAmongLive(benchmark::State& state) {
   tbx::memoryShutDown();
 }
 BENCHMARK(BM_NewHandleAmongLive)->Arg(1000)->Arg(100000);
+
+// A pointer's round trip with range(0) live pointers around it: checking
+// the pointer must not grow with the number of pointers alive.
+void BM_NewDisposePtrAmongLive(benchmark::State& state) {
+  tbx::memoryStartUp();
+  std::vector<Ptr> live;
+  for (int64_t i = 0; i < state.range(0); ++i) live.push_back(NewPtr(64));
+  for (auto _ : state) {
+    Ptr p = NewPtr(64);
+    benchmark::DoNotOptimize(p);
+    DisposePtr(p);
+  }
+  state.SetItemsProcessed(state.iterations());
+  tbx::memoryShutDown();
+}
+BENCHMARK(BM_NewDisposePtrAmongLive)->Arg(0)->Arg(1000)->Arg(100000);
 
 constexpr Size kGrowthTarget = 1 << 20;
 constexpr Size kGrowthStep = 64;

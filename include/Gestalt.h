@@ -30,7 +30,7 @@ enum {
   gestaltFontMgrAttr = 0x666F6E74       /* 'font' */
 };
 
-/* The response is 0 first; an unknown selector gives gestaltUnknownErr. */
+/* The response is 0 first; an unknown selector gives gestaltUndefSelectorErr. */
 EXTERN_API(OSErr) Gestalt(OSType selector, SInt32* response);
 
 TBX_EXTERN_C_END

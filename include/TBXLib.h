@@ -75,14 +75,15 @@ static_assert(offsetof(TBX_GlobalsBlock, slot) == 4, "globals block layout");
 
 /* ---- Session start-up, settings and shutdown ---------------------------- */
 
-/* Starts the session from `block` (min(size, sizeof(TBX_SessionBlock)) bytes
-   of it; a negative size counts as the whole record), fills in the defaults
-   and copies the same number of bytes back, which it returns. */
+/* Starts the session from `block` (the fields that min(size,
+   sizeof(TBX_SessionBlock)) bytes cover whole; a negative size counts as the
+   whole record), fills in the defaults and copies those fields back; returns
+   their byte count. */
 TBXAPI SInt32 TBX_InitSession(TBX_SessionBlock* block);
 /* Binds the Toolbox globals to the application's storage named by `block`
-   (min(size, sizeof(TBX_GlobalsBlock)) bytes; negative counts as all). A
-   null slot gets storage of the library's own. Returns 0, or 1 when the
-   system's major version is below 3. */
+   (the slots that min(size, sizeof(TBX_GlobalsBlock)) bytes cover whole;
+   negative counts as all). A null or uncovered slot gets storage of the
+   library's own. Returns 0, or 1 when the system's major version is below 3. */
 TBXAPI SInt32 TBX_InitGlobals(TBX_GlobalsBlock* block);
 /* Ends the session; a second call only repeats the harmless steps. */
 TBXAPI SInt32 TBX_ExitSession(void);

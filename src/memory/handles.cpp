@@ -9,16 +9,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Resources.h"
 #include "memory/block_cache.h"
 #include "memory/fault_injection.h"
 #include "memory/master_pointers.h"
 #include "memory/memory_state.h"
 #include "memory/sub_allocator.h"
 #include "memory/system_blocks.h"
-
-// NOT YET: the Resource Manager's ReleaseResource, bound weakly so that a
-// handle with the resource bit is released through it once it exists.
-extern "C" __attribute__((weak)) void ReleaseResource(Handle theResource);
 
 namespace tbx {
 namespace {
@@ -166,6 +163,24 @@ OSErr reallocateSystemBlock(MasterPointerRecord* r, int32_t size) {
   return noErr;
 }
 
+// A handle the application locked keeps its data where it is: the block
+// shrinks or grows in place, or the resize fails.
+OSErr resizeInPlace(MasterPointerRecord* r, int32_t size) {
+  if ((r->state & kSubAllocatedBit) != 0) {
+    Ptr p = r->master;
+    return subResize(p, size, Relocation::Forbidden) ? OSErr{noErr} : OSErr{memFullErr};
+  }
+  int32_t oldCapacity = r->capacity;
+  if (size > oldCapacity) {
+    if (!systemReallocate(r->systemBlock, oldCapacity, size, LMEM_ZEROINIT)) return memFullErr;
+    r->capacity = size;
+  }
+  // Bytes past the old size within the old block may hold old data.
+  int32_t dirtyEnd = std::min(size, oldCapacity);
+  if (dirtyEnd > r->size) std::memset(r->master + r->size, 0, static_cast<size_t>(dirtyEnd - r->size));
+  return noErr;
+}
+
 OSErr resizeRecord(MasterPointerRecord* r, int32_t size) {
   if (size < 0) return memFullErr;
   if (size == r->size) return noErr;
@@ -176,7 +191,9 @@ OSErr resizeRecord(MasterPointerRecord* r, int32_t size) {
   r->busy |= kResizing;
   OSErr err = noErr;
   int32_t threshold = subAllocationThreshold();
-  if ((r->state & kSubAllocatedBit) != 0) {
+  if (r->appLocked != 0 && hasData(r)) {
+    err = resizeInPlace(r, size);
+  } else if ((r->state & kSubAllocatedBit) != 0) {
     if (threshold == 0 || size >= threshold) {
       err = moveToSystemBlock(r, size);
     } else {
@@ -330,7 +347,7 @@ void DisposeHandle(Handle h) {
     setMemError(memLockedErr);
     return;
   }
-  if ((r->state & kResourceBit) != 0 && ReleaseResource != nullptr) {
+  if ((r->state & kResourceBit) != 0) {
     ReleaseResource(h);
     return;
   }
@@ -368,18 +385,26 @@ Size GetHandleSize(Handle h) {
   return r != nullptr ? r->size : 0;
 }
 
-Boolean SetHandleSize(Handle h, Size newSize) {
+static Boolean resizeHandle(Handle h, Size newSize, OSErr emptiedError) {
   if (newSize < 0) {
     setMemError(memFullErr);
     return false;
   }
   MasterPointerRecord* r = recordOrError(h);
   if (r == nullptr) return false;
+  if (r->master == nullptr && emptiedError != noErr) {
+    setMemError(emptiedError);
+    return false;
+  }
   setMemError(resizeRecord(r, newSize));
   return memError() == noErr;
 }
 
-Boolean ReallocateHandle(Handle h, Size byteCount) { return SetHandleSize(h, byteCount); }
+// An emptied (or purged) handle has no block to resize: as on the
+// Macintosh, only ReallocateHandle gives it data again.
+Boolean SetHandleSize(Handle h, Size newSize) { return resizeHandle(h, newSize, nilHandleErr); }
+
+Boolean ReallocateHandle(Handle h, Size byteCount) { return resizeHandle(h, byteCount, noErr); }
 
 // ---- State bits --------------------------------------------------------------
 
@@ -409,7 +434,7 @@ SInt8 HGetState(Handle h) {
   MasterPointerRecord* r = liveRecord(h);
   if (r == nullptr) return 0;
   unsigned state = 0;
-  if (useCount(r) > 1) state |= kHandleLockedMask;
+  if (r->appLocked != 0) state |= kHandleLockedMask;
   if ((r->state & kResourceBit) != 0) state |= kHandleIsResourceMask;
   if ((r->state & kPurgeableBit) != 0) state |= kHandlePurgeableMask;
   return static_cast<SInt8>(state);
@@ -423,8 +448,8 @@ void HSetState(Handle h, SInt8 flags) {
   r->state = static_cast<uint16_t>(r->state & ~(kResourceBit | kPurgeableBit));
   if ((bits & kHandleIsResourceMask) != 0) r->state |= kResourceBit;
   if ((bits & kHandlePurgeableMask) != 0) r->state |= kPurgeableBit;
-  // HGetState reads every handle with data as locked, so a state saved and
-  // restored keeps the handle locked: never purged behind the caller's back.
+  // The lock bit is the application's own (HGetState reads it back), so
+  // a state saved, changed and put back is exactly the state saved.
   r->appLocked = (bits & kHandleLockedMask) != 0 ? 1 : 0;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "MacMemory.h"
+#include "memory/pointer_set.h"
 #include "session/session.h"
 
 namespace tbx {
@@ -60,8 +61,10 @@ struct MemoryState {
   // Small-block segments, most recently useful first.
   Segment* firstSegment;
 
-  // Pointers in system blocks, newest first.
+  // Pointers in system blocks, newest first, and the set of every live
+  // pointer (small blocks too) by which one from the application is checked.
   PointerPrefix* firstPointer;
+  PointerSet livePointers;
 
   BlockCache cache;
 

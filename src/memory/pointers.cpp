@@ -5,8 +5,11 @@
  *   -32  previous system pointer's prefix (native)   -24  next one (native)
  *   -16  local-memory handle (32)   -12  'TBXP' (32)   -8  -1 (32)   -4  -1 (32)
  *
- * The word just before the data is -1 only for system blocks (a small
- * block's header and length sit there instead), which tells the two apart.
+ * The pointer set (pointer_set.h) holds the address of every live pointer,
+ * system block or small block, which tells them from freed or foreign
+ * addresses (a handle's data among them) without reading memory the
+ * address may not own; the segments' address ranges tell the two kinds
+ * apart.
  * The links let session end free what the application left; the prefix
  * keeps the data 16-aligned.
  */
@@ -43,19 +46,15 @@ void unlinkPointer(PointerPrefix* prefix) {
   if (prefix->next != nullptr) prefix->next->previous = prefix->previous;
 }
 
-uint32_t wordBefore(const void* p, int back) {
-  uint32_t v;
-  std::memcpy(&v, static_cast<const unsigned char*>(p) - back, sizeof v);
-  return v;
+// What `p` is. The set is asked first: the memory of a freed or foreign
+// pointer (a handle's data among them) is never read.
+enum class PointerKind { Unknown, System, Small };
+PointerKind kindOf(Ptr p) {
+  if (p == nullptr || !pointerSetContains(memoryState().livePointers, p)) return PointerKind::Unknown;
+  return inSubAllocator(p) ? PointerKind::Small : PointerKind::System;
 }
 
-// The local-memory handle of a system pointer, or 0 when `p` is not one.
-uint32_t systemBlockOf(Ptr p) {
-  if (wordBefore(p, 4) != 0xFFFFFFFFu || wordBefore(p, 12) != kPointerMagic) return 0;
-  HLOCAL local = LocalHandle(p - kPrefixBytes);
-  uint32_t block = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(local));
-  return block != 0 && block == prefixOf(p)->block ? block : 0;
-}
+uint32_t systemBlockOf(Ptr p) { return prefixOf(p)->block; }
 
 Ptr newPtr(Size size) {
   if (size < 0 || allocationShouldFail()) {
@@ -65,6 +64,10 @@ Ptr newPtr(Size size) {
   int32_t threshold = subAllocationThreshold();
   if (threshold > 0 && size < threshold) {
     Ptr p = subAllocate(size);
+    if (p != nullptr && !pointerSetInsert(memoryState().livePointers, p)) {
+      subFree(p);
+      p = nullptr;
+    }
     setMemError(p != nullptr ? OSErr{noErr} : OSErr{memFullErr});
     return p;
   }
@@ -74,6 +77,11 @@ Ptr newPtr(Size size) {
     return nullptr;
   }
   auto* prefix = static_cast<PointerPrefix*>(LocalLock(asLocal(block)));
+  if (!pointerSetInsert(memoryState().livePointers, prefix + 1)) {
+    systemFree(block);
+    setMemError(memFullErr);
+    return nullptr;
+  }
   PointerPrefix*& head = memoryState().firstPointer;
   *prefix = PointerPrefix{nullptr, head, block, kPointerMagic, {0xFFFFFFFFu, 0xFFFFFFFFu}};
   if (head != nullptr) head->previous = prefix;
@@ -83,6 +91,7 @@ Ptr newPtr(Size size) {
 }
 
 void freeSystemPointer(Ptr p, uint32_t block) {
+  pointerSetErase(memoryState().livePointers, p);
   unlinkPointer(prefixOf(p));
   systemFree(block);
 }
@@ -94,6 +103,7 @@ void releaseAllPointers() {
     unlinkPointer(prefix);
     systemFree(prefix->block);
   }
+  pointerSetRelease(memoryState().livePointers);
 }
 }  // namespace tbx
 
@@ -109,23 +119,33 @@ Ptr NewPtrSysClear(Size byteCount) { return newPtr(byteCount); }
 void DisposePtr(Ptr p) {
   setMemError(noErr);
   if (p == nullptr) return;
-  if (uint32_t block = systemBlockOf(p)) {
-    freeSystemPointer(p, block);
-  } else if (inSubAllocator(p)) {
-    subFree(p);
-  } else {
-    if (heapCheckEnabled()) reportHeapDamage(nullptr);
-    setMemError(memWZErr);
+  switch (kindOf(p)) {
+    case PointerKind::System:
+      freeSystemPointer(p, systemBlockOf(p));
+      return;
+    case PointerKind::Small:
+      if (subFree(p)) {
+        pointerSetErase(memoryState().livePointers, p);
+        return;
+      }
+      break;  // damaged: reported by the sub-allocator
+    case PointerKind::Unknown:
+      if (heapCheckEnabled()) reportHeapDamage(nullptr);
+      break;
   }
+  setMemError(memWZErr);
 }
 
 Size GetPtrSize(Ptr p) {
   setMemError(noErr);
-  if (p != nullptr) {
-    if (uint32_t block = systemBlockOf(p))
-      return static_cast<Size>(static_cast<int64_t>(LocalSize(asLocal(block))) - kPrefixBytes);
-    int32_t length = inSubAllocator(p) ? subLength(p) : -1;
-    if (length >= 0) return length;
+  switch (kindOf(p)) {
+    case PointerKind::System:
+      return static_cast<Size>(static_cast<int64_t>(LocalSize(asLocal(systemBlockOf(p)))) - kPrefixBytes);
+    case PointerKind::Small:
+      if (int32_t length = subLength(p); length >= 0) return length;
+      break;
+    case PointerKind::Unknown:
+      break;
   }
   setMemError(memWZErr);
   return 0;
@@ -143,8 +163,8 @@ Boolean SetPtrSize(Ptr p, Size newSize) {
     return false;
   }
   bool done;
-  if (uint32_t block = systemBlockOf(p)) {
-    done = systemReallocate(block, old + kPrefixBytes, newSize + kPrefixBytes, LMEM_ZEROINIT);
+  if (kindOf(p) == PointerKind::System) {
+    done = systemReallocate(systemBlockOf(p), old + kPrefixBytes, newSize + kPrefixBytes, LMEM_ZEROINIT);
   } else {
     Ptr same = p;
     done = subResize(same, newSize, Relocation::Forbidden);

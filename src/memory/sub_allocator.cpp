@@ -288,15 +288,16 @@ Ptr subAllocate(int32_t length) {
   return takeBlock(s, s->firstFree, payload, length);
 }
 
-void subFree(Ptr p) {
+bool subFree(Ptr p) {
   checkFrontSegment();
   Segment* s;
   uint32_t at;
   if (!locateUsed(p, s, at)) {
     if (heapCheckEnabled()) reportHeapDamage(nullptr);
-    return;
+    return false;
   }
   freeAt(s, at);
+  return true;
 }
 
 bool subResize(Ptr& p, int32_t length, Relocation relocation) {

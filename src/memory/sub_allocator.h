@@ -45,8 +45,8 @@ constexpr int32_t kMaxSubAllocationThreshold = 32640;
 Ptr subAllocate(int32_t length);
 
 // Frees a block; a damaged block or an address outside every segment is
-// left alone (and reported while the heap check is on).
-void subFree(Ptr p);
+// left alone (and reported while the heap check is on) and gives false.
+bool subFree(Ptr p);
 
 // Resizes to `length` bytes; bytes added are zero. With Relocation::Allowed
 // the block may move and `p` is updated. False leaves the block as it was.

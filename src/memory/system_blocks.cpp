@@ -86,6 +86,11 @@ int64_t callGrowZone(int64_t bytes) {
 int64_t purgeFor(int64_t bytes) {
   int64_t freed = drainBlockCache();
   if (freed >= bytes) return freed;
+  return freed + purgeHandles(bytes - freed);
+}
+
+int64_t purgeHandles(int64_t bytes) {
+  int64_t freed = 0;
   walkRecordsInUse([&](MasterPointerRecord* r) {
     if ((r->state & kPurgeableBit) == 0 || r->appLocked != 0 || r->busy != 0) return false;
     if (r->systemBlock == 0 && (r->state & kSubAllocatedBit) == 0) return false;  // no data

@@ -27,8 +27,13 @@ void systemFree(uint32_t block, int64_t bytes);
 
 inline HLOCAL asLocal(uint32_t block) { return reinterpret_cast<HLOCAL>(static_cast<uintptr_t>(block)); }
 
-// Frees the cached blocks, then empties purgeable handles, from the current
-// master-pointer block round, until the sizes freed reach `bytes`; the sum.
+// Empties purgeable handles the application has not locked, from the
+// current master-pointer block round, until the sizes of the system blocks
+// freed reach `bytes`; the sum.
+int64_t purgeHandles(int64_t bytes);
+
+// On a shortage: frees the cached blocks, then purges handles for what is
+// still missing; the sum.
 int64_t purgeFor(int64_t bytes);
 
 // Calls the grow-zone procedure (not from inside itself); -1 without one.

@@ -15,19 +15,13 @@
 #include "memory/sub_allocator.h"
 #include "memory/system_blocks.h"
 #include "session/subsystems.h"
-
-// NOT YET: the stand-in's USER calls for the heap-damage report, bound
-// weakly until they exist.
-extern "C" __attribute__((weak)) BOOL MessageBeep(UINT type);
-extern "C" __attribute__((weak)) LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+#include "winuser.h"
 
 namespace tbx {
 namespace {
 
 MemoryState& state = memoryStateStorage;
 
-constexpr int kSelectorSubAllocationThreshold = 15;
-constexpr int kSelectorMemoryReserve = 50;
 constexpr UINT kHeapDamageMessage = 1026;
 constexpr int16_t kDefaultMoreMasters = 64;
 constexpr int32_t kDefaultMaxBlocks = 0x7FFF;
@@ -66,10 +60,9 @@ bool heapCheckEnabled() { return (effectiveFlags() & kSessionHeapCheck) != 0; }
 void reportHeapDamage(const void* where) {
   ++state.heapDamageReports;
   debugMessage("Memory Manager: heap damage");
-  if (MessageBeep != nullptr) MessageBeep(1);
-  HWND main = sessionBlock().hwndMain;
-  if (SendMessageA != nullptr && main != nullptr)
-    SendMessageA(main, kHeapDamageMessage, 0, reinterpret_cast<LPARAM>(where));
+  MessageBeep(1);
+  // NOT YET: message kHeapDamageMessage to hwndMain (lParam `where`): the
+  // stand-in's USER has no SendMessageA yet.
 }
 
 THz applicationZoneRecord() { return zoneRecord(); }
@@ -82,9 +75,16 @@ void clearMemorySettingsOverride() { overrideSettings = SettingsOverride{}; }
 
 void memoryStartUp() {
   if (state.started) memoryShutDown();
-  state = MemoryState{};
+  // Handles and pointers made before the session (regions of an early
+  // InitGraf, say) stay valid and become the session's own; only the zone
+  // record, the limit and the grow-zone procedure start afresh.
+  state.zone = Zone{};
   state.zone.moreMast = kDefaultMoreMasters;
+  state.limit = MemoryLimit{};
   state.limit.maxBlocks = kDefaultMaxBlocks;
+  state.growZoneGiven = state.growZoneCallable = nullptr;
+  state.growZoneDepth = 0;
+  state.heapDamageReports = 0;
   state.started = true;
   storeGlobal<THz>(kSlotTheZone, zoneRecord());
 }
@@ -198,7 +198,10 @@ Size CompactMem(Size cbNeeded) {
 void PurgeMem(Size cbNeeded) {
   setMemError(noErr);
   if (cbNeeded >= 65536) return;
-  if (purgeFor(cbNeeded) < cbNeeded) LocalCompact(static_cast<UINT>(std::max(cbNeeded, 0)));
+  // The application asks for purgeable handles to go: the cached blocks go
+  // too, but do not count for them.
+  drainBlockCache();
+  if (purgeHandles(cbNeeded) < cbNeeded) LocalCompact(static_cast<UINT>(std::max(cbNeeded, 0)));
 }
 
 long StackSpace(void) { return 2048; }

@@ -187,8 +187,6 @@ void arcCall(short verb, const Rect* r, short startAngle, short arcAngle) {
     StdArc(verb, r, startAngle, arcAngle);
 }
 
-void eraseRectRoutine(const Rect* r) { rectCall(erase, r); }
-
 void storeFill(const Pattern* pat) {
   PortExtension* ext = currentExtension();
   if (ext != nullptr && pat != nullptr) storePattern(*ext, kFillBrush, pat->pat);
@@ -212,6 +210,8 @@ void withFillPixPat(PixPatHandle ppat, Draw draw) {
 }
 
 }  // namespace
+
+void eraseRectRoutine(const Rect* r) { rectCall(erase, r); }
 
 void fillOvalWithPixPat(const Rect& r, PixPatHandle ppat) {
   withFillPixPat(ppat, [&] { ovalCall(fill, &r); });

@@ -15,6 +15,7 @@
 #include "quickdraw/host_window.h"
 #include "quickdraw/port_extension.h"
 #include "session/session.h"
+#include "session/traps.h"
 
 namespace tbx {
 namespace {
@@ -205,7 +206,9 @@ TBXAPI void TBX_XFormToQDRect(Rect* r) {
   transformRect(ext->transform, *r);
 }
 
-TBXAPI void SetOrigin(short h, short v) {
+}  // extern "C"
+
+void tbx::setOriginRoutine(short h, short v) {
   PortExtension* ext = currentExtension();
   if (ext == nullptr) return;
   GrafPtr port = ext->port;
@@ -226,6 +229,10 @@ TBXAPI void SetOrigin(short h, short v) {
   if (port->pnVis >= 0 && ext->dc != nullptr)
     MoveToEx(ext->dc, ext->transform.devPenH, ext->transform.devPenV, nullptr);
 }
+
+extern "C" {
+
+TBXAPI void SetOrigin(short h, short v) { dispatchTrap(Trap::SetOrigin, setOriginRoutine, h, v); }
 
 TBXAPI void TBX_PortRectChange(void) {
   PortExtension* ext = currentExtension();

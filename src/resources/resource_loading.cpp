@@ -57,7 +57,7 @@ OSErr loadCompressed(const ResourceFile& file, const ResourceEntry& entry, ResTy
   } else if (header.decompressedLength > kMaxDecompressedLength) {
     problem = "decompressed length too large";
     err = CantDecompress;
-  } else if (!SetHandleSize(entry.handle, static_cast<Size>(header.decompressedLength))) {
+  } else if (!ReallocateHandle(entry.handle, static_cast<Size>(header.decompressedLength))) {
     err = memFullErr;
   } else if (!decompressResource(stored, length, reinterpret_cast<unsigned char*>(*entry.handle),
                                  header.decompressedLength, &problem)) {
@@ -120,7 +120,7 @@ OSErr loadEntryData(ResourceFile& file, ResourceEntry& entry, ResType type, bool
     err = loadCompressed(file, entry, type, at, length);
     if (err != noErr) return giveUp(err);
   } else {
-    if (!SetHandleSize(h, static_cast<Size>(length))) return giveUp(memFullErr);
+    if (!ReallocateHandle(h, static_cast<Size>(length))) return giveUp(memFullErr);
     if (length == 0) return noErr;
     if (!readFork(file, at, *h, length)) return giveUp(ioErr);
   }

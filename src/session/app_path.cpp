@@ -51,7 +51,12 @@ extern "C" TBXAPI char* TBX_MakeAppPathName(char* out, const char* name) {
       break;
     }
   }
+  if (keep + std::strlen(name) >= kMaxPath) {
+    // A module path that fills the buffer keeps room for the "?".
+    if (keep > kMaxPath - 1) keep = kMaxPath - 1;
+    out[keep] = '\0';
+    return std::strcat(out, "?");
+  }
   out[keep] = '\0';
-  if (keep + std::strlen(name) >= kMaxPath) return std::strcat(out, "?");
   return std::strcat(out, name);
 }

@@ -37,7 +37,7 @@ unsigned char macToAnsi(unsigned char c) { return c < 0x80 ? c : kMacToAnsi[c - 
 
 unsigned char ansiToMac(unsigned char c) { return c < 0x80 ? c : kAnsiToMac.entries[c - 0x80]; }
 
-bool characterConversionOn() { return systemValue(24) != 0; }
+bool characterConversionOn() { return systemValue(kSelectorCharacterConversion) != 0; }
 
 }  // namespace tbx
 

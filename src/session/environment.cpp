@@ -67,7 +67,7 @@ TBXAPI OSErr Gestalt(OSType selector, SInt32* response) {
       return noErr;
     }
   }
-  return gestaltUnknownErr;
+  return gestaltUndefSelectorErr;
 }
 
 }  // extern "C"

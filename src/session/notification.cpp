@@ -1,6 +1,6 @@
 /*
  * The Notification Manager: NMInstall keeps the request and a 16 x 16
- * one-bit image of its icon, which the main window's frame shows; NMRemove
+ * one-bit bitmap of its icon, which the main window's frame shows; NMRemove
  * drops it. The icon handle comes from the application and is checked for
  * the 32 bytes the image needs before any is read.
  */
@@ -9,31 +9,36 @@
 #include "MacMemory.h"
 #include "Notification.h"
 #include "session/session_state.h"
-
+#include "wingdi.h"
 
 namespace tbx {
 namespace {
 
 constexpr Size kIconBytes = 32;
+constexpr int kIconSide = 16;  // rows of 2 bytes: the word-aligned rows of a one-bit bitmap
 
 struct NotificationState {
   NMRecPtr request;
-  bool installed;
-  uint8_t icon[kIconBytes];
+  HBITMAP bitmap;  // null while none is installed
 };
 NotificationState notification;  // zero-initialised
 
-// FIXME: make the 16 x 16 bitmap and redraw the frame of hwndMain once the
-// GDI and window stand-ins exist; until then the frame reads notificationIcon().
+void dropBitmap() {
+  if (notification.bitmap != nullptr) DeleteObject(notification.bitmap);
+  notification.bitmap = nullptr;
+}
+
+// NOT YET: redraw the frame of hwndMain (which draws notificationBitmap());
+// the stand-in's USER has no window frames yet.
 void frameChanged() {}
 
 }  // namespace
 
-const uint8_t* notificationIcon() { return notification.installed ? notification.icon : nullptr; }
+HBITMAP notificationBitmap() { return notification.bitmap; }
 
 void releaseNotification() {
   notification.request = nullptr;
-  notification.installed = false;
+  dropBitmap();
 }
 
 }  // namespace tbx
@@ -47,16 +52,18 @@ TBXAPI OSErr NMInstall(NMRecPtr nmReqPtr) {
   Handle icon = nmReqPtr->nmIcon;
   // A handle too short for the image counts as no icon at all.
   if (icon == nullptr || *icon == nullptr || GetHandleSize(icon) < tbx::kIconBytes) return nmTypErr;
-  std::memcpy(notification.icon, *icon, tbx::kIconBytes);
-  notification.installed = true;
+  HBITMAP bitmap = CreateBitmap(tbx::kIconSide, tbx::kIconSide, 1, 1, *icon);
+  if (bitmap == nullptr) return memFullErr;
+  tbx::dropBitmap();
+  notification.bitmap = bitmap;
   tbx::frameChanged();
   return noErr;
 }
 
 TBXAPI OSErr NMRemove(NMRecPtr nmReqPtr) {
   using tbx::notification;
-  if (!notification.installed) return -1;
-  notification.installed = false;
+  if (notification.bitmap == nullptr) return -1;
+  tbx::dropBitmap();
   notification.request = nullptr;
   tbx::frameChanged();
   return noErr;

@@ -87,6 +87,64 @@ inline void storeGlobal(int slot, T value) {
 uint32_t sessionFlags();
 inline bool sessionFlag(uint32_t flag) { return (sessionFlags() & flag) != 0; }
 
+// The TBX_SystemValue selectors, by the setting each holds (25, 42 and 43
+// are none).
+enum SystemValueSelector : int {
+  kSelectorBitImagePlayed = 1,             // DrawPicture played a bit-image opcode
+  kSelectorOneShotChildWindow = 2,         // next dialog frame window a sizing child
+  kSelectorVerticalScrollBarWidth = 3,     // read only
+  kSelectorHorizontalScrollBarHeight = 4,  // read only
+  kSelectorEventSynthesisInterval = 5,     // update and activate events
+  kSelectorYieldInterval = 6,              // of the message pump
+  kSelectorScrollRectKeepsUncovered = 7,
+  kSelectorContainerFile = 8,              // reference number, -1 none
+  kSelectorFontMapOffset = 9,              // in the container file
+  kSelectorSystemForkOffset = 10,          // in the container file
+  kSelectorApplicationForkOffset = 11,     // in the container file
+  kSelectorAlertProcID = 12,
+  kSelectorFirstMenuMerged = 13,           // into the application's Windows menu
+  kSelectorStored14 = 14,                  // stored only
+  kSelectorSubAllocationThreshold = 15,
+  kSelectorTextEditClearsLines = 16,
+  kSelectorStored17 = 17,                  // stored only
+  kSelectorDialogFocusOrder = 18,          // first focus check follows 'TBXD'
+  kSelectorThinPatternedPens = 19,         // not drawn as device pens
+  kSelectorResourceFilesReadOnly = 20,
+  kSelectorDisplayProbeState = 21,         // read only
+  kSelectorLibraryPalette = 22,            // read only
+  kSelectorClipNotSelected = 23,           // clip regions stay out of the DC
+  kSelectorCharacterConversion = 24,       // Macintosh and Windows character sets
+  kSelectorColourTableSearch = 26,         // instead of the inverse table
+  kSelectorUnused27 = 27,                  // read only, nothing sets it
+  kSelectorModalLeavesWindowsEnabled = 28,
+  kSelectorTrueRGBColours = 29,
+  kSelectorWindowChange = 30,
+  kSelectorOneShotWindowBits = 31,
+  kSelectorOneShotPopupWindow = 32,
+  kSelectorOneShotProcID = 33,             // -1 none
+  kSelectorOneShotWindowMenu = 34,
+  kSelectorAllFilesFilter = 35,
+  kSelectorDefaultFileType = 36,
+  kSelectorCopyMaskByCopyBits = 37,
+  kSelectorStandardStateFillsParent = 38,
+  kSelectorWindowCreationHook = 39,        // a set also sets 44
+  kSelectorOwnerDrawnComboBoxes = 40,
+  kSelectorOffscreenDCChoice = 41,         // negative: top-down bitmaps
+  kSelectorPrinterDCKept = 44,
+  kSelectorStrikeOutStyle = 45,            // text style 0x40
+  kSelectorScaleFontSizes = 46,            // by logical pixels per inch over 72
+  kSelectorTextMetricFlags = 47,
+  kSelectorOneShotMDIChildClass = 48,
+  kSelectorOneShotPopUpTracking = 49,
+  kSelectorMemoryReserve = 50,             // subtracted by FreeMem
+  kSelectorMenuIconCommandKey = 51,
+  kSelectorPictureAspectNote = 52,
+  kSelectorOneShot3DDialogClass = 53,
+  kSelectorHiliteRedrawsFrame = 54,
+  kSelectorPaletteManagement = 55,
+  kSelectorCtrlSetsControlKey = 56,
+};
+
 // The value of a TBX_SystemValue selector (1..56), as TBX_SystemValue(0, ...)
 // would return it.
 int32_t systemValue(int selector);
@@ -181,9 +239,9 @@ constexpr uint32_t kTickMask = 0x0FFFFFFF;
 // saving time.
 uint32_t macSecondsFromHost(int64_t unixSeconds);
 
-// The 32 bytes of the installed notification's icon (a 16 x 16 one-bit
-// image), or null when no notification is installed.
-const uint8_t* notificationIcon();
+// The 16 x 16 one-bit bitmap of the installed notification's icon, or null
+// when no notification is installed.
+HBITMAP notificationBitmap();
 
 }  // namespace tbx
 

@@ -3,7 +3,9 @@
  * TBX_ExitSession, the 3-D dialog support and TBX_InitColors. Each step calls
  * into the manager that owns it through subsystems.h.
  */
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 
 #include "MacMemory.h"
 #include "Resources.h"
@@ -25,6 +27,36 @@ constexpr UInt8 kHiliteModeNormal = 128;
 size_t copyCount(SInt16 size, size_t whole) {
   if (size < 0 || static_cast<size_t>(size) > whole) return whole;
   return static_cast<size_t>(size);
+}
+
+// Where each field of the session block ends. Pointers are wider here than
+// the sizes older applications pass were counted for, so a count may end
+// inside a field: only the fields it covers whole are taken.
+#define TBX_FIELD_END(field) (offsetof(TBX_SessionBlock, field) + sizeof(TBX_SessionBlock::field))
+constexpr size_t kSessionFieldEnds[] = {
+    TBX_FIELD_END(size),           TBX_FIELD_END(reserved),         TBX_FIELD_END(started),
+    TBX_FIELD_END(hInstance),      TBX_FIELD_END(hwndMain),         TBX_FIELD_END(hwndMDIClient),
+    TBX_FIELD_END(flags),          TBX_FIELD_END(hAccel),           TBX_FIELD_END(makeProc),
+    TBX_FIELD_END(freeProc),       TBX_FIELD_END(scrapProc),        TBX_FIELD_END(swapResourceProc),
+    TBX_FIELD_END(swapResourceTypes), TBX_FIELD_END(commandLine),   TBX_FIELD_END(printDlgHook),
+    TBX_FIELD_END(startDirectory), TBX_FIELD_END(mainClassName),    TBX_FIELD_END(subClassName),
+    TBX_FIELD_END(subMDIClassName), TBX_FIELD_END(systemResFileName), TBX_FIELD_END(dibDriverName),
+    TBX_FIELD_END(prSetupDlgHook), TBX_FIELD_END(threeDBaseClassName),
+};
+#undef TBX_FIELD_END
+static_assert(kSessionFieldEnds[std::size(kSessionFieldEnds) - 1] == sizeof(TBX_SessionBlock));
+
+size_t wholeSessionFields(size_t count) {
+  size_t whole = 0;
+  for (size_t end : kSessionFieldEnds)
+    if (end <= count) whole = end;
+  return whole;
+}
+
+// Slots of the globals block that `count` bytes cover whole.
+int wholeGlobalSlots(size_t count) {
+  constexpr size_t kFirstSlot = offsetof(TBX_GlobalsBlock, slot);
+  return count < kFirstSlot ? 0 : static_cast<int>((count - kFirstSlot) / sizeof(void*));
 }
 
 // Fields of the packed block may sit at odd addresses: they are assigned,
@@ -129,7 +161,7 @@ TBXAPI SInt32 TBX_InitSession(TBX_SessionBlock* block) {
   using namespace tbx;
   SessionState& s = sessionState();
   s.active = true;
-  size_t count = block != nullptr ? copyCount(block->size, sizeof(TBX_SessionBlock)) : 0;
+  size_t count = block != nullptr ? wholeSessionFields(copyCount(block->size, sizeof(TBX_SessionBlock))) : 0;
   std::memset(&s.block, 0, sizeof s.block);
   if (count > 0) std::memcpy(&s.block, block, count);
 
@@ -152,8 +184,9 @@ TBXAPI SInt32 TBX_InitSession(TBX_SessionBlock* block) {
 
   startThreeD(s);
 
-  // FIXME: record the menu and window procedure of hwndMain once windows
-  // exist; the accelerators are in the block copy.
+  // NOT YET: record the menu and the original window procedure of hwndMain
+  // (the stand-in's USER has no GetMenu or window procedures yet); the
+  // accelerators are in the block copy.
   s.scrapProc = makeProcedure(s.block.scrapProc);
   s.swapResourceProc = makeProcedure(s.block.swapResourceProc);
   printingHooksSet(s.block.printDlgHook, s.block.prSetupDlgHook);
@@ -188,9 +221,14 @@ TBXAPI SInt32 TBX_InitGlobals(TBX_GlobalsBlock* block) {
   SessionState& s = sessionState();
   TBX_GlobalsBlock copy;
   std::memset(&copy, 0, sizeof copy);
-  if (block != nullptr) std::memcpy(&copy, block, copyCount(block->size, sizeof copy));
+  int slots = 0;
+  if (block != nullptr) {
+    slots = wholeGlobalSlots(copyCount(block->size, sizeof copy));
+    std::memcpy(copy.slot, block->slot, static_cast<size_t>(slots) * sizeof(void*));
+  }
   constexpr int kReservedIndex = 216 / 4 - 1;
-  for (int i = 0; i < kTBXGlobalSlots; ++i) bindGlobalSlot(i, i == kReservedIndex ? nullptr : copy.slot[i]);
+  for (int i = 0; i < kTBXGlobalSlots; ++i)
+    bindGlobalSlot(i, i == kReservedIndex || i >= slots ? nullptr : copy.slot[i]);
 
   std::memset(globalSlot(kSlotEventQueue), 0, sizeof(QHdr));
   storeGlobal<Handle>(kSlotGrayRgn, nullptr);

@@ -125,9 +125,9 @@ intptr_t storedForm(int selector, intptr_t value) {
 
 intptr_t readValue(int selector) {
   switch (selector) {
-    case 3:
+    case kSelectorVerticalScrollBarWidth:
       return GetSystemMetrics(SM_CXVSCROLL);
-    case 4:
+    case kSelectorHorizontalScrollBarHeight:
       return GetSystemMetrics(SM_CYHSCROLL);
     default:
       return settings.values[selector];
@@ -232,12 +232,15 @@ void* systemValuePointer(int selector) {
 void setSystemValue(int selector, intptr_t value) {
   if (selector < 1 || selector >= kSelectorCount || kValueKind[selector] == ValueKind::Unused) return;
   settings.values[selector] = storedForm(selector, value);
-  if (selector == 6) settings.yieldCountdown = static_cast<int32_t>(settings.values[6]);
+  if (selector == kSelectorYieldInterval)
+    settings.yieldCountdown = static_cast<int32_t>(settings.values[kSelectorYieldInterval]);
 }
 
 void resetOneShotWindowSettings() {
-  for (int selector : {2, 31, 32, 34, 48, 53}) settings.values[selector] = 0;
-  settings.values[33] = -1;
+  for (int selector : {kSelectorOneShotChildWindow, kSelectorOneShotWindowBits, kSelectorOneShotPopupWindow,
+                       kSelectorOneShotWindowMenu, kSelectorOneShotMDIChildClass, kSelectorOneShot3DDialogClass})
+    settings.values[selector] = 0;
+  settings.values[kSelectorOneShotProcID] = -1;
 }
 
 int32_t& yieldCountdown() { return settings.yieldCountdown; }
@@ -292,10 +295,10 @@ TBXAPI intptr_t TBX_SystemValue(SInt16 operation, SInt16 selector, intptr_t valu
   if (selector < 1 || selector >= tbx::kSelectorCount) return 0;
   tbx::ValueKind kind = tbx::kValueKind[selector];
   if (kind == tbx::ValueKind::Unused) return 0;
-  if (selector == 39) {
-    // The hook is kept; the call then reads and sets selector 44.
-    if (operation == 1) settings.values[39] = value;
-    selector = 44;
+  if (selector == tbx::kSelectorWindowCreationHook) {
+    // The hook is kept; the call then reads and sets the printer setting.
+    if (operation == 1) settings.values[tbx::kSelectorWindowCreationHook] = value;
+    selector = tbx::kSelectorPrinterDCKept;
   }
   intptr_t before = tbx::readValue(selector);
   if (operation == 1 && kind != tbx::ValueKind::ReadOnly) tbx::setSystemValue(selector, value);

@@ -16,22 +16,55 @@
 namespace tbx {
 namespace {
 
-constexpr UInt16 kTrapNumbers[kTrapCount] = {
-    0xA80B, 0xA850, 0xA851, 0xA860, 0xA878, 0xA8A3, 0xA913, 0xA915, 0xA916,
-    0xA91F, 0xA922, 0xA923, 0xA924, 0xA927, 0xA928, 0xA92D, 0xA937, 0xA938,
-    0xA970, 0xA971, 0xA972, 0xA973, 0xA974, 0xA977, 0xA991, 0xA9B4, 0xAA45,
+template <class F>
+UniversalProcPtr procedureOf(F* routine) {
+  return reinterpret_cast<UniversalProcPtr>(routine);
+}
+
+struct TrapEntry {
+  UInt16 number;
+  UniversalProcPtr own;  // the library's routine; null while not built
+};
+
+// In the order of Trap.
+const TrapEntry kTraps[kTrapCount] = {
+    {0xA80B, nullptr},                           // PopUpMenuSelect
+    {0xA850, nullptr},                           // InitCursor
+    {0xA851, nullptr},                           // SetCursor
+    {0xA860, nullptr},                           // WaitNextEvent
+    {0xA878, procedureOf(setOriginRoutine)},     // SetOrigin
+    {0xA8A3, procedureOf(eraseRectRoutine)},     // EraseRect
+    {0xA913, nullptr},                           // NewWindow
+    {0xA915, nullptr},                           // ShowWindow
+    {0xA916, nullptr},                           // HideWindow
+    {0xA91F, nullptr},                           // SelectWindow
+    {0xA922, nullptr},                           // BeginUpdate
+    {0xA923, nullptr},                           // EndUpdate
+    {0xA924, nullptr},                           // FrontWindow
+    {0xA927, nullptr},                           // InvalRgn
+    {0xA928, nullptr},                           // InvalRect
+    {0xA92D, nullptr},                           // CloseWindow
+    {0xA937, nullptr},                           // DrawMenuBar
+    {0xA938, nullptr},                           // HiliteMenu
+    {0xA970, nullptr},                           // GetNextEvent
+    {0xA971, nullptr},                           // EventAvail
+    {0xA972, nullptr},                           // GetMouse
+    {0xA973, nullptr},                           // StillDown
+    {0xA974, nullptr},                           // Button
+    {0xA977, nullptr},                           // WaitMouseUp
+    {0xA991, nullptr},                           // ModalDialog
+    {0xA9B4, procedureOf(systemTaskRoutine)},    // SystemTask
+    {0xAA45, nullptr},                           // NewCWindow
 };
 
 // Trap numbers that only answer that they are implemented.
 constexpr UInt16 kImplementedOnly[] = {0x0060, 0x008F, 0xA1AD, 0xAB03};
 
-void systemTaskRoutine() {}
-
-// Stands for a library routine whose manager has not named it yet.
-long routineNotNamedYet() { return 0; }
+// What NGetTrapAddress gives for _Unimplemented and every trap without a
+// routine, so that the usual availability test fails for them.
+UniversalProcPtr unimplementedAddress() { return reinterpret_cast<UniversalProcPtr>(static_cast<intptr_t>(-1)); }
 
 struct TrapSlot {
-  UniversalProcPtr own;      // the library's routine
   UniversalProcPtr patch;    // installed address (made callable), or null
   UniversalProcPtr original; // what the application passed for it
 };
@@ -50,14 +83,13 @@ std::vector<MadeProcedure>& madeProcedures() {
 
 int slotOf(UInt16 trapNumber) {
   for (int i = 0; i < kTrapCount; ++i)
-    if (kTrapNumbers[i] == trapNumber) return i;
+    if (kTraps[i].number == trapNumber) return i;
   return -1;
 }
 
-UniversalProcPtr ownRoutine(int index) {
-  if (slots[index].own != nullptr) return slots[index].own;
-  if (index == static_cast<int>(Trap::SystemTask)) return reinterpret_cast<UniversalProcPtr>(systemTaskRoutine);
-  return reinterpret_cast<UniversalProcPtr>(routineNotNamedYet);
+// What the slot reads as while no patch is installed.
+UniversalProcPtr unpatchedAddress(int index) {
+  return kTraps[index].own != nullptr ? kTraps[index].own : unimplementedAddress();
 }
 
 bool isMadeProcedure(UniversalProcPtr address) {
@@ -68,12 +100,11 @@ bool isMadeProcedure(UniversalProcPtr address) {
 
 }  // namespace
 
-void setTrapRoutine(Trap trap, UniversalProcPtr routine) { slots[static_cast<int>(trap)].own = routine; }
+void systemTaskRoutine() {}
 
-UniversalProcPtr trapProcedure(Trap trap, UniversalProcPtr own) {
-  TrapSlot& slot = slots[static_cast<int>(trap)];
-  if (slot.own == nullptr) slot.own = own;
-  return slot.patch != nullptr ? slot.patch : own;
+UniversalProcPtr trapProcedure(Trap trap) {
+  const int index = static_cast<int>(trap);
+  return slots[index].patch != nullptr ? slots[index].patch : kTraps[index].own;
 }
 
 bool trapPatched(Trap trap) { return slots[static_cast<int>(trap)].patch != nullptr; }
@@ -97,11 +128,11 @@ TBXAPI UniversalProcPtr NGetTrapAddress(UInt16 trapNum, TrapType tTyp) {
   int index = tbx::slotOf(trapNum);
   if (index >= 0) {
     const tbx::TrapSlot& slot = tbx::slots[index];
-    return slot.patch != nullptr ? slot.patch : tbx::ownRoutine(index);
+    return slot.patch != nullptr ? slot.patch : tbx::unpatchedAddress(index);
   }
   for (UInt16 implemented : tbx::kImplementedOnly)
     if (implemented == trapNum) return reinterpret_cast<UniversalProcPtr>(static_cast<uintptr_t>(trapNum));
-  return reinterpret_cast<UniversalProcPtr>(static_cast<intptr_t>(-1));
+  return tbx::unimplementedAddress();
 }
 
 TBXAPI UniversalProcPtr GetTrapAddress(UInt16 trapNum) { return NGetTrapAddress(trapNum, 0); }
@@ -113,7 +144,7 @@ TBXAPI void NSetTrapAddress(UniversalProcPtr trapAddr, UInt16 trapNum, TrapType 
   int index = slotOf(trapNum);
   if (index < 0) return;
   TrapSlot& slot = slots[index];
-  if (trapAddr == nullptr || trapAddr == ownRoutine(index)) {
+  if (trapAddr == nullptr || trapAddr == unpatchedAddress(index)) {
     slot.patch = nullptr;
     slot.original = nullptr;
     return;

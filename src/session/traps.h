@@ -1,20 +1,20 @@
 /*
  * The trap table: one slot for each Toolbox routine an application may
- * patch with NSetTrapAddress. The exported call of such a routine never runs
- * its body directly; it dispatches through its slot, so that a patch
- * replaces the routine for every caller, the library included:
+ * patch with NSetTrapAddress. Each slot holds the library's own routine
+ * from the start; the exported call never runs its body directly but
+ * dispatches through its slot, so that a patch replaces the routine for
+ * every caller, the library included:
  *
- *   static Boolean getNextEventRoutine(EventMask mask, EventRecord* event);
- *   Boolean GetNextEvent(EventMask mask, EventRecord* event) {
- *     return tbx::dispatchTrap(tbx::Trap::GetNextEvent, getNextEventRoutine, mask, event);
- *   }
+ *   void tbx::eraseRectRoutine(const Rect* r) { ... }
+ *   void EraseRect(const Rect* r) { tbx::dispatchTrap(tbx::Trap::EraseRect, tbx::eraseRectRoutine, r); }
  *
- * and the manager's Init call names its routines once with setTrapRoutine,
- * so that NGetTrapAddress gives them before their first call.
+ * A routine whose manager is not built yet has no slot routine: the slot
+ * reads as _Unimplemented until the application patches it.
  */
 #ifndef TBX_SESSION_TRAPS_H
 #define TBX_SESSION_TRAPS_H
 
+#include <cassert>
 #include <cstdint>
 #include <utility>
 
@@ -53,19 +53,25 @@ enum class Trap : uint8_t {
 };
 constexpr int kTrapCount = 27;
 
-// Names the library's own routine of a slot.
-void setTrapRoutine(Trap trap, UniversalProcPtr routine);
+// The library's own routines of the patchable calls, defined by the
+// managers that own them.
+void setOriginRoutine(short h, short v);  // QuickDraw
+void eraseRectRoutine(const Rect* r);     // QuickDraw
+void systemTaskRoutine();                 // session
 
 // The procedure a call through the slot runs: the application's patch when
-// one is installed, else the library's routine (`own` is recorded as that).
-UniversalProcPtr trapProcedure(Trap trap, UniversalProcPtr own);
+// one is installed, else the library's routine (null while not built).
+UniversalProcPtr trapProcedure(Trap trap);
 
 // True while an application procedure is installed in the slot.
 bool trapPatched(Trap trap);
 
+// Calls through the slot of `trap`; `own` is the library's routine the
+// slot starts with, and gives the procedure's type.
 template <class R, class... Params, class... Args>
 inline R dispatchTrap(Trap trap, R (*own)(Params...), Args&&... args) {
-  auto procedure = reinterpret_cast<R (*)(Params...)>(trapProcedure(trap, reinterpret_cast<UniversalProcPtr>(own)));
+  assert(trapPatched(trap) || trapProcedure(trap) == reinterpret_cast<UniversalProcPtr>(own));
+  auto procedure = reinterpret_cast<R (*)(Params...)>(trapProcedure(trap));
   return procedure(std::forward<Args>(args)...);
 }
 

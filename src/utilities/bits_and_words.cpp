@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "ToolUtils.h"
+#include "quickdraw/port_extension.h"
 
 SInt32 BitAnd(SInt32 value1, SInt32 value2) { return value1 & value2; }
 
@@ -56,9 +57,12 @@ SInt32 DeltaPoint(Point ptA, Point ptB) {
 }
 
 void ScreenRes(short* scrnHRes, short* scrnVRes) {
-  // NOT YET: the logical pixels per inch InitGraf records; 72 until then.
-  if (scrnHRes != nullptr) *scrnHRes = 72;
-  if (scrnVRes != nullptr) *scrnVRes = 72;
+  // The screen's logical pixels per inch as InitGraf recorded them; the
+  // Macintosh's 72 before it ran.
+  constexpr int kMacintoshResolution = 72;
+  const tbx::QuickDrawState& qd = tbx::qdState();
+  if (scrnHRes != nullptr) *scrnHRes = static_cast<short>(qd.logPixelsX > 0 ? qd.logPixelsX : kMacintoshResolution);
+  if (scrnVRes != nullptr) *scrnVRes = static_cast<short>(qd.logPixelsY > 0 ? qd.logPixelsY : kMacintoshResolution);
 }
 
 short AngleFromSlope(Fixed slope) {

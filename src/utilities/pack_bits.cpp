@@ -13,6 +13,8 @@ namespace tbx {
 namespace {
 
 constexpr size_t kMaxPiece = 127;
+// The flag the packer never writes; the Macintosh's unpacker skips it.
+constexpr int8_t kNoOperation = -128;
 constexpr uint64_t kOnes = 0x0101010101010101ull;
 constexpr uint64_t kHighs = 0x8080808080808080ull;
 
@@ -114,7 +116,9 @@ UnpackResult unpackBits(const uint8_t* src, size_t available, uint8_t* dst, size
   while (out < wanted && in < available) {
     auto flag = static_cast<int8_t>(src[in]);
     size_t room = wanted - out;
-    if (flag >= 0) {
+    if (flag == kNoOperation) {
+      in += 1;
+    } else if (flag >= 0) {
       size_t count = static_cast<size_t>(flag) + 1;
       if (count > room) count = room;
       if (count > available - in - 1) break;
@@ -122,7 +126,7 @@ UnpackResult unpackBits(const uint8_t* src, size_t available, uint8_t* dst, size
       in += 1 + count;
       out += count;
     } else {
-      size_t count = static_cast<size_t>(1 - flag);  // -128 repeats 129 times
+      size_t count = static_cast<size_t>(1 - flag);
       if (count > room) count = room;
       if (available - in < 2) break;
       std::memset(dst + out, src[in + 1], count);

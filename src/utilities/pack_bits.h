@@ -5,7 +5,7 @@
  * Packed format: a flag byte f, then
  *   f = 0..127     f + 1 literal bytes
  *   f = -1..-127   one byte, repeated 1 - f times
- *   f = -128       one byte, repeated 129 times
+ *   f = -128       nothing: the flag alone, skipped
  * The packer writes pieces of at most 127 bytes (flags 0..126 and -1..-126)
  * and a run of exactly one byte as a one-byte literal.
  */

@@ -24,7 +24,9 @@ constexpr ResType kCursorType = 0x43555253;      // 'CURS'
 constexpr short kLastBuiltInCursor = 4;
 
 // A list resource's data, loaded, with whether this call loaded it: a
-// resource the application already had in memory must stay there.
+// resource the application already had in memory must stay there, and one
+// it did not is emptied again afterwards, never released: the application
+// may hold the handle (a list that was purged, say).
 struct ListResource {
   Handle handle = nullptr;
   bool loadedHere = false;
@@ -46,7 +48,7 @@ ListResource fetchList(ResType type, short id) {
 }
 
 void releaseList(const ListResource& list) {
-  if (list.handle != nullptr && list.loadedHere) ReleaseResource(list.handle);
+  if (list.handle != nullptr && list.loadedHere) EmptyHandle(list.handle);
 }
 
 // The 16-bit count that starts a list resource, or -1 when the data is

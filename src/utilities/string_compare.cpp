@@ -82,18 +82,26 @@ short RelString(ConstStr255Param str1, ConstStr255Param str2, Boolean caseSensit
   return static_cast<short>(comparePairwise(a, b, TieBreak::kNone));
 }
 
+// What EqualString compares of a character: marks drop out unless
+// diacritical-sensitive, case folds (accented letters too) unless
+// case-sensitive.
+uint16_t equalityKey(unsigned char c, bool caseSensitive, bool diacSensitive) {
+  const tbx::CharEntry& entry = charEntry(c);
+  if (diacSensitive) return caseSensitive ? c : entry.upper;
+  if (!caseSensitive) return entry.base;
+  bool lower = entry.rank >= tbx::kRankFirstLowerCase;
+  return static_cast<uint16_t>(entry.base | (lower ? 0x100 : 0));
+}
+
 Boolean EqualString(ConstStr255Param str1, ConstStr255Param str2, Boolean caseSensitive,
                     Boolean diacSensitive) {
   const unsigned char* a = orEmpty(str1);
   const unsigned char* b = orEmpty(str2);
   if (a[0] != b[0]) return false;
-  if (caseSensitive) return std::memcmp(a + 1, b + 1, a[0]) == 0;
-  // Only ASCII letters fold; marks always count (diacSensitive is not read).
-  auto fold = [](unsigned char c) -> unsigned char {
-    return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 0x20) : c;
-  };
+  if (caseSensitive && diacSensitive) return std::memcmp(a + 1, b + 1, a[0]) == 0;
   for (unsigned i = 1; i <= a[0]; ++i) {
-    if (fold(a[i]) != fold(b[i])) return false;
+    if (equalityKey(a[i], caseSensitive, diacSensitive) != equalityKey(b[i], caseSensitive, diacSensitive))
+      return false;
   }
   return true;
 }

@@ -1,6 +1,7 @@
 // Handles: master pointers that reach zero-filled data, sizes, state bits,
 // resizing that keeps data, and the copying calls.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "memory/handles.h"
@@ -34,7 +35,7 @@ TEST_F(HandleTest, NewHandleGivesZeroFilledDataThroughTheMasterPointer) {
     EXPECT_TRUE(allZero(*h, c.size));
     EXPECT_EQ(reinterpret_cast<uintptr_t>(*h) % 16, 0u);
     std::memset(*h, 0x5A, c.size);  // the whole block is writable
-    EXPECT_EQ(static_cast<uint8_t>(HGetState(h)), 0x80);
+    EXPECT_EQ(HGetState(h), 0);  // not locked until the application locks it
     DisposeHandle(h);
     EXPECT_EQ(MemError(), noErr);
   }
@@ -52,11 +53,16 @@ TEST_F(HandleTest, EmptyAndSizeZeroHandles) {
   EXPECT_EQ(*empty, nullptr);
   EXPECT_EQ(HGetState(empty), 0);
 
-  // Both take data when sized.
+  // A handle of size 0 is resized; an empty one has no block to resize
+  // and takes data only from ReallocateHandle.
+  ASSERT_TRUE(SetHandleSize(zero, 10));
+  EXPECT_FALSE(SetHandleSize(empty, 10));
+  EXPECT_EQ(MemError(), nilHandleErr);
+  EXPECT_EQ(*empty, nullptr);
+  ASSERT_TRUE(ReallocateHandle(empty, 10));
   for (Handle h : {zero, empty}) {
-    ASSERT_TRUE(SetHandleSize(h, 10));
     EXPECT_TRUE(allZero(*h, 10));
-    EXPECT_EQ(static_cast<uint8_t>(HGetState(h)), 0x80);
+    EXPECT_EQ(HGetState(h), 0);
     DisposeHandle(h);
   }
 }
@@ -147,22 +153,23 @@ TEST_F(HandleTest, StateBitsReadAsPublished) {
     uint8_t state;
   };
   const Case cases[] = {
-      {"unlock leaves it reading locked", HUnlock, 0x80},
+      {"lock", HLock, 0x80},
       {"purgeable", HPurge, 0xC0},
       {"resource", HSetRBit, 0xE0},
-      {"not purgeable", HNoPurge, 0xA0},
-      {"not resource", HClrRBit, 0x80},
-      {"lock", HLock, 0x80},
+      {"unlock", HUnlock, 0x60},
+      {"not purgeable", HNoPurge, 0x20},
+      {"not resource", HClrRBit, 0x00},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.change(h);
     EXPECT_EQ(static_cast<uint8_t>(HGetState(h)), c.state);
   }
-  HSetState(h, 0x60);
-  EXPECT_EQ(static_cast<uint8_t>(HGetState(h)), 0xE0);
-  HSetState(h, 0);
-  EXPECT_EQ(static_cast<uint8_t>(HGetState(h)), 0x80);
+  // Every state put back reads back the same.
+  for (int state : {0x60, 0xE0, 0x80, 0x40, 0}) {
+    HSetState(h, static_cast<SInt8>(state));
+    EXPECT_EQ(static_cast<uint8_t>(HGetState(h)), state);
+  }
 
   // Calls on nil do nothing and read as 0.
   HLock(nullptr);
@@ -189,6 +196,47 @@ TEST_F(HandleTest, ForeignAndStaleHandlesAreRefused) {
   EXPECT_EQ(MemError(), noErr);
   EXPECT_EQ(GetHandleSize(nullptr), 0);
   EXPECT_EQ(MemError(), nilHandleErr);
+}
+
+// A pointer taken after HLock stays good: a locked handle's data grows or
+// shrinks where it is, or the call fails and leaves it as it was.
+TEST_F(HandleTest, LockedHandleDataNeverMoves) {
+  for (bool small : {false, true}) {
+    SCOPED_TRACE(small ? "small blocks" : "system blocks");
+    if (small) subAllocate();
+    Handle h = NewHandle(64);
+    Handle neighbour = NewHandle(64);  // no free room right after h
+    ASSERT_NE(h, nullptr);
+    std::memset(*h, 'k', 64);
+    HLock(h);
+    const Ptr data = *h;
+    const struct {
+      Size size;
+      bool fits;  // false: may fail, but never moves
+    } steps[] = {{32, true}, {64, true}, {200000, false}, {5000, false}, {48, true}};
+    for (const auto& step : steps) {
+      SCOPED_TRACE(step.size);
+      Size before = GetHandleSize(h);
+      bool done = SetHandleSize(h, step.size);
+      EXPECT_EQ(*h, data);
+      if (step.fits) {
+        EXPECT_TRUE(done);
+      }
+      EXPECT_EQ(MemError(), done ? OSErr{noErr} : OSErr{memFullErr});
+      EXPECT_EQ(GetHandleSize(h), done ? step.size : before);
+    }
+    EXPECT_EQ(std::string(data, 32), std::string(32, 'k'));
+    EXPECT_TRUE(allZero(data + 32, 16));  // bytes regained after a shrink are zero
+    EXPECT_TRUE(SetHandleSize(h, 0));
+    EXPECT_TRUE(SetHandleSize(h, 16));
+    EXPECT_EQ(*h, data);
+    EXPECT_TRUE(allZero(data, 16));
+
+    HUnlock(h);
+    EXPECT_TRUE(SetHandleSize(h, 200000));  // free to move again
+    DisposeHandle(h);
+    DisposeHandle(neighbour);
+  }
 }
 
 TEST_F(HandleTest, EmptyHandleKeepsTheRecordAndItsBits) {
@@ -284,7 +332,7 @@ TEST_F(HandleTest, ResourceTagLivesInTheState) {
   Handle h = NewHandle(4);
   tbx::setHandleTag(h, 0x2A);
   EXPECT_EQ(tbx::handleTag(h), 0x2A);
-  EXPECT_EQ(static_cast<uint8_t>(HGetState(h)), 0x80);
+  EXPECT_EQ(HGetState(h), 0);
   tbx::setHandleTag(h, 0);
   EXPECT_EQ(tbx::handleTag(h), 0);
   DisposeHandle(h);

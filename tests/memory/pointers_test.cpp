@@ -73,6 +73,58 @@ TEST_F(PointerTest, UnknownPointersAreRefused) {
   EXPECT_FALSE(SetPtrSize(notOurs + 32, 4));
 }
 
+TEST_F(PointerTest, FreedAndForeignPointersGiveMemWZErr) {
+  struct Case {
+    const char* name;
+    bool small;
+    Ptr (*make)(Handle& keep);  // the bad pointer
+  };
+  const Case cases[] = {
+      {"freed system pointer", false, [](Handle&) { Ptr p = NewPtr(100); DisposePtr(p); return p; }},
+      {"freed small block", true, [](Handle&) { Ptr p = NewPtr(100); DisposePtr(p); return p; }},
+      {"handle data", false, [](Handle& keep) { keep = NewHandle(100); return *keep; }},
+      {"small handle data", true, [](Handle& keep) { keep = NewHandle(100); return *keep; }},
+      {"inside a system pointer", false, [](Handle&) { return NewPtr(100) + 48; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.small) subAllocate();
+    else tbx::clearMemorySettingsOverride();
+    Handle keep = nullptr;
+    Ptr bad = c.make(keep);
+    EXPECT_EQ(GetPtrSize(bad), 0);
+    EXPECT_EQ(MemError(), memWZErr);
+    EXPECT_FALSE(SetPtrSize(bad, 8));
+    EXPECT_EQ(MemError(), memWZErr);
+    DisposePtr(bad);
+    EXPECT_EQ(MemError(), memWZErr);
+    if (keep != nullptr) {
+      EXPECT_EQ(GetHandleSize(keep), 100);  // the handle is untouched
+      DisposeHandle(keep);
+    }
+  }
+}
+
+TEST_F(PointerTest, EveryLivePointerStaysKnownThroughDisposals) {
+  // Enough pointers to grow the set several times; disposed of in a
+  // scattered order so that removals shift neighbouring entries.
+  constexpr int kCount = 600;
+  Ptr pointers[kCount];
+  for (int i = 0; i < kCount; ++i) pointers[i] = NewPtr(16 + i % 7);
+  for (int step = 0; step < kCount; step += 2) {
+    int i = (step * 37) % kCount;
+    DisposePtr(pointers[i]);
+    ASSERT_EQ(MemError(), noErr) << i;
+    pointers[i] = nullptr;
+  }
+  for (int i = 0; i < kCount; ++i) {
+    if (pointers[i] == nullptr) continue;
+    ASSERT_EQ(GetPtrSize(pointers[i]), 16 + i % 7) << i;
+    DisposePtr(pointers[i]);
+    ASSERT_EQ(MemError(), noErr) << i;
+  }
+}
+
 TEST(BlockMove, CopiesOverlappingRangesAndRefusesNothingAddresses) {
   struct Case {
     const char* name;

@@ -50,6 +50,55 @@ TEST_F(PurgeTest, LockedHandlesAreNeverPurged) {
   for (Handle h : {locked, unlocked, relocked}) DisposeHandle(h);
 }
 
+// The usual save, lock, restore idiom leaves the handle exactly as it was:
+// purgeable again, and locked only when it was locked before.
+TEST_F(PurgeTest, SavedStatePutBackRestoresPurgeability) {
+  Handle free = NewHandle(200);
+  Handle held = NewHandle(200);
+  for (Handle h : {free, held}) HPurge(h);
+  HLock(held);
+  for (Handle h : {free, held}) {
+    SInt8 saved = HGetState(h);
+    HLock(h);
+    PurgeMem(60000);
+    EXPECT_NE(*h, nullptr);  // locked meanwhile: never purged
+    HSetState(h, saved);
+  }
+  EXPECT_EQ(static_cast<uint8_t>(HGetState(free)), 0x40);
+  EXPECT_EQ(static_cast<uint8_t>(HGetState(held)), 0xC0);
+  PurgeMem(100);
+  EXPECT_EQ(*free, nullptr);
+  EXPECT_NE(*held, nullptr);
+  for (Handle h : {free, held}) DisposeHandle(h);
+}
+
+// PurgeMem purges the purgeable handle whatever happened to it before, and
+// blocks the manager kept for reuse do not count for it.
+TEST_F(PurgeTest, PurgeMemPurgesAfterEveryKindOfResize) {
+  struct Case {
+    const char* name;
+    void (*before)(Handle);
+  };
+  const Case cases[] = {
+      {"a neighbour just disposed of", [](Handle) { DisposeHandle(NewHandle(300)); }},
+      {"emptied and reallocated", [](Handle h) { EmptyHandle(h); ReallocateHandle(h, 200); }},
+      {"shrunk", [](Handle h) { SetHandleSize(h, 40); }},
+      {"grown", [](Handle h) { SetHandleSize(h, 3000); }},
+      {"locked and unlocked", [](Handle h) { HLock(h); HUnlock(h); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Handle h = NewHandle(200);
+    HPurge(h);
+    c.before(h);
+    ASSERT_NE(*h, nullptr);
+    PurgeMem(30);
+    EXPECT_EQ(*h, nullptr);
+    EXPECT_EQ(MemError(), noErr);
+    DisposeHandle(h);
+  }
+}
+
 // Growing a purgeable handle under pressure purges others, never itself.
 TEST_F(PurgeTest, AHandleBeingResizedIsNotPurged) {
   win::setLocalHeapCeiling(win::localHeapBytesInUse() + 300000);

@@ -74,4 +74,31 @@ TEST_F(SessionTest, ExtensionIsReplacedWhereThereIsOne) {
   win::withdrawModule("APP.EXE");
 }
 
+TEST_F(SessionTest, ModulePathThatFillsTheBufferIsNeverOverrun) {
+  startSession();
+  const std::string noExtension = "C:\\" + std::string(246, 'd') + "\\APPLI";   // 255 characters
+  const std::string endsInSeparator = "C:\\" + std::string(251, 'd') + "\\";  // 255 characters
+  const struct {
+    const char* name;
+    const std::string& module;
+    const char* input;
+    std::string expected;
+  } cases[] = {
+      {"extension added to a full name", noExtension, ".RSR", noExtension.substr(0, 254) + "?"},
+      {"plain name after a final separator", endsInSeparator, "A", endsInSeparator.substr(0, 254) + "?"},
+      {"plain name", noExtension, "TBXPORT.INI", noExtension.substr(0, 250) + "?"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(c.module.size(), 255u);
+    win::setExecutablePath(c.module.c_str());
+    char guarded[300];
+    std::memset(guarded, 0x55, sizeof guarded);
+    TBX_MakeAppPathName(guarded, c.input);
+    EXPECT_EQ(std::string(guarded), c.expected);
+    for (size_t i = 256; i < sizeof guarded; ++i) ASSERT_EQ(static_cast<unsigned char>(guarded[i]), 0x55) << i;
+  }
+  win::setExecutablePath(nullptr);
+}
+
 }  // namespace

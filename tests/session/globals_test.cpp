@@ -125,6 +125,24 @@ TEST_F(SessionTest, GlobalsBlockIsReadByItsSize) {
   EXPECT_NE(globalSlot(tbx::kSlotMemErr), &memErr);
 }
 
+TEST_F(SessionTest, SizeEndingInsideASlotTakesOnlyWholeSlots) {
+  startSession();
+  alignas(16) unsigned char storage[kTBXGlobalSlots][80];
+  TBX_GlobalsBlock block = {};
+  for (int i = 0; i < kTBXGlobalSlots; ++i) block.slot[i] = storage[i];
+  block.size = 240;  // 4 + 59 four-byte slots, as older applications count it
+  TBX_InitGlobals(&block);
+  const int whole = (240 - 4) / static_cast<int>(sizeof(void*));
+  EXPECT_EQ(globalSlot(slotOffset(whole - 1)), storage[whole - 1]);
+  for (int i = whole; i < kTBXGlobalSlots; ++i) {
+    SCOPED_TRACE(i);
+    void* bound = globalSlot(slotOffset(i));
+    EXPECT_NE(bound, storage[i]);
+    // The library's own storage, whole and writable.
+    std::memset(bound, 0x5A, tbx::globalSize(slotOffset(i)));
+  }
+}
+
 TEST_F(SessionTest, MemoryErrorWordIsTheLibrarysUntilGlobalsAreBound) {
   tbx::storeGlobal<SInt16>(tbx::kSlotMemErr, -108);
   startSession();

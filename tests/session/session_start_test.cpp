@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "MacMemory.h"
 #include "session/session_fixture.h"
 
 namespace {
@@ -43,6 +44,53 @@ TEST_F(SessionTest, ParameterBlockIsCopiedByItsSize) {
     }
     TBX_ExitSession();
   }
+}
+
+TEST_F(SessionTest, SizeEndingInsideAFieldTakesOnlyWholeFields) {
+  // 88 bytes as a 32-bit application counts its block end inside commandLine here.
+  const size_t commandLine = offsetof(TBX_SessionBlock, commandLine);
+  ASSERT_LT(commandLine, 88u);
+  ASSERT_GT(commandLine + sizeof(char*), 88u);
+  TBX_SessionBlock block;
+  std::memset(&block, 0xEE, sizeof block);
+  block.size = 88;
+  block.flags = 0;
+  block.makeProc = nullptr;
+  block.freeProc = nullptr;
+  block.scrapProc = nullptr;
+  block.swapResourceProc = nullptr;
+  block.swapResourceTypes = nullptr;
+  block.hwndMain = nullptr;
+  block.hwndMDIClient = nullptr;
+  block.hAccel = nullptr;
+  block.hInstance = nullptr;
+  EXPECT_EQ(TBX_InitSession(&block), static_cast<SInt32>(commandLine));
+  EXPECT_EQ(FIELD(tbx::sessionBlock().commandLine), nullptr);
+  // Nothing written back past the fields taken.
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&block);
+  for (size_t i = commandLine; i < sizeof block; ++i) ASSERT_EQ(bytes[i], 0xEE) << i;
+  TBX_GlobalsBlock globals = {};
+  globals.size = sizeof globals;
+  TBX_InitGlobals(&globals);  // builds the launch files from the command line: none
+}
+
+TEST_F(SessionTest, HandlesMadeBeforeTheSessionStayValid) {
+  TBX_ExitSession();
+  Handle early = NewHandle(16);
+  Ptr earlyPtr = NewPtr(8);
+  ASSERT_NE(early, nullptr);
+  ASSERT_NE(earlyPtr, nullptr);
+  std::memcpy(*early, "kept across start", 16);
+  startSession();
+  EXPECT_EQ(GetHandleSize(early), 16);
+  EXPECT_EQ(MemError(), noErr);
+  EXPECT_EQ(std::memcmp(*early, "kept across start", 16), 0);
+  EXPECT_EQ(GetPtrSize(earlyPtr), 8);
+  EXPECT_EQ(RecoverHandle(*early), early);
+  DisposeHandle(early);
+  EXPECT_EQ(MemError(), noErr);
+  DisposePtr(earlyPtr);
+  EXPECT_EQ(MemError(), noErr);
 }
 
 TEST_F(SessionTest, DefaultsFillOnlyEmptyFields) {

@@ -137,8 +137,8 @@ TEST_F(SessionTest, GestaltAnswers) {
       {gestaltKeyboardType, noErr, 4},      {gestaltScriptMgrVersion, noErr, 1},
       {gestaltTextEditVersion, noErr, 1},   {gestaltFindFolderAttr, noErr, 1},
       {gestaltAppleTalkVersion, noErr, 0},  {gestaltPopupAttr, noErr, 0},
-      {0x65766E74 /* 'evnt' */, noErr, 0},  {0x7A7A7A7A /* 'zzzz' */, gestaltUnknownErr, 0},
-      {0, gestaltUnknownErr, 0},
+      {0x65766E74 /* 'evnt' */, noErr, 0},  {0x7A7A7A7A /* 'zzzz' */, gestaltUndefSelectorErr, 0},
+      {0, gestaltUndefSelectorErr, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.selector);
@@ -192,10 +192,18 @@ TEST_F(SessionTest, NotificationNeedsAFullIcon) {
     request.nmIcon = c.icon;
     EXPECT_EQ(NMInstall(&request), c.result);
   }
-  ASSERT_NE(tbx::notificationIcon(), nullptr);
-  EXPECT_EQ(tbx::notificationIcon()[31], 31);
+  HBITMAP bitmap = tbx::notificationBitmap();
+  ASSERT_NE(bitmap, nullptr);
+  BITMAP shape{};
+  ASSERT_EQ(GetObjectA(bitmap, sizeof shape, &shape), static_cast<int>(sizeof shape));
+  EXPECT_EQ(shape.bmWidth, 16);
+  EXPECT_EQ(shape.bmHeight, 16);
+  EXPECT_EQ(shape.bmBitsPixel, 1);
+  unsigned char bits[32] = {};
+  EXPECT_EQ(GetBitmapBits(bitmap, sizeof bits, bits), 32);
+  EXPECT_EQ(std::memcmp(bits, *icon, sizeof bits), 0);
   EXPECT_EQ(NMRemove(nullptr), noErr);
-  EXPECT_EQ(tbx::notificationIcon(), nullptr);
+  EXPECT_EQ(tbx::notificationBitmap(), nullptr);
   EXPECT_EQ(NMRemove(nullptr), -1);
   EXPECT_EQ(NMInstall(nullptr), nmTypErr);
   DisposeHandle(shortIcon);

@@ -9,11 +9,14 @@
 
 namespace {
 
-UniversalProcPtr asProc(void (*f)()) { return f; }
+template <class F>
+UniversalProcPtr asProc(F* f) {
+  return reinterpret_cast<UniversalProcPtr>(f);
+}
+intptr_t addressOf(UInt16 trap) { return reinterpret_cast<intptr_t>(NGetTrapAddress(trap, ToolTrap)); }
 
-int ownCalls, patchCalls, secondPatchCalls;
+int patchCalls, secondPatchCalls;
 UniversalProcPtr savedByPatch, savedBySecondPatch;
-void ownRoutine() { ++ownCalls; }
 void patch() {
   ++patchCalls;
   savedByPatch();  // the usual patch: do something, then call the original
@@ -31,103 +34,87 @@ class TrapsTest : public SessionTest {
  protected:
   void SetUp() override {
     SessionTest::SetUp();
-    ownCalls = patchCalls = secondPatchCalls = 0;
+    patchCalls = secondPatchCalls = 0;
     freedProcedures.clear();
     TBX_SessionBlock block = {};
     block.size = sizeof block;
     block.makeProc = identityMake;
     block.freeProc = recordFree;
     TBX_InitSession(&block);
-    tbx::setTrapRoutine(tbx::Trap::GetNextEvent, asProc(ownRoutine));
   }
-  void callGetNextEventSlot() { tbx::dispatchTrap(tbx::Trap::GetNextEvent, ownRoutine); }
 };
 
 TEST_F(TrapsTest, AddressesByTrapNumber) {
-  const UniversalProcPtr unimplemented = NGetTrapAddress(_Unimplemented, ToolTrap);
-  EXPECT_EQ(reinterpret_cast<intptr_t>(unimplemented), -1);
+  const intptr_t unimplemented = addressOf(_Unimplemented);
+  EXPECT_EQ(unimplemented, -1);
   const struct {
     UInt16 trap;
     intptr_t expected;  // 0: a routine of the library
   } cases[] = {
       {0x0060, 0x0060}, {0x008F, 0x008F}, {0xA1AD, 0xA1AD}, {0xAB03, 0xAB03},
       {0xA89F, -1},     {0x1234, -1},     {0xA9B5, -1},
-      {0xA970, 0},      {0xA9B4, 0},      {0xAA45, 0},      {0xA80B, 0},
+      {0xA9B4, 0},      {0xA878, 0},      {0xA8A3, 0},
+      // Patchable, but not built yet: not available.
+      {0xA970, -1},     {0xAA45, -1},     {0xA80B, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.trap);
-    intptr_t address = reinterpret_cast<intptr_t>(NGetTrapAddress(c.trap, ToolTrap));
+    intptr_t address = addressOf(c.trap);
     if (c.expected != 0)
       EXPECT_EQ(address, c.expected);
     else
-      EXPECT_NE(address, -1);
+      EXPECT_NE(address, unimplemented);
     EXPECT_EQ(reinterpret_cast<intptr_t>(GetTrapAddress(c.trap)), address);
     EXPECT_EQ(reinterpret_cast<intptr_t>(GetToolboxTrapAddress(c.trap)), address);
   }
+  EXPECT_EQ(NGetTrapAddress(_SystemTask, ToolTrap), asProc(tbx::systemTaskRoutine));
+  EXPECT_EQ(NGetTrapAddress(0xA8A3, ToolTrap), asProc(tbx::eraseRectRoutine));
 }
 
 TEST_F(TrapsTest, PatchReplacesTheRoutineUntilNilRestoresIt) {
-  EXPECT_EQ(NGetTrapAddress(_GetNextEvent, ToolTrap), asProc(ownRoutine));
-  savedByPatch = NGetTrapAddress(_GetNextEvent, ToolTrap);
-  NSetTrapAddress(asProc(patch), _GetNextEvent, ToolTrap);
-  EXPECT_EQ(NGetTrapAddress(_GetNextEvent, ToolTrap), asProc(patch));
-  EXPECT_TRUE(tbx::trapPatched(tbx::Trap::GetNextEvent));
-  callGetNextEventSlot();
+  savedByPatch = NGetTrapAddress(_SystemTask, ToolTrap);
+  EXPECT_EQ(savedByPatch, asProc(tbx::systemTaskRoutine));
+  NSetTrapAddress(asProc(patch), _SystemTask, ToolTrap);
+  EXPECT_EQ(NGetTrapAddress(_SystemTask, ToolTrap), asProc(patch));
+  EXPECT_TRUE(tbx::trapPatched(tbx::Trap::SystemTask));
+  SystemTask();
   EXPECT_EQ(patchCalls, 1);
-  EXPECT_EQ(ownCalls, 1);  // through the address the patch saved
 
-  NSetTrapAddress(nullptr, _GetNextEvent, ToolTrap);
-  EXPECT_EQ(NGetTrapAddress(_GetNextEvent, ToolTrap), asProc(ownRoutine));
-  callGetNextEventSlot();
+  NSetTrapAddress(nullptr, _SystemTask, ToolTrap);
+  EXPECT_EQ(NGetTrapAddress(_SystemTask, ToolTrap), asProc(tbx::systemTaskRoutine));
+  SystemTask();
   EXPECT_EQ(patchCalls, 1);
-  EXPECT_EQ(ownCalls, 2);
 
   NSetTrapAddress(asProc(patch), 0xA89F, ToolTrap);  // not patchable: nothing happens
-  EXPECT_EQ(reinterpret_cast<intptr_t>(NGetTrapAddress(0xA89F, ToolTrap)), -1);
+  EXPECT_EQ(addressOf(0xA89F), -1);
 }
 
 TEST_F(TrapsTest, ReplacedPatchesStayCallableUntilTheSessionEnds) {
-  savedByPatch = NGetTrapAddress(_GetNextEvent, ToolTrap);
-  SetTrapAddress(asProc(patch), _GetNextEvent);
-  savedBySecondPatch = NGetTrapAddress(_GetNextEvent, ToolTrap);
-  SetTrapAddress(asProc(secondPatch), _GetNextEvent);
+  savedByPatch = NGetTrapAddress(_SystemTask, ToolTrap);
+  SetTrapAddress(asProc(patch), _SystemTask);
+  savedBySecondPatch = NGetTrapAddress(_SystemTask, ToolTrap);
+  SetTrapAddress(asProc(secondPatch), _SystemTask);
   EXPECT_TRUE(freedProcedures.empty());  // the first patch is still called by the second
-  callGetNextEventSlot();
+  SystemTask();
   EXPECT_EQ(secondPatchCalls, 1);
   EXPECT_EQ(patchCalls, 1);
-  EXPECT_EQ(ownCalls, 1);
 
   // Putting the first patch back reuses the address made for it.
-  SetTrapAddress(savedBySecondPatch, _GetNextEvent);
-  EXPECT_EQ(NGetTrapAddress(_GetNextEvent, ToolTrap), asProc(patch));
+  SetTrapAddress(savedBySecondPatch, _SystemTask);
+  EXPECT_EQ(NGetTrapAddress(_SystemTask, ToolTrap), asProc(patch));
   EXPECT_TRUE(freedProcedures.empty());
 
   TBX_ExitSession();
   EXPECT_EQ(freedProcedures, (std::vector<void*>{reinterpret_cast<void*>(patch), reinterpret_cast<void*>(secondPatch)}));
-  EXPECT_EQ(NGetTrapAddress(_GetNextEvent, ToolTrap), asProc(ownRoutine));
+  EXPECT_EQ(NGetTrapAddress(_SystemTask, ToolTrap), asProc(tbx::systemTaskRoutine));
 }
 
 TEST_F(TrapsTest, DirectProceduresAreNeverReleased) {
   TBX_SetFlags(kSessionDirectProcs, kSessionDirectProcs, 0, 0);
-  SetTrapAddress(asProc(patch), _GetNextEvent);
+  savedByPatch = NGetTrapAddress(_SystemTask, ToolTrap);
+  SetTrapAddress(asProc(patch), _SystemTask);
   TBX_ExitSession();
   EXPECT_TRUE(freedProcedures.empty());
-}
-
-int systemTaskPatches;
-void countingSystemTask() { ++systemTaskPatches; }
-
-TEST_F(TrapsTest, SystemTaskDispatchesThroughItsSlot) {
-  SystemTask();  // the library's routine: nothing to do
-  systemTaskPatches = 0;
-  UniversalProcPtr own = NGetTrapAddress(_SystemTask, ToolTrap);
-  SetTrapAddress(asProc(countingSystemTask), _SystemTask);
-  SystemTask();
-  EXPECT_EQ(systemTaskPatches, 1);
-  SetTrapAddress(own, _SystemTask);  // the library's own routine given back
-  EXPECT_FALSE(tbx::trapPatched(tbx::Trap::SystemTask));
-  SystemTask();
-  EXPECT_EQ(systemTaskPatches, 1);
 }
 
 }  // namespace

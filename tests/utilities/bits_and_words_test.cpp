@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ToolUtils.h"
+#include "quickdraw/port_extension.h"
 #include "utilities/fixture_file.h"
 #include "utilities/random.h"
 
@@ -61,10 +62,27 @@ TEST(Words, HalvesAndDeltaPoint) {
   Point a = {10, 3};   // v, h
   Point b = {4, 5};
   EXPECT_EQ(DeltaPoint(a, b), static_cast<SInt32>(0x0006FFFE));  // v in the high half
-  short h = 0, v = 0;
-  ScreenRes(&h, &v);
-  EXPECT_GT(h, 0);
-  EXPECT_GT(v, 0);
+}
+
+TEST(ScreenRes, WhatInitGrafRecordedElse72) {
+  tbx::QuickDrawState& qd = tbx::qdState();
+  const int savedX = qd.logPixelsX, savedY = qd.logPixelsY;
+  const struct {
+    int recordedX, recordedY;
+    short h, v;
+  } cases[] = {{0, 0, 72, 72}, {96, 120, 96, 120}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.recordedX);
+    qd.logPixelsX = c.recordedX;
+    qd.logPixelsY = c.recordedY;
+    short h = 0, v = 0;
+    ScreenRes(&h, &v);
+    EXPECT_EQ(h, c.h);
+    EXPECT_EQ(v, c.v);
+  }
+  ScreenRes(nullptr, nullptr);
+  qd.logPixelsX = savedX;
+  qd.logPixelsY = savedY;
 }
 
 TEST(StuffHex, TwoDigitsPerByteAndNothingRejected) {

@@ -83,11 +83,10 @@ TEST(PackBits, ShortCountsPackNothingWhenNotPositive) {
   EXPECT_EQ(dst - reinterpret_cast<Ptr>(out), 2);
 }
 
-TEST(UnpackBits, FlagMinus128RepeatsTheByte129Times) {
-  Bytes packed = {0x80, 0x33, 0x00, 0x44};
-  Bytes out = unpack(packed, 130);
-  EXPECT_EQ(Bytes(out.begin(), out.begin() + 129), Bytes(129, 0x33));
-  EXPECT_EQ(out[129], 0x44);
+TEST(UnpackBits, FlagMinus128IsSkipped) {
+  size_t consumed = 0;
+  EXPECT_EQ(unpack({0x80, 0x00, 0x44, 0x80, 0xFF, 0x33}, 3, &consumed), (Bytes{0x44, 0x33, 0x33}));
+  EXPECT_EQ(consumed, 6u);
 }
 
 TEST(UnpackBits, CutsAPieceAtTheCountAndStopsTheSourceThere) {
@@ -99,7 +98,6 @@ TEST(UnpackBits, CutsAPieceAtTheCountAndStopsTheSourceThere) {
     size_t consumed;
   } cases[] = {
       {"run cut", {0xFC, 8, 0x00, 9}, 3, {8, 8, 8}, 2},
-      {"-128 run cut", {0x80, 6}, 5, Bytes(5, 6), 2},
       {"literal cut", {0x04, 1, 2, 3, 4, 5}, 2, {1, 2}, 3},
       {"exact", {0x01, 1, 2, 0xFF, 3}, 4, {1, 2, 3, 3}, 5},
   };

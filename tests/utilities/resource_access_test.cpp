@@ -13,6 +13,7 @@
 #include "Resources.h"
 #include "ToolUtils.h"
 #include "kernel/drives.h"
+#include "memory/handles.h"
 #include "session/subsystems.h"
 
 namespace {
@@ -123,6 +124,23 @@ TEST_F(ResourceAccessTest, GetIndStringKeepsTheApplicationsCopyLoaded) {
   EXPECT_EQ(text(out), "three");
   ASSERT_NE(*held, nullptr) << "the application's handle lost its data";
   EXPECT_EQ(GetHandleSize(held), 16);
+}
+
+TEST_F(ResourceAccessTest, GetIndStringLeavesAPurgedListsHandleValid) {
+  Handle held = GetResource(kStrList, 128);
+  ASSERT_NE(held, nullptr);
+  HPurge(held);
+  PurgeMem(10);
+  ASSERT_EQ(*held, nullptr);
+  Str255 out;
+  GetIndString(out, 128, 1);
+  EXPECT_EQ(text(out), "one");
+  EXPECT_TRUE(tbx::isLiveHandle(held));
+  EXPECT_EQ(GetResource(kStrList, 128), held);
+  LoadResourc(held);
+  ASSERT_NE(*held, nullptr);
+  EXPECT_EQ(GetHandleSize(held), 16);
+  EXPECT_EQ((*held)[2], 3);  // the length of "one"
 }
 
 TEST_F(ResourceAccessTest, GetIndPatternReadsWithinTheList) {

@@ -96,24 +96,32 @@ TEST(RelString, FourModes) {
   }
 }
 
-TEST(EqualString, FoldsOnlyAsciiLetters) {
+TEST(EqualString, CaseAndMarksCountOnlyWhenAsked) {
   struct Case {
     const char* a;
     const char* b;
-    bool caseSens;
-    bool expected;
+    bool caseSens, diacSens, expected;
   } cases[] = {
-      {"Hello", "hELLO", false, true},   {"Hello", "hELLO", true, false},
-      {"Hello", "Hello", true, true},    {"ab", "abc", false, false},
-      {"\x8e", "\x83", false, false},    // marked letters do not fold
-      {"", "", false, true},
+      {"Hello", "hELLO", false, true, true},  {"Hello", "hELLO", true, true, false},
+      {"Hello", "Hello", true, true, true},   {"ab", "abc", false, false, false},
+      {"", "", false, false, true},
+      // e acute (0x8E), E acute (0x83), plain e and E.
+      {"\x8e", "\x83", false, true, true},    // accented letters fold their case
+      {"\x8e", "\x83", true, true, false},
+      {"\x8e", "e", false, true, false},       // marks count when asked
+      {"\x8e", "e", false, false, true},       // and drop out when not
+      {"\x8e", "E", false, false, true},
+      {"\x8e", "e", true, false, true},        // marks ignored, case kept
+      {"\x8e", "E", true, false, false},
+      {"\x83", "E", true, false, true},
+      {"caf\x8e", "CAFE", false, false, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.a << " vs " << c.b);
+    SCOPED_TRACE(testing::Message() << c.a << " vs " << c.b << " case " << c.caseSens << " marks " << c.diacSens);
     std::string a = toPascal(c.a);
     std::string b = toPascal(c.b);
-    EXPECT_EQ(EqualString(p(a), p(b), c.caseSens, true), c.expected);
-    EXPECT_EQ(EqualString(p(a), p(b), c.caseSens, false), c.expected);
+    EXPECT_EQ(EqualString(p(a), p(b), c.caseSens, c.diacSens), c.expected);
+    EXPECT_EQ(EqualString(p(b), p(a), c.caseSens, c.diacSens), c.expected);
   }
 }
 

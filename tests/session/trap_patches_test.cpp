@@ -1,0 +1,109 @@
+// Every patchable call with the usual chaining patch: save the address the
+// slot holds, install a procedure that does its own work and then calls the
+// saved one. A call that is built must still do its work through the
+// chain; one that is not built yet reads as _Unimplemented, takes the patch
+// and gives the slot back when the saved address is restored.
+#include <iterator>
+#include <string>
+
+#include "Traps.h"
+#include "quickdraw/qd_fixture.h"
+#include "session/session_state.h"
+#include "session/traps.h"
+
+namespace {
+
+template <class F>
+UniversalProcPtr asProc(F* f) {
+  return reinterpret_cast<UniversalProcPtr>(f);
+}
+
+int patchCalls;
+UniversalProcPtr saved;
+
+void setOriginPatch(short h, short v) {
+  ++patchCalls;
+  reinterpret_cast<void (*)(short, short)>(saved)(h, v);
+}
+void eraseRectPatch(const Rect* r) {
+  ++patchCalls;
+  reinterpret_cast<void (*)(const Rect*)>(saved)(r);
+}
+void noArgumentPatch() {
+  ++patchCalls;
+  if (saved != NGetTrapAddress(_Unimplemented, ToolTrap)) saved();
+}
+
+std::string whiteRows(int width, int height) {
+  std::string rows;
+  for (int y = 0; y < height; ++y) rows += (y == 0 ? "" : "|") + std::string(width, '.');
+  return rows;
+}
+
+class TrapPatchTest : public QuickDrawTest {
+ public:
+  using QuickDrawTest::mask;
+  using QuickDrawTest::port;
+
+ protected:
+  void TearDown() override {
+    tbx::releaseTrapProcedures();
+    QuickDrawTest::TearDown();
+  }
+};
+
+TEST_F(TrapPatchTest, EveryPatchableCallChainsThroughItsSlot) {
+  const UniversalProcPtr unimplemented = NGetTrapAddress(_Unimplemented, ToolTrap);
+  const Rect area{4, 4, 12, 20};
+  struct Case {
+    UInt16 trap;
+    UniversalProcPtr patch;
+    void (*call)();       // the exported call, for a built one
+    bool (*didItsWork)(TrapPatchTest&);
+  };
+  static const Rect* erased;
+  erased = &area;
+  const Case cases[] = {
+      {0xA80B, asProc(noArgumentPatch)}, {0xA850, asProc(noArgumentPatch)}, {0xA851, asProc(noArgumentPatch)},
+      {0xA860, asProc(noArgumentPatch)},
+      {0xA878, asProc(setOriginPatch), [] { SetOrigin(10, 5); },
+       [](TrapPatchTest& t) { return t.port()->portRect.left == 10 && t.port()->portRect.top == 5; }},
+      {0xA8A3, asProc(eraseRectPatch), [] { EraseRect(erased); },
+       [](TrapPatchTest& t) { return t.mask(4, 4, 20, 12) == whiteRows(16, 8); }},
+      {0xA913, asProc(noArgumentPatch)}, {0xA915, asProc(noArgumentPatch)}, {0xA916, asProc(noArgumentPatch)},
+      {0xA91F, asProc(noArgumentPatch)}, {0xA922, asProc(noArgumentPatch)}, {0xA923, asProc(noArgumentPatch)},
+      {0xA924, asProc(noArgumentPatch)}, {0xA927, asProc(noArgumentPatch)}, {0xA928, asProc(noArgumentPatch)},
+      {0xA92D, asProc(noArgumentPatch)}, {0xA937, asProc(noArgumentPatch)}, {0xA938, asProc(noArgumentPatch)},
+      {0xA970, asProc(noArgumentPatch)}, {0xA971, asProc(noArgumentPatch)}, {0xA972, asProc(noArgumentPatch)},
+      {0xA973, asProc(noArgumentPatch)}, {0xA974, asProc(noArgumentPatch)}, {0xA977, asProc(noArgumentPatch)},
+      {0xA991, asProc(noArgumentPatch)},
+      {0xA9B4, asProc(noArgumentPatch), [] { SystemTask(); }, [](TrapPatchTest&) { return true; }},
+      {0xAA45, asProc(noArgumentPatch)},
+  };
+  static_assert(std::size(cases) == tbx::kTrapCount);
+  for (int i = 0; i < tbx::kTrapCount; ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(testing::Message() << std::hex << c.trap);
+    const auto trap = static_cast<tbx::Trap>(i);
+    PatBlt(dc_, 0, 0, kWidth, kHeight, BLACKNESS);
+    patchCalls = 0;
+    saved = NGetTrapAddress(c.trap, ToolTrap);
+    EXPECT_EQ(saved == unimplemented, c.call == nullptr) << "read as available only once built";
+    NSetTrapAddress(c.patch, c.trap, ToolTrap);
+    EXPECT_EQ(NGetTrapAddress(c.trap, ToolTrap), c.patch);
+    EXPECT_TRUE(tbx::trapPatched(trap));
+    if (c.call != nullptr) {
+      c.call();
+      EXPECT_TRUE(c.didItsWork(*this));
+    } else {
+      tbx::trapProcedure(trap)();  // what the call will run once built
+    }
+    EXPECT_EQ(patchCalls, 1);
+    NSetTrapAddress(saved, c.trap, ToolTrap);  // the patch taken out again
+    EXPECT_EQ(NGetTrapAddress(c.trap, ToolTrap), saved);
+    EXPECT_FALSE(tbx::trapPatched(trap));
+    SetOrigin(0, 0);
+  }
+}
+
+}  // namespace
