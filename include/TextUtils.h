@@ -23,4 +23,8 @@ EXTERN_API(Boolean) EqualString(ConstStr255Param str1, ConstStr255Param str2, Bo
 
 TBX_EXTERN_C_END
 
+#ifndef TBX_NO_TOOLBOX_NAMES
+#define ReplaceText ReplaceTex
+#endif
+
 #endif

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "Quickdraw.h"
+#include "TBXLib.h"
 #include "windows.h"
 
 namespace tbx {
