@@ -106,6 +106,7 @@ function(tbx_add_application name)
     -Wno-multichar -Wno-trigraphs
     $<$<COMPILE_LANGUAGE:C>:-Wno-main -Wno-implicit-int -Wno-pointer-sign>
     $<$<COMPILE_LANG_AND_ID:C,Clang>:-fpascal-strings>
+    $<$<COMPILE_LANG_AND_ID:C,Clang>:-Wno-main-return-type>
     $<$<COMPILE_LANG_AND_ID:CXX,Clang>:-fpascal-strings>)
   if(APP_PREFIX_HEADER)
     target_compile_options(${name} PRIVATE -include ${APP_PREFIX_HEADER})

@@ -8,8 +8,17 @@
 # Windows has them too.
 set(TBX_SHARED_NAMES Polygon)
 
+# The Windows functions whose names the Toolbox calls share (exported under
+# shortened names), whether or not the stand-in has them yet.
+set(TBX_WINDOWS_NAMES_OF_TOOLBOX_CALLS
+  FrameRect EqualRect FillRect InsetRect InvertRect OffsetRect PtInRect SetRect UnionRect
+  CopyRgn EqualRgn FillRgn FrameRgn InsetRgn InvertRgn OffsetRgn PaintRgn SetRectRgn UnionRgn
+  XorRgn GetPixel LineTo MoveTo DrawText ReplaceText ShowCursor SetCursor GetCursor
+  AnimatePalette CloseWindow FindWindow MoveWindow ShowWindow GetMenu AppendMenu DeleteMenu
+  InsertMenu DrawMenuBar InsertMenuItem LoadResource GetCurrentProcess)
+
 function(tbx_windows_names out)
-  file(GLOB headers ${CMAKE_SOURCE_DIR}/platform/include/win32/*.h)
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/include/win32/*.h)
   set(names "")
   foreach(header ${headers})
     file(READ ${header} text)
@@ -44,6 +53,7 @@ function(tbx_windows_names out)
       endforeach()
     endforeach()
   endforeach()
+  list(APPEND names ${TBX_WINDOWS_NAMES_OF_TOOLBOX_CALLS})
   list(REMOVE_DUPLICATES names)
   list(REMOVE_ITEM names ${TBX_SHARED_NAMES})
   set(${out} ${names} PARENT_SCOPE)
@@ -53,9 +63,9 @@ function(tbx_classic_header_check outdir c_var cxx_var)
   tbx_windows_names(names)
   set(claims "/* Every Windows name is free for the source to use. */\n")
   foreach(n ${names})
-    string(APPEND claims "#undef ${n}\ntypedef int ${n};\n")
+    string(APPEND claims "#undef ${n}\ntypedef struct windows_claim_${n}* ${n};\n")
   endforeach()
-  file(GLOB headers RELATIVE ${CMAKE_SOURCE_DIR}/include ${CMAKE_SOURCE_DIR}/include/*.h)
+  file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/include ${CMAKE_SOURCE_DIR}/include/*.h)
   list(REMOVE_ITEM headers TBXLib.h)
   set(c_sources "")
   set(cxx_sources "")
