@@ -647,6 +647,8 @@ typedef MacPolygon Polygon;
 #define DisposPixPat DisposePixPat
 #define DisposCTable DisposeCTable
 #define DisposGDevice DisposeGDevice
+#define DisposCCursor DisposeCCursor
+#define DisposCIcon DisposeCIcon
 #endif
 
 #endif

@@ -1,7 +1,8 @@
 /* The idioms a classic source meets before it reaches the managers:
    pascal procedures, nil, TRUE and FALSE, routine descriptors made from
-   plain procedures, the desk-accessory and segment calls, the older
-   routine names and headers under their older names. */
+   plain procedures, the desk-accessory and segment calls, C and Pascal
+   string conversions, the older routine names and headers under their
+   older names. */
 #include <Types.h>
 #include <Memory.h>
 #include <QuickDraw.h>
@@ -13,6 +14,8 @@
 #include <SegLoad.h>
 #include <Packages.h>
 #include <Dialogs.h>
+#include <Strings.h>
+#include <string.h>
 
 #include "classic_check.h"
 
@@ -33,6 +36,8 @@ int main(void) {
   UniversalProcPtr routine = NewRoutineDescriptor((ProcPtr)MyFilter, 0, GetCurrentISA());
   Boolean handled;
   long response = 0;
+  char text[16] = "names";
+  StringPtr pascalText;
 
   InitGraf(&qd.thePort);
   InitPack(stdFile);
@@ -64,6 +69,11 @@ int main(void) {
   DisposRgn(rgn);
 
   CHECK(Gestalt(gestaltSystemVersion, &response) == noErr && response > 0);
+
+  pascalText = c2pstr(text);
+  CHECK(pascalText[0] == 5 && pascalText[1] == 'n' && pascalText[5] == 's');
+  CHECK(strcmp(p2cstr(pascalText), "names") == 0);
+  CHECK(strcmp(PtoCstr(CtoPstr(text)), "names") == 0);
 
   SystemTask();
   handled = SystemEdit(2);
