@@ -38,6 +38,23 @@ void slot(TBX_GlobalsBlock* block, int offset, void* storage) { block->slot[offs
 
 int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return std::remove(path); }
 
+// The resource file tbx_add_application put beside the real executable
+// goes beside the one the library is told of, under its name.
+void bringResourceFile() {
+  char exe[512];
+  ssize_t length = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (length <= 0) return;
+  exe[length] = '\0';
+  std::FILE* in = std::fopen((std::string(exe) + ".RSR").c_str(), "rb");
+  if (in == nullptr) return;
+  std::FILE* out = std::fopen("CLASSIC.RSR", "wb");
+  char buffer[4096];
+  size_t n;
+  while (out != nullptr && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0) std::fwrite(buffer, 1, n, out);
+  if (out != nullptr) std::fclose(out);
+  std::fclose(in);
+}
+
 __attribute__((constructor)) void startSession() {
   const char* tmp = std::getenv("TMPDIR");
   std::snprintf(folder, sizeof folder, "%s/classic-XXXXXX", tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp");
@@ -47,6 +64,7 @@ __attribute__((constructor)) void startSession() {
   }
   std::string exe = win::windowsPathFromHost(std::string(folder) + "/CLASSIC.EXE");
   win::setExecutablePath(exe.c_str());
+  bringResourceFile();
 
   TBX_SessionBlock session;
   std::memset(&session, 0, sizeof session);
@@ -54,6 +72,7 @@ __attribute__((constructor)) void startSession() {
   session.hInstance = GetModuleHandleA(nullptr);
   session.flags = kSessionDirectProcs | kSessionQuiet;
   session.commandLine = "";
+  session.systemResFileName = "";  // the programs need no system resources
   TBX_InitSession(&session);
 
   TBX_GlobalsBlock block;
