@@ -41,6 +41,12 @@ class Rewriter {
       if (c == '\n') {
         ++line_;
         atLineStart_ = true;
+        // A macro definition ends with its line unless the line continues.
+        if (inDirective_ && !(pos_ > 0 && in_[pos_ - 1] == '\\')) {
+          inDirective_ = false;
+          statementStart_ = pos_ + 1;
+          last_ = ';';
+        }
         out += c;
         ++pos_;
         continue;
@@ -51,10 +57,19 @@ class Rewriter {
         continue;
       }
       // Directives and comments are no part of the declaration that
-      // follows them.
+      // follows them. Macro definitions ("#define kName "\pName"") are
+      // converted like code; file names and messages are not.
       if (atLineStart_ && c == '#') {
-        copyDirective(out);
-        statementStart_ = pos_;
+        if (keepsItsStrings()) {
+          copyDirective(out);
+          statementStart_ = pos_;
+          continue;
+        }
+        atLineStart_ = false;
+        inDirective_ = true;
+        last_ = c;
+        out += c;
+        ++pos_;
         continue;
       }
       atLineStart_ = false;
@@ -129,6 +144,17 @@ class Rewriter {
     countLines(pos_, stop);
     out.append(in_, pos_, stop - pos_);
     pos_ = stop;
+  }
+
+  // Whether the directive at pos_ names a file or a message.
+  bool keepsItsStrings() const {
+    size_t i = pos_ + 1;
+    while (i < in_.size() && (in_[i] == ' ' || in_[i] == '\t')) ++i;
+    size_t start = i;
+    while (i < in_.size() && isIdentifierChar(in_[i])) ++i;
+    std::string name = in_.substr(start, i - start);
+    return name == "include" || name == "include_next" || name == "import" || name == "line" ||
+           name == "error" || name == "warning" || name == "pragma";
   }
 
   // A preprocessor line, continued lines included, copied as it is.
@@ -262,6 +288,7 @@ class Rewriter {
   bool atLineStart_ = true;
   char last_ = '\0';
   size_t statementStart_ = 0;
+  bool inDirective_ = false;
   std::vector<char> brackets_;  // '(', '[', '{' for a block, 'i' for an initialiser
 };
 
