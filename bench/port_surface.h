@@ -5,6 +5,7 @@
 #define TBX_BENCH_PORT_SURFACE_H
 
 #include "Quickdraw.h"
+#include "TBXLib.h"
 #include "session/subsystems.h"
 #include "windows.h"
 

@@ -535,4 +535,125 @@ EXTERN_API(OSErr) PBControlSync(ParmBlkPtr paramBlock);
 
 TBX_EXTERN_C_END
 
+/* BEGIN long out-parameters (tools/long_out_params.py) */
+#ifndef TBX_NO_TOOLBOX_NAMES
+#ifdef __cplusplus
+extern "C++" {
+template <class T0>
+inline OSErr FSRead(SInt16 refNum, T0* count, void* buffPtr) {
+  TBX_Out32<T0> count32(count);
+  return FSRead(refNum, count32.s(), buffPtr);
+}
+template <class T0>
+inline OSErr FSWrite(SInt16 refNum, T0* count, const void* buffPtr) {
+  TBX_Out32<T0> count32(count);
+  return FSWrite(refNum, count32.s(), buffPtr);
+}
+template <class T0>
+inline OSErr GetFPos(SInt16 refNum, T0* filePos) {
+  TBX_Out32<T0> filePos32(filePos);
+  return GetFPos(refNum, filePos32.s());
+}
+template <class T0>
+inline OSErr GetEOF(SInt16 refNum, T0* logEOF) {
+  TBX_Out32<T0> logEOF32(logEOF);
+  return GetEOF(refNum, logEOF32.s());
+}
+template <class T0>
+inline OSErr Allocate(SInt16 refNum, T0* count) {
+  TBX_Out32<T0> count32(count);
+  return Allocate(refNum, count32.s());
+}
+template <class T0>
+inline OSErr HGetVol(StringPtr volName, SInt16* vRefNum, T0* dirID) {
+  TBX_Out32<T0> dirID32(dirID);
+  return HGetVol(volName, vRefNum, dirID32.s());
+}
+template <class T0, class T1>
+inline OSErr GetWDInfo(SInt16 wdRefNum, SInt16* vRefNum, T0* dirID, T1* procID) {
+  TBX_Out32<T0> dirID32(dirID);
+  TBX_Out32<T1> procID32(procID);
+  return GetWDInfo(wdRefNum, vRefNum, dirID32.s(), procID32.s());
+}
+template <class T0>
+inline OSErr GetVInfo(SInt16 drvNum, StringPtr volName, SInt16* vRefNum, T0* freeBytes) {
+  TBX_Out32<T0> freeBytes32(freeBytes);
+  return GetVInfo(drvNum, volName, vRefNum, freeBytes32.s());
+}
+template <class T0>
+inline OSErr FindFolder(SInt16 vRefNum, OSType folderType, Boolean createFolder, SInt16* foundVRefNum, T0* foundDirID) {
+  TBX_Out32<T0> foundDirID32(foundDirID);
+  return FindFolder(vRefNum, folderType, createFolder, foundVRefNum, foundDirID32.s());
+}
+}
+#elif defined(TBX_OUT_KIND)
+static __inline__ OSErr TBX_FSRead32(SInt16 refNum, void* count, int countKind, void* buffPtr) {
+  SInt32 count32 = (SInt32)TBX_LoadOut32(count, countKind);
+  OSErr result = (FSRead)(refNum, count != 0 ? &count32 : 0, buffPtr);
+  TBX_StoreOut32(count, countKind, (SInt32)count32);
+  return result;
+}
+#define FSRead(refNum, count, buffPtr) TBX_FSRead32((refNum), TBX_OUT_PTR(count), TBX_OUT_KIND(count), (buffPtr))
+static __inline__ OSErr TBX_FSWrite32(SInt16 refNum, void* count, int countKind, const void* buffPtr) {
+  SInt32 count32 = (SInt32)TBX_LoadOut32(count, countKind);
+  OSErr result = (FSWrite)(refNum, count != 0 ? &count32 : 0, buffPtr);
+  TBX_StoreOut32(count, countKind, (SInt32)count32);
+  return result;
+}
+#define FSWrite(refNum, count, buffPtr) TBX_FSWrite32((refNum), TBX_OUT_PTR(count), TBX_OUT_KIND(count), (buffPtr))
+static __inline__ OSErr TBX_GetFPos32(SInt16 refNum, void* filePos, int filePosKind) {
+  SInt32 filePos32 = (SInt32)TBX_LoadOut32(filePos, filePosKind);
+  OSErr result = (GetFPos)(refNum, filePos != 0 ? &filePos32 : 0);
+  TBX_StoreOut32(filePos, filePosKind, (SInt32)filePos32);
+  return result;
+}
+#define GetFPos(refNum, filePos) TBX_GetFPos32((refNum), TBX_OUT_PTR(filePos), TBX_OUT_KIND(filePos))
+static __inline__ OSErr TBX_GetEOF32(SInt16 refNum, void* logEOF, int logEOFKind) {
+  SInt32 logEOF32 = (SInt32)TBX_LoadOut32(logEOF, logEOFKind);
+  OSErr result = (GetEOF)(refNum, logEOF != 0 ? &logEOF32 : 0);
+  TBX_StoreOut32(logEOF, logEOFKind, (SInt32)logEOF32);
+  return result;
+}
+#define GetEOF(refNum, logEOF) TBX_GetEOF32((refNum), TBX_OUT_PTR(logEOF), TBX_OUT_KIND(logEOF))
+static __inline__ OSErr TBX_Allocate32(SInt16 refNum, void* count, int countKind) {
+  SInt32 count32 = (SInt32)TBX_LoadOut32(count, countKind);
+  OSErr result = (Allocate)(refNum, count != 0 ? &count32 : 0);
+  TBX_StoreOut32(count, countKind, (SInt32)count32);
+  return result;
+}
+#define Allocate(refNum, count) TBX_Allocate32((refNum), TBX_OUT_PTR(count), TBX_OUT_KIND(count))
+static __inline__ OSErr TBX_HGetVol32(StringPtr volName, SInt16* vRefNum, void* dirID, int dirIDKind) {
+  SInt32 dirID32 = (SInt32)TBX_LoadOut32(dirID, dirIDKind);
+  OSErr result = (HGetVol)(volName, vRefNum, dirID != 0 ? &dirID32 : 0);
+  TBX_StoreOut32(dirID, dirIDKind, (SInt32)dirID32);
+  return result;
+}
+#define HGetVol(volName, vRefNum, dirID) TBX_HGetVol32((volName), (vRefNum), TBX_OUT_PTR(dirID), TBX_OUT_KIND(dirID))
+static __inline__ OSErr TBX_GetWDInfo32(SInt16 wdRefNum, SInt16* vRefNum, void* dirID, int dirIDKind, void* procID, int procIDKind) {
+  SInt32 dirID32 = (SInt32)TBX_LoadOut32(dirID, dirIDKind);
+  SInt32 procID32 = (SInt32)TBX_LoadOut32(procID, procIDKind);
+  OSErr result = (GetWDInfo)(wdRefNum, vRefNum, dirID != 0 ? &dirID32 : 0, procID != 0 ? &procID32 : 0);
+  TBX_StoreOut32(dirID, dirIDKind, (SInt32)dirID32);
+  TBX_StoreOut32(procID, procIDKind, (SInt32)procID32);
+  return result;
+}
+#define GetWDInfo(wdRefNum, vRefNum, dirID, procID) TBX_GetWDInfo32((wdRefNum), (vRefNum), TBX_OUT_PTR(dirID), TBX_OUT_KIND(dirID), TBX_OUT_PTR(procID), TBX_OUT_KIND(procID))
+static __inline__ OSErr TBX_GetVInfo32(SInt16 drvNum, StringPtr volName, SInt16* vRefNum, void* freeBytes, int freeBytesKind) {
+  SInt32 freeBytes32 = (SInt32)TBX_LoadOut32(freeBytes, freeBytesKind);
+  OSErr result = (GetVInfo)(drvNum, volName, vRefNum, freeBytes != 0 ? &freeBytes32 : 0);
+  TBX_StoreOut32(freeBytes, freeBytesKind, (SInt32)freeBytes32);
+  return result;
+}
+#define GetVInfo(drvNum, volName, vRefNum, freeBytes) TBX_GetVInfo32((drvNum), (volName), (vRefNum), TBX_OUT_PTR(freeBytes), TBX_OUT_KIND(freeBytes))
+static __inline__ OSErr TBX_FindFolder32(SInt16 vRefNum, OSType folderType, Boolean createFolder, SInt16* foundVRefNum, void* foundDirID, int foundDirIDKind) {
+  SInt32 foundDirID32 = (SInt32)TBX_LoadOut32(foundDirID, foundDirIDKind);
+  OSErr result = (FindFolder)(vRefNum, folderType, createFolder, foundVRefNum, foundDirID != 0 ? &foundDirID32 : 0);
+  TBX_StoreOut32(foundDirID, foundDirIDKind, (SInt32)foundDirID32);
+  return result;
+}
+#define FindFolder(vRefNum, folderType, createFolder, foundVRefNum, foundDirID) TBX_FindFolder32((vRefNum), (folderType), (createFolder), (foundVRefNum), TBX_OUT_PTR(foundDirID), TBX_OUT_KIND(foundDirID))
+#endif
+#endif
+/* END long out-parameters */
+
 #endif

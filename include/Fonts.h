@@ -8,8 +8,6 @@
 
 #include "MacTypes.h"
 #include "Quickdraw.h"
-#include "windef.h"
-#include "wingdi.h"
 
 TBX_EXTERN_C_BEGIN
 
@@ -137,9 +135,6 @@ EXTERN_API(void) SetOutlinePreferred(Boolean outlinePreferred);
 EXTERN_API(void) TBX_UpdateFontList(short always);
 /* The font number of the international system font (0 when none). */
 EXTERN_API(short) TBX_GetIntlSystemFont(void);
-/* Fills a LOGFONTA followed by a 64-byte full name for the current port's
-   font; returns the shared font when the port uses one, else 0. */
-EXTERN_API(HFONT) TBX_GetBindTextAttributesHFONT(LOGFONTA* logFontPlus);
 /* Pushes the current port's text state into its DC and builds the font. */
 EXTERN_API(void) SetTextAttributes(short on);
 /* Width-table mode: bit 15 of `mode` saves the current mode first; 0x8000
@@ -147,11 +142,6 @@ EXTERN_API(void) SetTextAttributes(short on);
    `widthTable` (or the FontMetrics table when 0); 2 skips the printer's
    information context. */
 EXTERN_API(void) TBX_ExtDrawText(short mode, Handle widthTable, SInt32 value);
-/* Font enumeration procedures that build the family list. */
-EXTERN_API(int) T_EnumFont(const LOGFONTA* logFont, const TEXTMETRICA* metrics, DWORD fontType,
-                           LPARAM data);
-EXTERN_API(int) T_EnumFontSizes(const LOGFONTA* logFont, const TEXTMETRICA* metrics,
-                                DWORD fontType, LPARAM data);
 
 TBX_EXTERN_C_END
 

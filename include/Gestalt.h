@@ -35,4 +35,26 @@ EXTERN_API(OSErr) Gestalt(OSType selector, SInt32* response);
 
 TBX_EXTERN_C_END
 
+/* BEGIN long out-parameters (tools/long_out_params.py) */
+#ifndef TBX_NO_TOOLBOX_NAMES
+#ifdef __cplusplus
+extern "C++" {
+template <class T0>
+inline OSErr Gestalt(OSType selector, T0* response) {
+  TBX_Out32<T0> response32(response);
+  return Gestalt(selector, response32.s());
+}
+}
+#elif defined(TBX_OUT_KIND)
+static __inline__ OSErr TBX_Gestalt32(OSType selector, void* response, int responseKind) {
+  SInt32 response32 = (SInt32)TBX_LoadOut32(response, responseKind);
+  OSErr result = (Gestalt)(selector, response != 0 ? &response32 : 0);
+  TBX_StoreOut32(response, responseKind, (SInt32)response32);
+  return result;
+}
+#define Gestalt(selector, response) TBX_Gestalt32((selector), TBX_OUT_PTR(response), TBX_OUT_KIND(response))
+#endif
+#endif
+/* END long out-parameters */
+
 #endif

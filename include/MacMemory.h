@@ -174,4 +174,26 @@ EXTERN_API(long) xInitMemManDLL(void);
 
 TBX_EXTERN_C_END
 
+/* BEGIN long out-parameters (tools/long_out_params.py) */
+#ifndef TBX_NO_TOOLBOX_NAMES
+#ifdef __cplusplus
+extern "C++" {
+template <class T0>
+inline Size MaxMem(T0* grow) {
+  TBX_Out32<T0> grow32(grow);
+  return MaxMem(grow32.s());
+}
+}
+#elif defined(TBX_OUT_KIND)
+static __inline__ Size TBX_MaxMem32(void* grow, int growKind) {
+  SInt32 grow32 = (SInt32)TBX_LoadOut32(grow, growKind);
+  Size result = (MaxMem)(grow != 0 ? &grow32 : 0);
+  TBX_StoreOut32(grow, growKind, (SInt32)grow32);
+  return result;
+}
+#define MaxMem(grow) TBX_MaxMem32(TBX_OUT_PTR(grow), TBX_OUT_KIND(grow))
+#endif
+#endif
+/* END long out-parameters */
+
 #endif

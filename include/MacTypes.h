@@ -9,6 +9,15 @@
 #include <stddef.h>
 #include <stdint.h>
 
+/* Calls whose Toolbox names are also names of Windows functions are exported
+   under shortened names (FrameRec for FrameRect); each header maps the
+   Toolbox names onto them for applications. Code that also sees the
+   Windows declarations (the library itself, its tests and tools) defines
+   TBX_NO_TOOLBOX_NAMES and calls the shortened names. */
+#if defined(TBX_BUILDING_LIBRARY) && !defined(TBX_NO_TOOLBOX_NAMES)
+#define TBX_NO_TOOLBOX_NAMES 1
+#endif
+
 /* Declarations of calls exported by the library. */
 #define TBXAPI __attribute__((visibility("default")))
 #ifdef __cplusplus
@@ -31,6 +40,12 @@
 
 #ifndef nil
 #define nil 0
+#endif
+#ifndef TRUE
+#define TRUE 1
+#endif
+#ifndef FALSE
+#define FALSE 0
 #endif
 
 typedef uint8_t UInt8;
@@ -189,5 +204,74 @@ enum {
 };
 
 #include "MacErrors.h"
+
+/* ---- 32-bit out-parameters given `long` variables -------------------------
+   Classic sources pass long* and unsigned long* where a call writes 32 bits;
+   long is 64 bits here. The headers route such calls through a 32-bit
+   temporary and store the whole variable: C chooses by the pointer's type
+   (_Generic, or GCC's builtins before C11), C++ by overload. A call's header
+   names TBX_OUT_PTR/TBX_OUT_KIND in C and TBX_Out32 in C++. */
+#ifndef TBX_NO_TOOLBOX_NAMES
+#ifdef __cplusplus
+extern "C++" {
+/* A 32-bit stand-in for a variable of type T, written back on destruction;
+   a null pointer stays null. */
+template <class T>
+class TBX_Out32 {
+ public:
+  static_assert(sizeof(T) == 4 || sizeof(T) == sizeof(long), "an out-parameter of 32 bits or a long");
+  explicit TBX_Out32(T* p) : p_(p), v_(p != nullptr ? static_cast<SInt32>(*p) : 0) {}
+  ~TBX_Out32() {
+    if (p_ == nullptr) return;
+    if (static_cast<T>(-1) < 0)
+      *p_ = static_cast<T>(v_);
+    else
+      *p_ = static_cast<T>(static_cast<UInt32>(v_));
+  }
+  TBX_Out32(const TBX_Out32&) = delete;
+  TBX_Out32& operator=(const TBX_Out32&) = delete;
+  SInt32* s() { return p_ != nullptr ? &v_ : nullptr; }
+  UInt32* u() { return reinterpret_cast<UInt32*>(s()); }
+
+ private:
+  T* p_;
+  SInt32 v_;
+};
+}
+#else
+/* Kind of an out-parameter: 0 a 32-bit variable (or nil), 1 long,
+   2 unsigned long; any other type does not compile. */
+#if defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
+#define TBX_OUT_KIND(p) \
+  _Generic((p), long*: 1, unsigned long*: 2, SInt32*: 0, UInt32*: 0, int: 0, void*: 0)
+#define TBX_OUT_PTR(p) _Generic((p), int: (void*)0, default: (p))
+#elif defined(__GNUC__)
+/* Before C11 nil must be cast to the parameter's type. */
+#define TBX_OUT_IS_LONG(p) __builtin_types_compatible_p(__typeof__(*(p)), long)
+#define TBX_OUT_IS_ULONG(p) __builtin_types_compatible_p(__typeof__(*(p)), unsigned long)
+#define TBX_OUT_KIND(p)                                                                        \
+  ((int)sizeof(char[TBX_OUT_IS_LONG(p) || TBX_OUT_IS_ULONG(p) || sizeof(*(p)) == 4 ? 1 : -1]) - 1 + \
+   (TBX_OUT_IS_LONG(p) ? 1 : TBX_OUT_IS_ULONG(p) ? 2 : 0))
+#define TBX_OUT_PTR(p) (p)
+#endif
+#ifdef TBX_OUT_KIND
+static __inline__ SInt32 TBX_LoadOut32(const void* p, int kind) {
+  if (p == 0) return 0;
+  if (kind == 1) return (SInt32)*(const long*)p;
+  if (kind == 2) return (SInt32)*(const unsigned long*)p;
+  return *(const SInt32*)p;
+}
+static __inline__ void TBX_StoreOut32(void* p, int kind, SInt32 v) {
+  if (p == 0) return;
+  if (kind == 1)
+    *(long*)p = v;
+  else if (kind == 2)
+    *(unsigned long*)p = (UInt32)v;
+  else
+    *(SInt32*)p = v;
+}
+#endif
+#endif
+#endif
 
 #endif

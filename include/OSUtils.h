@@ -77,4 +77,61 @@ EXTERN_API(void) ClearIntlResourceCache(void);
 
 TBX_EXTERN_C_END
 
+/* BEGIN long out-parameters (tools/long_out_params.py) */
+#ifndef TBX_NO_TOOLBOX_NAMES
+#ifdef __cplusplus
+extern "C++" {
+template <class T0>
+inline SInt32 Delay(SInt32 numTicks, T0* finalTicks) {
+  TBX_Out32<T0> finalTicks32(finalTicks);
+  return Delay(numTicks, finalTicks32.u());
+}
+template <class T0>
+inline void GetDateTime(T0* secs) {
+  TBX_Out32<T0> secs32(secs);
+  GetDateTime(secs32.u());
+}
+template <class T0>
+inline OSErr ReadDateTime(T0* secs) {
+  TBX_Out32<T0> secs32(secs);
+  return ReadDateTime(secs32.u());
+}
+template <class T0>
+inline UInt32 KeyTranslate(const void* transData, UInt16 keycode, T0* state) {
+  TBX_Out32<T0> state32(state);
+  return KeyTranslate(transData, keycode, state32.u());
+}
+}
+#elif defined(TBX_OUT_KIND)
+static __inline__ SInt32 TBX_Delay32(SInt32 numTicks, void* finalTicks, int finalTicksKind) {
+  UInt32 finalTicks32 = (UInt32)TBX_LoadOut32(finalTicks, finalTicksKind);
+  SInt32 result = (Delay)(numTicks, finalTicks != 0 ? &finalTicks32 : 0);
+  TBX_StoreOut32(finalTicks, finalTicksKind, (SInt32)finalTicks32);
+  return result;
+}
+#define Delay(numTicks, finalTicks) TBX_Delay32((numTicks), TBX_OUT_PTR(finalTicks), TBX_OUT_KIND(finalTicks))
+static __inline__ void TBX_GetDateTime32(void* secs, int secsKind) {
+  UInt32 secs32 = (UInt32)TBX_LoadOut32(secs, secsKind);
+  (GetDateTime)(secs != 0 ? &secs32 : 0);
+  TBX_StoreOut32(secs, secsKind, (SInt32)secs32);
+}
+#define GetDateTime(secs) TBX_GetDateTime32(TBX_OUT_PTR(secs), TBX_OUT_KIND(secs))
+static __inline__ OSErr TBX_ReadDateTime32(void* secs, int secsKind) {
+  UInt32 secs32 = (UInt32)TBX_LoadOut32(secs, secsKind);
+  OSErr result = (ReadDateTime)(secs != 0 ? &secs32 : 0);
+  TBX_StoreOut32(secs, secsKind, (SInt32)secs32);
+  return result;
+}
+#define ReadDateTime(secs) TBX_ReadDateTime32(TBX_OUT_PTR(secs), TBX_OUT_KIND(secs))
+static __inline__ UInt32 TBX_KeyTranslate32(const void* transData, UInt16 keycode, void* state, int stateKind) {
+  UInt32 state32 = (UInt32)TBX_LoadOut32(state, stateKind);
+  UInt32 result = (KeyTranslate)(transData, keycode, state != 0 ? &state32 : 0);
+  TBX_StoreOut32(state, stateKind, (SInt32)state32);
+  return result;
+}
+#define KeyTranslate(transData, keycode, state) TBX_KeyTranslate32((transData), (keycode), TBX_OUT_PTR(state), TBX_OUT_KIND(state))
+#endif
+#endif
+/* END long out-parameters */
+
 #endif

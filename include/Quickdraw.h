@@ -8,7 +8,6 @@
 #define TBX_QUICKDRAW_H
 
 #include "MacTypes.h"
-#include "windef.h"
 
 TBX_EXTERN_C_BEGIN
 
@@ -437,12 +436,16 @@ static_assert(offsetof(GrafPort, patStretch) == offsetof(CGrafPort, patStretch),
 static_assert(sizeof(GrafPort) == sizeof(CGrafPort), "port layout");
 #endif
 
+/* The QuickDraw globals. The library's start-up code defines `qd` (weakly:
+   an application's own definition takes its place) and binds its fields to
+   the globals pointer block; classic sources call InitGraf(&qd.thePort). */
+extern TBXAPI QDGlobals qd;
+
 /* ---- Ports ---------------------------------------------------------------- */
 EXTERN_API(void) InitGraf(void* globalPtr);
 EXTERN_API(short) OpenPort(GrafPtr port);
 EXTERN_API(short) OpenCPort(CGrafPtr port);
 EXTERN_API(void) InitCPort(CGrafPtr port);
-EXTERN_API(short) OpenPortForHDC(CGrafPtr port, HDC hdc);
 EXTERN_API(void) ClosePort(GrafPtr port);
 EXTERN_API(void) CloseCPort(CGrafPtr port);
 EXTERN_API(void) SetPort(GrafPtr port);
@@ -521,9 +524,6 @@ EXTERN_API(void) DeviceLoop(RgnHandle drawingRgn, DeviceLoopDrawingUPP drawingPr
                             SInt32 userData, DeviceLoopFlags flags);
 
 /* ---- The library's port calls --------------------------------------------- */
-EXTERN_API(HDC) TBX_GetCurrentDC(void);
-EXTERN_API(HDC) TBX_SwaphDC(HDC hdc, short mode);
-EXTERN_API(HWND) TBX_SetWMgrPortDC(short enter, HWND hwnd, HDC hdc, const Rect* r);
 EXTERN_API(void) TBX_ChangeThePortAttr(void);
 EXTERN_API(void) TBX_DialogFontMode(GrafPtr port, short on);
 EXTERN_API(void) TBX_PortRectChange(void);
@@ -568,7 +568,6 @@ EXTERN_API(void) PaintPoly(PolyHandle poly);
 EXTERN_API(void) ErasePoly(PolyHandle poly);
 EXTERN_API(void) InvertPoly(PolyHandle poly);
 EXTERN_API(void) FillPoly(PolyHandle poly, const Pattern* pat);
-EXTERN_API(BOOL) TBX_PolyPolygon(HDC hdc, const POINT* points, const INT* counts, int polygons);
 EXTERN_API(void) Move(short dh, short dv);
 EXTERN_API(void) MoveT(short h, short v);
 EXTERN_API(void) Line(short dh, short dv);
@@ -621,11 +620,7 @@ EXTERN_API(void) FillRg(RgnHandle rgn, const Pattern* pat);
 EXTERN_API(void) StdRgn(short verb, RgnHandle rgn);
 
 /* The library's region calls. */
-EXTERN_API(void) TBX_RgnGetBBoxRECTFromRgn(RgnHandle rgn, RECT* winRect);
-EXTERN_API(HRGN) TBX_RgnSetToRealRectRgn(RgnHandle rgn);
-EXTERN_API(HRGN) TBX_RgnSetToFakeRectRgn(RgnHandle rgn);
 EXTERN_API(Boolean) TBX_IsRectRgn(RgnHandle rgn);
-EXTERN_API(short) TBX_SelectClipRgn(HDC hdc, RgnHandle rgn);
 EXTERN_API(void) TBX_VisRgnChange(GrafPtr port);
 
 /* ==== Colour QuickDraw: pixel maps, colour tables, devices, bit transfer ====
@@ -801,5 +796,43 @@ EXTERN_API(void) TBX_DSNotSimple(PixMapHandle srcDIB, HDC dc, const Rect* srcRec
 EXTERN_API(void) TBX_QDInitTestScreen(void);
 
 TBX_EXTERN_C_END
+
+/* Toolbox names of the calls exported under shortened names, and older
+   names; see MacTypes.h for TBX_NO_TOOLBOX_NAMES. */
+#ifndef TBX_NO_TOOLBOX_NAMES
+typedef MacPolygon Polygon;
+#define FrameRect FrameRec
+#define InvertRect InvertRec
+#define FillRect FillRec
+#define MoveTo MoveT
+#define LineTo LineT
+#define GetPixel GetPixe
+#define SetRect SetRec
+#define OffsetRect OffsetRec
+#define InsetRect InsetRec
+#define UnionRect UnionRec
+#define PtInRect PtInRec
+#define EqualRect EqualRec
+#define CopyRgn CopyRg
+#define SetRectRgn SetRectRg
+#define OffsetRgn OffsetRg
+#define InsetRgn InsetRg
+#define UnionRgn UnionRg
+#define XorRgn XorRg
+#define EqualRgn EqualRg
+#define FrameRgn FrameRg
+#define PaintRgn PaintRg
+#define InvertRgn InvertRg
+#define FillRgn FillRg
+#define ShowCursor ShowCurso
+#define SetCursor SetCurso
+#define DisposRgn DisposeRgn
+#define DisposPixMap DisposePixMap
+#define DisposPixPat DisposePixPat
+#define DisposCTable DisposeCTable
+#define DisposGDevice DisposeGDevice
+#define DisposCCursor DisposeCCursor
+#define DisposCIcon DisposeCIcon
+#endif
 
 #endif

@@ -32,4 +32,8 @@ EXTERN_API(void) GetFontInfo(FontInfo* info);
 
 TBX_EXTERN_C_END
 
+#ifndef TBX_NO_TOOLBOX_NAMES
+#define DrawText DrawTex
+#endif
+
 #endif

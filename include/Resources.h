@@ -113,4 +113,13 @@ EXTERN_API(ProcPtr) TBX_CodeResource(short op, ResType type, short id, ProcPtr p
 
 TBX_EXTERN_C_END
 
+/* Toolbox names of the calls exported under shortened names, and older
+   names. */
+#ifndef TBX_NO_TOOLBOX_NAMES
+#define LoadResource LoadResourc
+#define SizeResource SizeRsrc
+#define MaxSizeRsrc GetMaxResourceSize
+#define RmveResource RemoveResource
+#endif
+
 #endif

@@ -1,13 +1,18 @@
 /*
- * TBXLib.h: the library's own calls (TBX_...) and the two session records an
- * application fills in: the session parameter block and the globals pointer
- * block. Pointer and handle fields are native width, in the published order.
+ * TBXLib.h: the library's Windows-side interface: its own calls (TBX_...)
+ * and the procedures Windows calls (T_...) that take Windows types, and the
+ * two session records an application fills in: the session parameter block
+ * and the globals pointer block. Pointer and handle fields are native width,
+ * in the published order. Only this header brings Windows declarations in;
+ * a classic source never includes it.
  */
 #ifndef TBX_TBXLIB_H
 #define TBX_TBXLIB_H
 
 #include "MacTypes.h"
+#include "Quickdraw.h"
 #include "windef.h"
+#include "wingdi.h"
 
 TBX_EXTERN_C_BEGIN
 
@@ -190,6 +195,30 @@ typedef void (*TBX_SwapProc)(SInt32 toHost, SInt32 typeOrIndex, SInt32 size, voi
 TBXAPI SInt32 TBX_ByteSwap_Code(SInt16 toHost, ResType type, SInt16 id, SInt32 size, void* data,
                                 void* fallbackProc);
 TBXAPI void* TBX_SetSwapResourceProc(SInt16 refNum, void* proc);
+
+/* ---- QuickDraw on device contexts ------------------------------------------ */
+
+/* Opens a colour port drawing into `hdc`. */
+EXTERN_API(short) OpenPortForHDC(CGrafPtr port, HDC hdc);
+EXTERN_API(HDC) TBX_GetCurrentDC(void);
+EXTERN_API(HDC) TBX_SwaphDC(HDC hdc, short mode);
+EXTERN_API(HWND) TBX_SetWMgrPortDC(short enter, HWND hwnd, HDC hdc, const Rect* r);
+EXTERN_API(BOOL) TBX_PolyPolygon(HDC hdc, const POINT* points, const INT* counts, int polygons);
+EXTERN_API(void) TBX_RgnGetBBoxRECTFromRgn(RgnHandle rgn, RECT* winRect);
+EXTERN_API(HRGN) TBX_RgnSetToRealRectRgn(RgnHandle rgn);
+EXTERN_API(HRGN) TBX_RgnSetToFakeRectRgn(RgnHandle rgn);
+EXTERN_API(short) TBX_SelectClipRgn(HDC hdc, RgnHandle rgn);
+
+/* ---- Fonts ------------------------------------------------------------------- */
+
+/* Fills a LOGFONTA followed by a 64-byte full name for the current port's
+   font; returns the shared font when the port uses one, else 0. */
+EXTERN_API(HFONT) TBX_GetBindTextAttributesHFONT(LOGFONTA* logFontPlus);
+/* Font enumeration procedures that build the family list. */
+EXTERN_API(int) T_EnumFont(const LOGFONTA* logFont, const TEXTMETRICA* metrics, DWORD fontType,
+                           LPARAM data);
+EXTERN_API(int) T_EnumFontSizes(const LOGFONTA* logFont, const TEXTMETRICA* metrics,
+                                DWORD fontType, LPARAM data);
 
 TBX_EXTERN_C_END
 

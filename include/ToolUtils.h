@@ -80,4 +80,8 @@ EXTERN_API(CursHandle) GetCurso(short cursorID);
 
 TBX_EXTERN_C_END
 
+#ifndef TBX_NO_TOOLBOX_NAMES
+#define GetCursor GetCurso
+#endif
+
 #endif

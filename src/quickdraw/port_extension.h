@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "Quickdraw.h"
+#include "TBXLib.h"
 #include "wingdi.h"
 
 namespace tbx {

@@ -1,7 +1,7 @@
 /*
  * Random: the minimal standard generator (multiplier 16807, modulus
  * 2^31 - 1), stepped by Schrage's method so that no product exceeds 32 bits.
- * The seed belongs to the library; nothing else reads or resets it.
+ * The seed is qd.randSeed, so applications that seed it get their sequence.
  */
 #include "utilities/random.h"
 
@@ -9,8 +9,6 @@
 
 namespace tbx {
 namespace {
-
-int32_t seed = kInitialRandomSeed;  // constant-initialised, no start-up code
 
 int32_t nextSeed(int32_t s) {
   // 127773 = modulus / 16807 and 2836 = modulus % 16807.
@@ -21,14 +19,17 @@ int32_t nextSeed(int32_t s) {
 
 }  // namespace
 
-void resetRandomSeed() { seed = kInitialRandomSeed; }
+void resetRandomSeed() { qd.randSeed = kInitialRandomSeed; }
 
 }  // namespace tbx
 
 short Random(void) {
+  // A zero seed would give zero for ever: an application's own qd that was
+  // never seeded starts where the library's does.
+  if (qd.randSeed == 0) qd.randSeed = tbx::kInitialRandomSeed;
   for (;;) {
-    tbx::seed = tbx::nextSeed(tbx::seed);
-    auto value = static_cast<short>(static_cast<uint16_t>(tbx::seed >> 14));
+    qd.randSeed = tbx::nextSeed(qd.randSeed);
+    auto value = static_cast<short>(static_cast<uint16_t>(qd.randSeed >> 14));
     // -32768 has no positive counterpart; it is never handed out.
     if (value != -32768) return value;
   }

@@ -1,6 +1,6 @@
 /*
- * The seed of Random, reachable by the library's tests only: applications
- * have no way to read or set it.
+ * The seed Random starts from, and its reset for the library's tests. The
+ * seed itself is qd.randSeed.
  */
 #ifndef TBX_UTILITIES_RANDOM_H
 #define TBX_UTILITIES_RANDOM_H

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Quickdraw.h"
+#include "TBXLib.h"
 #include "gdi/surface_access.h"
 #include "quickdraw/port_extension.h"
 #include "session/session.h"

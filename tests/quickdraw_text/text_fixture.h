@@ -14,6 +14,7 @@
 
 #include "Fonts.h"
 #include "Quickdraw.h"
+#include "TBXLib.h"
 #include "QuickdrawText.h"
 #include "gdi/surface_access.h"
 #include "kernel/system_control.h"

@@ -1,0 +1,2 @@
+/* PrintTraps.h: older name of Printing.h; forwards to Printing.h. */
+#include "Printing.h"

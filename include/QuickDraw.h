@@ -1,0 +1,2 @@
+/* QuickDraw.h: the spelling of Quickdraw.h some sources use; forwards to Quickdraw.h. */
+#include "Quickdraw.h"

@@ -1,0 +1,2 @@
+/* Strings.h: older name of TextUtils.h; forwards to TextUtils.h. */
+#include "TextUtils.h"

@@ -1,0 +1,2 @@
+/* Windows.h: older name of the Window Manager's MacWindows.h; forwards to MacWindows.h. */
+#include "MacWindows.h"
