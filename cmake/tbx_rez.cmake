@@ -19,6 +19,7 @@ if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/../tools/tbxrez/lang AND NOT TARGET tbxrez_l
   # Tools and tests are built with run-time type information, which the
   # sanitizer checks of virtual calls need on both sides.
   target_compile_options(tbxrez_lang PRIVATE -fno-exceptions)
+  target_compile_definitions(tbxrez_lang PRIVATE TBX_NO_TOOLBOX_NAMES=1)
   foreach(user tbxrez tbxres test_tbxrez rez_bench)
     if(TARGET ${user})
       target_link_libraries(${user} PRIVATE tbxrez_lang)

@@ -90,12 +90,9 @@ EXTERN_API(void) CopyPalette(PaletteHandle srcPalette, PaletteHandle dstPalette,
                              short dstEntry, short dstLength);
 
 /* The library's palette calls. */
-EXTERN_API(short) TBX_GetWindowsPalette(GrafPtr window, HPALETTE* palette);
 EXTERN_API(void) TBX_BeginPaletteAnimation(void);
 EXTERN_API(void) TBX_EndPaletteAnimation(void);
 EXTERN_API(void) TBX_ForcePalette(void);
-EXTERN_API(short) TBX_QueryNewPalette(HWND hwnd);
-EXTERN_API(void) TBX_PaletteChanged(HWND hwnd, WPARAM wParam);
 
 TBX_EXTERN_C_END
 

@@ -710,8 +710,6 @@ EXTERN_API(void) CopyPixPat(PixPatHandle srcPP, PixPatHandle dstPP);
 EXTERN_API(void) DisposePixPat(PixPatHandle pp);
 EXTERN_API(void) MakeRGBPat(PixPatHandle pp, const RGBColor* myColor);
 EXTERN_API(SInt32) TBX_GetPixMapSize(PixMapHandle pm);
-EXTERN_API(void) TBX_SetPixBM(PixMapHandle pm, HBITMAP bitmap);
-EXTERN_API(HBITMAP) TBX_GetPixBM(PixMapHandle pm, HDC* hdc);
 
 /* ---- Colour tables and the Color Manager ------------------------------------ */
 EXTERN_API(CTabHandle) GetCTable(short ctID);
@@ -788,11 +786,6 @@ EXTERN_API(void) SeedCFill(const BitMap* srcBits, const BitMap* dstBits, const R
 EXTERN_API(Handle) TBX_CreateMask(const BitMap* bits, Boolean widen, Boolean asRegion);
 EXTERN_API(void) TBX_CopyBitsMacToDIB(const BitMap* srcBits, PixMapHandle dstDIB,
                                       const Rect* srcRect, const Rect* dstRect, short mode);
-EXTERN_API(void) TBX_NextWriteIsToScreen(HDC dc);
-EXTERN_API(void) TBX_DSSimple(PixMapHandle srcDIB, HDC dc, const Rect* srcRect,
-                              const Rect* dstRect, short mode);
-EXTERN_API(void) TBX_DSNotSimple(PixMapHandle srcDIB, HDC dc, const Rect* srcRect,
-                                 const Rect* dstRect, short mode, RgnHandle maskRgn);
 EXTERN_API(void) TBX_QDInitTestScreen(void);
 
 TBX_EXTERN_C_END

@@ -220,6 +220,18 @@ EXTERN_API(int) T_EnumFont(const LOGFONTA* logFont, const TEXTMETRICA* metrics, 
 EXTERN_API(int) T_EnumFontSizes(const LOGFONTA* logFont, const TEXTMETRICA* metrics,
                                 DWORD fontType, LPARAM data);
 
+/* Colour QuickDraw on Windows bitmaps, device contexts and palettes. */
+EXTERN_API(void) TBX_SetPixBM(PixMapHandle pm, HBITMAP bitmap);
+EXTERN_API(HBITMAP) TBX_GetPixBM(PixMapHandle pm, HDC* hdc);
+EXTERN_API(void) TBX_NextWriteIsToScreen(HDC dc);
+EXTERN_API(void) TBX_DSSimple(PixMapHandle srcDIB, HDC dc, const Rect* srcRect,
+                              const Rect* dstRect, short mode);
+EXTERN_API(void) TBX_DSNotSimple(PixMapHandle srcDIB, HDC dc, const Rect* srcRect,
+                                 const Rect* dstRect, short mode, RgnHandle maskRgn);
+EXTERN_API(short) TBX_GetWindowsPalette(GrafPtr window, HPALETTE* palette);
+EXTERN_API(short) TBX_QueryNewPalette(HWND hwnd);
+EXTERN_API(void) TBX_PaletteChanged(HWND hwnd, WPARAM wParam);
+
 TBX_EXTERN_C_END
 
 #endif

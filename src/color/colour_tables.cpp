@@ -391,11 +391,6 @@ TBXAPI void Index2Color(SInt32 index, RGBColor* aColor) {
   *aColor = (**table).ctTable[index].rgb;
 }
 
-TBXAPI Boolean RealColor(const RGBColor*) {
-  reportUnsupported("RealColor");
-  return false;
-}
-
 TBXAPI Boolean GetGray(GDHandle, const RGBColor*, RGBColor* foreGround) {
   if (foreGround != nullptr) *foreGround = RGBColor{0x7777, 0x7777, 0x7777};
   return true;

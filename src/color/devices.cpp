@@ -4,6 +4,7 @@
  * the session's colour state, which is made with the main device on first
  * use and released with QuickDraw.
  */
+#include <cstdlib>
 #include <cstring>
 
 #include "MacErrors.h"

@@ -18,7 +18,6 @@ namespace tbx {
 namespace {
 
 constexpr int kPaletteHeaderBytes = 16;
-constexpr int kSelectorPaletteManagement = 55;
 constexpr int kStaticKeep = 236;  // entries that leave the 20 static colours alone
 constexpr short kInfoChanged = 0x10;
 constexpr short kInfoUsageChanged = 0x04;

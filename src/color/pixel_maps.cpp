@@ -267,7 +267,14 @@ TBXAPI void MakeRGBPat(PixPatHandle pp, const RGBColor* myColor) {
   std::memset((**pp).pat1Data.pat, 0xFF, 8);
   (**pp).patRGB = *myColor;
   if ((**pp).patBrush != 0) {
-    DeleteObject(handleFrom<HGDIOBJ>((**pp).patBrush));
+    // A port may hold the brush selected: give it the stock brush first.
+    HGDIOBJ brush = handleFrom<HGDIOBJ>((**pp).patBrush);
+    for (PortExtension* ext : qdState().extensions) {
+      if (ext == nullptr || ext->dcBrush != brush) continue;
+      if (ext->dc != nullptr) SelectObject(ext->dc, GetStockObject(BLACK_BRUSH));
+      ext->dcBrush = GetStockObject(BLACK_BRUSH);
+    }
+    DeleteObject(brush);
     (**pp).patBrush = 0;
   }
 }

@@ -217,25 +217,6 @@ TBXAPI void ShowPen(void) {
   if (ext->port->pnVis >= 0 && ext->clipPending) clipChanged(ext->port);
 }
 
-TBXAPI void MakeRGBPat(PixPatHandle pp, const RGBColor* rgb) {
-  if (pp == nullptr || *pp == nullptr || rgb == nullptr) return;
-  PixPat& pattern = **pp;
-  pattern.patType = 2;
-  std::memset(pattern.pat1Data.pat, 0xFF, 8);
-  pattern.patRGB = *rgb;
-  if (pattern.patBrush != 0) {
-    // A port may hold the brush selected: give it the stock brush first.
-    HGDIOBJ brush = handleFrom<HGDIOBJ>(pattern.patBrush);
-    for (PortExtension* ext : qdState().extensions) {
-      if (ext == nullptr || ext->dcBrush != brush) continue;
-      if (ext->dc != nullptr) SelectObject(ext->dc, GetStockObject(BLACK_BRUSH));
-      ext->dcBrush = GetStockObject(BLACK_BRUSH);
-    }
-    DeleteObject(brush);
-    pattern.patBrush = 0;
-  }
-}
-
 TBXAPI void GetPen(Point* pt) {
   PortExtension* ext = currentExtension();
   if (ext == nullptr || pt == nullptr) return;
