@@ -42,9 +42,7 @@ void logDamage(const ResourceFile& file, const ResourceEntry& entry, const char*
 
 // Reads the stored bytes at `at` and decompresses them into the entry's
 // handle, sized to the decompressed length.
-OSErr loadCompressed(const ResourceFile& file, const ResourceEntry& entry, ResType type, uint64_t at,
-                     uint32_t length) {
-  (void)type;
+OSErr loadCompressed(const ResourceFile& file, const ResourceEntry& entry, uint64_t at, uint32_t length) {
   auto* stored = static_cast<unsigned char*>(std::malloc(length > 0 ? length : 1));
   if (stored == nullptr) return memFullErr;
   OSErr err = noErr;
@@ -117,7 +115,7 @@ OSErr loadEntryData(ResourceFile& file, ResourceEntry& entry, ResType type, bool
   if (err != noErr) return giveUp(err);
   uint64_t at = uint64_t{file.fork.dataOffset} + entry.dataOffset + 4;
   if (entry.compressed) {
-    err = loadCompressed(file, entry, type, at, length);
+    err = loadCompressed(file, entry, at, length);
     if (err != noErr) return giveUp(err);
   } else {
     if (!SetHandleSize(h, static_cast<Size>(length))) return giveUp(memFullErr);
