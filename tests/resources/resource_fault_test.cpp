@@ -208,6 +208,25 @@ TEST_F(ResourceFaults, EveryFailureLeavesTheOldFileOrTheNewOne) {
   }
 }
 
+// A close compacts into a copy of the file; with no room for the copy, the
+// changes are still written, past the end of the original.
+TEST_F(ResourceFaults, NoRoomForACopyStillKeepsTheChanges) {
+  writeBytes(local("work.rsrc"), readBytes(outsidePath("testfile.rsrc")));
+  short ref = open(local("work.rsrc"));
+  ASSERT_GE(ref, 2);
+  AddResource(handleWith("kept"), 'TEXT', 5, nullptr);
+  win::injectIoFailure(1);  // the copy's first write
+  CloseResFile(ref);
+  EXPECT_TRUE(win::ioFailureFired());
+  win::clearIoFailure();
+  EXPECT_EQ(ResError(), noErr);
+  ref = open(local("work.rsrc"));
+  Handle kept = Get1Resource('TEXT', 5);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(std::string(*kept, 4), "kept");
+  EXPECT_EQ(Count1Resources('STR '), 4);
+}
+
 // The same on a real disk that fills up: a small file system of its own,
 // filled but for a little room that grows from run to run. Skipped where
 // the test may not mount one.
