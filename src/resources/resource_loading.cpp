@@ -20,10 +20,10 @@ namespace {
 
 constexpr ResType kMenuType = 0x4D454E55;  // 'MENU'
 
-// A handle of size 0 from creation has this master pointer (NewHandle(0)).
 // Larger results are refused as damage: no System 7 resource comes near.
 constexpr uint32_t kMaxDecompressedLength = 0x1000000;
 
+// A handle of size 0 from creation has this master pointer (NewHandle(0)).
 const Ptr kSizeZeroMasterPointer = reinterpret_cast<Ptr>(static_cast<uintptr_t>(0xFFFF));
 
 void logDamage(const ResourceFile& file, const ResourceEntry& entry, const char* what) {
