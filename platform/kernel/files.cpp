@@ -1,9 +1,11 @@
 /*
  * Files of the stand-in: CreateFileA and the calls on file handles, file
- * attributes, deleting and moving. Each open file is a File object of the
- * handle table holding a Linux descriptor; the live File objects form the
- * list against which Windows share modes are checked, so a second open, a
- * delete or a move that Windows would refuse is refused here too.
+ * attributes and identity, deleting and moving (MoveFileExA included). Each
+ * open file is a File object of the handle table holding a Linux
+ * descriptor; the live File objects form the list against which Windows
+ * share modes are checked, so a second open, a delete or a move that
+ * Windows would refuse is refused here too. Writes, flushes, closes and
+ * renames pass the I/O failure hook of tests (io_faults.h).
  */
 #include <fcntl.h>
 #include <stdio.h>

@@ -21,7 +21,7 @@
 
 #include <cstdint>
 
-#include "windef.h"
+#include "winbase.h"
 
 namespace win {
 
@@ -36,7 +36,7 @@ enum class IoFaultPersistence {
 // `error` is the last error the failing call leaves (ERROR_DISK_FULL by
 // default; ERROR_WRITE_FAULT for a failing device).
 void injectIoFailure(uint32_t nth, IoFaultPersistence persistence = IoFaultPersistence::kOnce,
-                     DWORD error = 112 /* ERROR_DISK_FULL */);
+                     DWORD error = ERROR_DISK_FULL);
 
 // Disarms the hook and resets its counters.
 void clearIoFailure();

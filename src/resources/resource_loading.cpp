@@ -20,10 +20,10 @@ namespace {
 
 constexpr ResType kMenuType = 0x4D454E55;  // 'MENU'
 
-// A handle of size 0 from creation has this master pointer (NewHandle(0)).
 // Larger results are refused as damage: no System 7 resource comes near.
 constexpr uint32_t kMaxDecompressedLength = 0x1000000;
 
+// A handle of size 0 from creation has this master pointer (NewHandle(0)).
 const Ptr kSizeZeroMasterPointer = reinterpret_cast<Ptr>(static_cast<uintptr_t>(0xFFFF));
 
 void logDamage(const ResourceFile& file, const ResourceEntry& entry, const char* what) {
@@ -42,9 +42,7 @@ void logDamage(const ResourceFile& file, const ResourceEntry& entry, const char*
 
 // Reads the stored bytes at `at` and decompresses them into the entry's
 // handle, sized to the decompressed length.
-OSErr loadCompressed(const ResourceFile& file, const ResourceEntry& entry, ResType type, uint64_t at,
-                     uint32_t length) {
-  (void)type;
+OSErr loadCompressed(const ResourceFile& file, const ResourceEntry& entry, uint64_t at, uint32_t length) {
   auto* stored = static_cast<unsigned char*>(std::malloc(length > 0 ? length : 1));
   if (stored == nullptr) return memFullErr;
   OSErr err = noErr;
@@ -117,7 +115,7 @@ OSErr loadEntryData(ResourceFile& file, ResourceEntry& entry, ResType type, bool
   if (err != noErr) return giveUp(err);
   uint64_t at = uint64_t{file.fork.dataOffset} + entry.dataOffset + 4;
   if (entry.compressed) {
-    err = loadCompressed(file, entry, type, at, length);
+    err = loadCompressed(file, entry, at, length);
     if (err != noErr) return giveUp(err);
   } else {
     if (!ReallocateHandle(h, static_cast<Size>(length))) return giveUp(memFullErr);

@@ -19,7 +19,8 @@
  * the original (MoveFileExA, written through). A failure at any step leaves
  * the original as it was and the map in memory still to be written, so a
  * later update tries again. Closing compacts whenever it writes, so that
- * the space left by updates in place is given back.
+ * the space left by updates in place is given back; a compaction that finds
+ * no room for its copy falls back to writing in place.
  */
 #include "resources/resource_writer.h"
 
@@ -562,7 +563,15 @@ OSErr updateResourceFile(ResourceFile& file, UpdateMode mode) {
     OSErr err = updateInPlace(file);
     if (err != noErr || !anyMarked(file.map, kResShrunk)) return err;
   }
-  return compactFile(file, mode);
+  OSErr err = compactFile(file, mode);
+  // A compaction needs room for a whole copy of the file. When it fails and
+  // the original is still open, the changes are written past its end, which
+  // needs far less: the user's changes are kept, the space stays unused.
+  bool roomOrMemory = err == ioErr || err == dskFulErr || err == memFullErr;
+  if (!roomOrMemory || file.handleClosed) return err;
+  if (file.mapChanged) return updateInPlace(file) == noErr ? static_cast<OSErr>(noErr) : err;
+  // Only giving back space failed: the file holds everything already.
+  return compactAsked ? err : static_cast<OSErr>(noErr);
 }
 
 }  // namespace tbx

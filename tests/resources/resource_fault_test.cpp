@@ -4,6 +4,8 @@
 // each failure the file on disk opens with exactly its old resources or
 // exactly its new ones, the call reports the failure, and a later close
 // without failures writes the new file.
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -59,8 +61,9 @@ class ResourceFaults : public ResourceFileTest {
 
   // What is on disk at `name` now, read from a copy so that the open file
   // under test is not disturbed.
-  std::string onDisk(const std::string& name) {
-    writeBytes(local("snapshot.rsrc"), readBytes(local(name)));
+  std::string onDisk(const std::string& name) { return copyOf(local(name)); }
+  std::string copyOf(const std::string& path) {
+    writeBytes(local("snapshot.rsrc"), readBytes(path));
     std::string seen = contents(local("snapshot.rsrc"));
     std::filesystem::remove(local("snapshot.rsrc"));
     return seen;
@@ -203,6 +206,94 @@ TEST_F(ResourceFaults, EveryFailureLeavesTheOldFileOrTheNewOne) {
       }
     }
   }
+}
+
+// A close compacts into a copy of the file; with no room for the copy, the
+// changes are still written, past the end of the original.
+TEST_F(ResourceFaults, NoRoomForACopyStillKeepsTheChanges) {
+  writeBytes(local("work.rsrc"), readBytes(outsidePath("testfile.rsrc")));
+  short ref = open(local("work.rsrc"));
+  ASSERT_GE(ref, 2);
+  AddResource(handleWith("kept"), 'TEXT', 5, nullptr);
+  win::injectIoFailure(1);  // the copy's first write
+  CloseResFile(ref);
+  EXPECT_TRUE(win::ioFailureFired());
+  win::clearIoFailure();
+  EXPECT_EQ(ResError(), noErr);
+  ref = open(local("work.rsrc"));
+  Handle kept = Get1Resource('TEXT', 5);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(std::string(*kept, 4), "kept");
+  EXPECT_EQ(Count1Resources('STR '), 4);
+}
+
+// The same on a real disk that fills up: a small file system of its own,
+// filled but for a little room that grows from run to run. Skipped where
+// the test may not mount one.
+TEST_F(ResourceFaults, AFullDiskLeavesTheOldFileOrTheNewOne) {
+  const std::string disk = local("disk");
+  std::filesystem::create_directory(disk);
+  if (mount("tbxtest", disk.c_str(), "tmpfs", 0, "size=512k") != 0) GTEST_SKIP() << "cannot mount a file system";
+  struct Unmount {
+    std::string at;
+    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+  } unmount{disk};
+  const Bytes base = readBytes(outsidePath("Finder Help.rsrc"));
+  const std::string file = disk + "/doc.rsrc";
+  const std::string filler = disk + "/filler";
+  writeBytes(file, base);
+  const std::string before = contents(file);
+  Bytes added(30000, 'a');
+  auto change = [&] {
+    Handle h = NewHandle(static_cast<Size>(added.size()));
+    std::memcpy(*h, added.data(), added.size());
+    AddResource(h, 'TEXT', 900, Pascal("added"));
+  };
+  short ref = open(file);
+  change();
+  CloseResFile(ref);
+  ASSERT_EQ(ResError(), noErr);
+  const std::string after = contents(file);
+
+  bool sawFull = false;
+  bool sawClosed = false;
+  for (off_t room = 0; room <= 160 * 1024; room += 8 * 1024) {
+    SCOPED_TRACE(room);
+    std::filesystem::remove(filler);
+    writeBytes(file, base);
+    // Fill the disk, then give back `room` bytes.
+    int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    const Bytes block(4096, 'f');
+    off_t size = 0;
+    while (::write(fd, block.data(), block.size()) == static_cast<ssize_t>(block.size())) size += 4096;
+    ASSERT_EQ(ftruncate(fd, size > room ? size - room : 0), 0);
+    ::close(fd);
+
+    ref = open(file);
+    ASSERT_GE(ref, 2);
+    change();
+    UpdateResFile(ref);
+    OSErr updated = ResError();
+    std::string seen = copyOf(file);
+    EXPECT_TRUE(seen == before || seen == after);
+    if (updated == noErr) {
+      EXPECT_TRUE(seen == after);
+    } else {
+      sawFull = true;
+      EXPECT_TRUE(updated == dskFulErr || updated == ioErr) << updated;
+    }
+    CloseResFile(ref);
+    OSErr closed = ResError();
+    seen = copyOf(file);
+    EXPECT_TRUE(seen == before || seen == after);
+    if (closed == noErr) {
+      EXPECT_TRUE(seen == after);
+      sawClosed = true;
+    }
+  }
+  EXPECT_TRUE(sawFull) << "the disk never filled up";
+  EXPECT_TRUE(sawClosed) << "the disk never had room enough";
 }
 
 }  // namespace
