@@ -514,3 +514,27 @@ TEST_F(CopyBitsTest, LibraryTransfersToADeviceUseThePublishedOperations) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CopyBitsTest, PortCoordinatesFollowTheOrigin) {
+  SetOrigin(10, 20);
+  Rect everywhere = rect(-1000, -1000, 1000, 1000);
+  ClipRect(&everywhere);
+  TextBitMap src({"##", "##"});
+  Rect s = rect(0, 0, 2, 2), d = rect(12, 22, 16, 26);
+  RgnHandle topHalf = rectRegion(12, 22, 16, 24);
+  CopyBits(src.bits(), &port()->portBits, &s, &d, srcCopy, topHalf);
+  EXPECT_EQ(mask(0, 0, 8, 6), "........|........|..####..|..####..|........|........");
+  // And back from the port into memory, through the same origin.
+  MemoryMap back(32, 4, 4);
+  back.fill(kWhite);
+  Rect from = rect(12, 22, 16, 26), to = back.bounds();
+  CopyBits(&port()->portBits, back.bits(), &from, &to, srcCopy, nullptr);
+  EXPECT_EQ(back.colour(0, 0), kBlack);
+  EXPECT_EQ(back.colour(0, 2), kWhite);
+  DisposeRgn(topHalf);
+  SetOrigin(0, 0);
+}
+
+}  // namespace
