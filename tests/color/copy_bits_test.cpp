@@ -538,3 +538,26 @@ TEST_F(CopyBitsTest, PortCoordinatesFollowTheOrigin) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CopyBitsTest, NewPixelMapsWithoutColoursUseTheStandardTable) {
+  PixMapHandle pm = NewPixMap();
+  ASSERT_NE(pm, nullptr);
+  uint8_t pixels[4 * 2] = {0, 255, 215, 0, 0, 0, 0, 0};
+  (**pm).baseAddr = reinterpret_cast<Ptr>(pixels);
+  (**pm).rowBytes = static_cast<short>(0x8000 | 4);
+  (**pm).bounds = rect(0, 0, 4, 2);
+  (**pm).pixelSize = 8;
+  (**pm).pixelType = 0;
+  MemoryMap dst(32, 4, 2);
+  Rect r = rect(0, 0, 4, 2);
+  CopyBits(reinterpret_cast<const BitMap*>(*pm), dst.bits(), &r, &r, srcCopy, nullptr);
+  EXPECT_EQ(dst.colour(0, 0), kWhite);
+  EXPECT_EQ(dst.colour(1, 0), kBlack);
+  EXPECT_EQ(dst.colour(2, 0), 0xEE0000u);
+  (**pm).baseAddr = nullptr;
+  DisposePixMap(pm);
+}
+
+}  // namespace
