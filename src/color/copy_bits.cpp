@@ -54,6 +54,13 @@ void report(TransferResult result) {
 
 bool intersect(const Rect& a, const Rect& b, Rect& out) { return sectRect(a, b, out); }
 
+// What a device context can show, in its device coordinates: its bitmap
+// (memory DCs) or the screen. Copies of its pixels never reach past it.
+Rect deviceExtent(const Endpoint& e) {
+  HDC dc = e.ext->dc;
+  return Rect{0, 0, static_cast<short>(GetDeviceCaps(dc, VERTRES)), static_cast<short>(GetDeviceCaps(dc, HORZRES))};
+}
+
 // The destination rectangle in the coordinates of the destination view
 // (device coordinates for a device context).
 Rect destinationRect(const Endpoint& dst, const Rect& r) {
@@ -85,6 +92,7 @@ void transfer(const BitMap* srcBits, const BitMap* dstBits, const Rect& srcRectI
   Rect dstRect = destinationRect(dst, dstRectIn);
   Rect visible = dstRect;
   if (dst.kind == EndpointKind::Memory && !intersect(visible, dst.view.bounds, visible)) return;
+  if (dst.kind == EndpointKind::DeviceContext && !intersect(visible, deviceExtent(dst), visible)) return;
   RgnHandle clip = nullptr;
   if (toCurrentPort && port != nullptr && port->clipRgn != nullptr) {
     Rect clipBox = (**port->clipRgn).rgnBBox;
@@ -98,7 +106,8 @@ void transfer(const BitMap* srcBits, const BitMap* dstBits, const Rect& srcRectI
   Rect srcRect = srcRectIn;
   if (src.kind == EndpointKind::DeviceContext) {
     localToDevice(*src.ext, srcRect);
-    if (!captureDevicePixels(src, srcRect)) return;
+    Rect captured;
+    if (!intersect(srcRect, deviceExtent(src), captured) || !captureDevicePixels(src, captured)) return;
   }
   TransferColours colours = forcedColours != nullptr ? *forcedColours : portColours(current);
 
@@ -146,10 +155,11 @@ bool maskBitsCoverage(const void* context, const Rect& visible, TransferMask& ma
   const auto& m = *static_cast<const MaskContext*>(context);
   Endpoint e = resolveEndpoint(m.maskBits);
   int32_t width = visible.right - visible.left, height = visible.bottom - visible.top;
+  Rect maskRect = m.maskRect;
   if (e.kind == EndpointKind::DeviceContext) {
-    Rect r = m.maskRect;
-    localToDevice(*e.ext, r);
-    if (!captureDevicePixels(e, r)) return false;
+    localToDevice(*e.ext, maskRect);
+    Rect captured;
+    if (!intersect(maskRect, deviceExtent(e), captured) || !captureDevicePixels(e, captured)) return false;
   } else if (e.kind != EndpointKind::Memory) {
     return false;
   }
@@ -167,7 +177,6 @@ bool maskBitsCoverage(const void* context, const Rect& visible, TransferMask& ma
     scratch.depth = 32;
     PixelView source = e.view;
     source.monochrome = false;  // the mask's own colours, not the port's
-    Rect maskRect = e.kind == EndpointKind::DeviceContext ? e.view.bounds : m.maskRect;
     result = transferPixels(source, maskRect, scratch, m.dstRect, visible, srcCopy, TransferColours{}, TransferMask{});
   }
   releaseDevicePixels(e, false);

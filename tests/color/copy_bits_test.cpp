@@ -561,3 +561,42 @@ TEST_F(CopyBitsTest, NewPixelMapsWithoutColoursUseTheStandardTable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CopyBitsTest, HugeRectanglesOnADeviceCopyOnlyWhatItShows) {
+  Rect everywhere = rect(-32000, -32000, 32000, 32000);
+  ClipRect(&everywhere);
+  TextBitMap src({"#.", ".#"});
+  Rect s = rect(0, 0, 2, 2), d = rect(-30000, -30000, 30000, 30000);
+  CopyBits(src.bits(), &port()->portBits, &s, &d, srcCopy, nullptr);
+  // The port shows a corner of the enlarged bottom-right pixel.
+  EXPECT_EQ(mask(0, 0, 4, 2), "####|####");
+  EXPECT_EQ(portPixel(31, 23), kBlack);
+  // A source rectangle far larger than the device reads only what is there.
+  MemoryMap back(32, 2, 2);
+  back.fill(kRed);
+  Rect huge = rect(-30000, -30000, 30000, 30000), to = back.bounds();
+  CopyBits(&port()->portBits, back.bits(), &huge, &to, srcCopy, nullptr);
+  EXPECT_EQ(back.colour(1, 1), kBlack);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CopyBitsTest, CopyMaskTakesItsMaskFromThePort) {
+  Rect painted = rect(1, 0, 3, 1);
+  PaintRect(&painted);
+  MemoryMap src(32, 4, 1), dst(32, 4, 1);
+  src.fill(kGreen);
+  dst.fill(kWhite);
+  Rect r = rect(0, 0, 4, 1);
+  CopyMask(src.bits(), &port()->portBits, dst.bits(), &r, &r, &r);
+  EXPECT_EQ(dst.colour(0, 0), kWhite);
+  EXPECT_EQ(dst.colour(1, 0), kGreen);
+  EXPECT_EQ(dst.colour(2, 0), kGreen);
+  EXPECT_EQ(dst.colour(3, 0), kWhite);
+}
+
+}  // namespace
