@@ -69,7 +69,7 @@ Rect destinationRect(const Endpoint& dst, const Rect& r) {
   return out;
 }
 
-// One transfer: `coverageFrom` adds a per-pixel mask on top of the regions.
+// One transfer: `extra` adds a per-pixel mask on top of the regions.
 using ExtraCoverage = bool (*)(const void* context, const Rect& visible, TransferMask& mask);
 
 void transfer(const BitMap* srcBits, const BitMap* dstBits, const Rect& srcRectIn, const Rect& dstRectIn, int mode,
@@ -101,8 +101,9 @@ void transfer(const BitMap* srcBits, const BitMap* dstBits, const Rect& srcRectI
     if (viewRegion(port->clipRgn).form != RegionForm::Rectangle) clip = port->clipRgn;
   }
 
-  // The source view: a device context lends a copy of the whole source
-  // rectangle (in device coordinates).
+  // The source view: a device context lends a copy of the part of the
+  // source rectangle it shows (in device coordinates); the engine reads
+  // the nearest pixel of that part for anything beyond it.
   Rect srcRect = srcRectIn;
   if (src.kind == EndpointKind::DeviceContext) {
     localToDevice(*src.ext, srcRect);
@@ -112,8 +113,9 @@ void transfer(const BitMap* srcBits, const BitMap* dstBits, const Rect& srcRectI
   TransferColours colours = forcedColours != nullptr ? *forcedColours : portColours(current);
 
   // A device-context destination is copied, combined and written back in
-  // bands of at most 32768 bytes a row's width rounded to 4 (so a band of
-  // a wide transfer is a few rows); memory destinations take one band.
+  // bands of 32768 / (width rounded up to a multiple of 4) rows, so that a
+  // band of 8-bit pixels stays within 32 KB; memory destinations take one
+  // band.
   int32_t visibleWidth = visible.right - visible.left;
   int32_t bandRows = visible.bottom - visible.top;
   if (dst.kind == EndpointKind::DeviceContext)
