@@ -600,3 +600,47 @@ TEST_F(CopyBitsTest, CopyMaskTakesItsMaskFromThePort) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CopyBitsTest, BetweenTwoPortsOnBitmaps) {
+  // A second port on an 8-bit device-independent bitmap.
+  HDC otherDC = CreateCompatibleDC(nullptr);
+  struct {
+    BITMAPINFOHEADER header;
+    RGBQUAD colours[256];
+  } info{};
+  info.header = BITMAPINFOHEADER{40, 8, -8, 1, 8, BI_RGB, 0, 0, 0, 256, 0};
+  CTabHandle eight = GetCTable(8);
+  for (int i = 0; i < 256; ++i) {
+    const RGBColor& c = (**eight).ctTable[i].rgb;
+    info.colours[i] = RGBQUAD{static_cast<BYTE>(c.blue >> 8), static_cast<BYTE>(c.green >> 8),
+                              static_cast<BYTE>(c.red >> 8), 0};
+  }
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(otherDC, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ previous = SelectObject(otherDC, bitmap);
+  std::memset(bits, 0, 64);  // index 0: white
+  CGrafPort other{};
+  ASSERT_EQ(OpenPortForHDC(&other, otherDC), 1);
+  SetPort(port());
+  RGBColor red = rgb(kRed);
+  RGBForeColor(&red);
+  Rect painted = rect(0, 0, 2, 2);
+  PaintRect(&painted);
+  ForeColor(blackColor);
+  Rect s = rect(0, 0, 4, 4), d = rect(0, 0, 8, 8);
+  CopyBits(&port()->portBits, &reinterpret_cast<GrafPtr>(&other)->portBits, &s, &d, srcCopy, nullptr);
+  const auto* pixels = static_cast<const uint8_t*>(bits);
+  EXPECT_EQ(xrgb((**eight).ctTable[pixels[0]].rgb), kRed);
+  EXPECT_EQ(xrgb((**eight).ctTable[pixels[3 * 8 + 3]].rgb), kRed);
+  EXPECT_EQ(pixels[4 * 8 + 4], 0);
+  CloseCPort(&other);
+  SetPort(port());
+  SelectObject(otherDC, previous);
+  DeleteObject(bitmap);
+  DeleteDC(otherDC);
+  DisposeCTable(eight);
+}
+
+}  // namespace
