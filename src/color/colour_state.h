@@ -55,7 +55,6 @@ struct ColourState {
   bool pickerScripted;
   bool pickerAccepts;
   RGBColor pickerAnswer;
-  COLORREF customColours[16];
   bool nextWriteToScreen;
 };
 

@@ -67,8 +67,8 @@ void fillEightBit(CTabHandle table) {
   setEntry(table, 255, 0, 0, 0);
 }
 
-bool isReservedBy(const ColorSpec& spec, int deviceId) {
-  return deviceId >= 0 && (spec.value & 0x4000) != 0 && (spec.value & 0xFF) == deviceId;
+bool isReservedBy(const ColorSpec& entry, int deviceId) {
+  return deviceId >= 0 && (entry.value & 0x4000) != 0 && (entry.value & 0xFF) == deviceId;
 }
 
 int currentDeviceId() {
@@ -128,9 +128,9 @@ void growBoxes(CTabHandle table, int count, int deviceId, uint8_t* cells) {
   for (int i = 1; i < count - 1; ++i) order[seeds++] = i;
   int boxCount = 0;
   for (int s = 0; s < seeds; ++s) {
-    const ColorSpec& spec = (**table).ctTable[order[s]];
-    if (isReservedBy(spec, deviceId)) continue;
-    int rgb[3] = {channelCell(spec.rgb.red), channelCell(spec.rgb.green), channelCell(spec.rgb.blue)};
+    const ColorSpec& entry = (**table).ctTable[order[s]];
+    if (isReservedBy(entry, deviceId)) continue;
+    int rgb[3] = {channelCell(entry.rgb.red), channelCell(entry.rgb.green), channelCell(entry.rgb.blue)};
     int cell = cellOf(rgb[0], rgb[1], rgb[2]);
     if (taken[cell]) continue;  // a duplicate colour: the earlier seed owns it
     taken[cell] = true;
@@ -265,10 +265,10 @@ int nearestIndex(CTabHandle table, const RGBColor& rgb, int skipReservedBy) {
   int best = 0;
   int32_t bestDistance = INT32_MAX;
   for (int i = 0; i < count; ++i) {
-    const ColorSpec& spec = (**table).ctTable[i];
-    if (isReservedBy(spec, skipReservedBy)) continue;
-    int32_t d = std::abs(spec.rgb.red - rgb.red) + std::abs(spec.rgb.green - rgb.green) +
-                std::abs(spec.rgb.blue - rgb.blue);
+    const ColorSpec& entry = (**table).ctTable[i];
+    if (isReservedBy(entry, skipReservedBy)) continue;
+    int32_t d = std::abs(entry.rgb.red - rgb.red) + std::abs(entry.rgb.green - rgb.green) +
+                std::abs(entry.rgb.blue - rgb.blue);
     if (d < bestDistance) {
       bestDistance = d;
       best = i;
@@ -308,9 +308,9 @@ bool inverseTableSelfCheck(CTabHandle table, ITabHandle inverse) {
   };
   int deviceId = currentDeviceId();
   for (int i = 0; i < count; ++i) {
-    const ColorSpec& spec = (**table).ctTable[i];
-    if (isReservedBy(spec, deviceId)) continue;
-    int cell = cellOfColour(spec.rgb);
+    const ColorSpec& entry = (**table).ctTable[i];
+    if (isReservedBy(entry, deviceId)) continue;
+    int cell = cellOfColour(entry.rgb);
     if (cellOfColour((**table).ctTable[cells[cell]].rgb) != cell) return false;
   }
   return true;
@@ -408,11 +408,11 @@ TBXAPI void ReserveEntry(short index, Boolean reserve) {
   ITabHandle inverse = (**device).gdITable;
   if (inverse != nullptr && *inverse != nullptr && (**inverse).iTabSeed == (**table).ctSeed)
     (**table).ctSeed = GetCTSeed();
-  ColorSpec& spec = (**table).ctTable[index];
+  ColorSpec& entry = (**table).ctTable[index];
   if (reserve)
-    spec.value = static_cast<short>(0x4000 | (spec.value & 0xFF00 & ~0x4000) | ((**device).gdID & 0xFF));
+    entry.value = static_cast<short>(0x4000 | (entry.value & 0xFF00 & ~0x4000) | ((**device).gdID & 0xFF));
   else
-    spec.value = index;
+    entry.value = index;
   setQDError(noErr);
 }
 

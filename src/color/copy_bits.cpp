@@ -54,6 +54,13 @@ void report(TransferResult result) {
 
 bool intersect(const Rect& a, const Rect& b, Rect& out) { return sectRect(a, b, out); }
 
+// What a device context can show, in its device coordinates: its bitmap
+// (memory DCs) or the screen. Copies of its pixels never reach past it.
+Rect deviceExtent(const Endpoint& e) {
+  HDC dc = e.ext->dc;
+  return Rect{0, 0, static_cast<short>(GetDeviceCaps(dc, VERTRES)), static_cast<short>(GetDeviceCaps(dc, HORZRES))};
+}
+
 // The destination rectangle in the coordinates of the destination view
 // (device coordinates for a device context).
 Rect destinationRect(const Endpoint& dst, const Rect& r) {
@@ -62,7 +69,7 @@ Rect destinationRect(const Endpoint& dst, const Rect& r) {
   return out;
 }
 
-// One transfer: `coverageFrom` adds a per-pixel mask on top of the regions.
+// One transfer: `extra` adds a per-pixel mask on top of the regions.
 using ExtraCoverage = bool (*)(const void* context, const Rect& visible, TransferMask& mask);
 
 void transfer(const BitMap* srcBits, const BitMap* dstBits, const Rect& srcRectIn, const Rect& dstRectIn, int mode,
@@ -85,6 +92,7 @@ void transfer(const BitMap* srcBits, const BitMap* dstBits, const Rect& srcRectI
   Rect dstRect = destinationRect(dst, dstRectIn);
   Rect visible = dstRect;
   if (dst.kind == EndpointKind::Memory && !intersect(visible, dst.view.bounds, visible)) return;
+  if (dst.kind == EndpointKind::DeviceContext && !intersect(visible, deviceExtent(dst), visible)) return;
   RgnHandle clip = nullptr;
   if (toCurrentPort && port != nullptr && port->clipRgn != nullptr) {
     Rect clipBox = (**port->clipRgn).rgnBBox;
@@ -93,18 +101,21 @@ void transfer(const BitMap* srcBits, const BitMap* dstBits, const Rect& srcRectI
     if (viewRegion(port->clipRgn).form != RegionForm::Rectangle) clip = port->clipRgn;
   }
 
-  // The source view: a device context lends a copy of the whole source
-  // rectangle (in device coordinates).
+  // The source view: a device context lends a copy of the part of the
+  // source rectangle it shows (in device coordinates); the engine reads
+  // the nearest pixel of that part for anything beyond it.
   Rect srcRect = srcRectIn;
   if (src.kind == EndpointKind::DeviceContext) {
     localToDevice(*src.ext, srcRect);
-    if (!captureDevicePixels(src, srcRect)) return;
+    Rect captured;
+    if (!intersect(srcRect, deviceExtent(src), captured) || !captureDevicePixels(src, captured)) return;
   }
   TransferColours colours = forcedColours != nullptr ? *forcedColours : portColours(current);
 
   // A device-context destination is copied, combined and written back in
-  // bands of at most 32768 bytes a row's width rounded to 4 (so a band of
-  // a wide transfer is a few rows); memory destinations take one band.
+  // bands of 32768 / (width rounded up to a multiple of 4) rows, so that a
+  // band of 8-bit pixels stays within 32 KB; memory destinations take one
+  // band.
   int32_t visibleWidth = visible.right - visible.left;
   int32_t bandRows = visible.bottom - visible.top;
   if (dst.kind == EndpointKind::DeviceContext)
@@ -146,10 +157,11 @@ bool maskBitsCoverage(const void* context, const Rect& visible, TransferMask& ma
   const auto& m = *static_cast<const MaskContext*>(context);
   Endpoint e = resolveEndpoint(m.maskBits);
   int32_t width = visible.right - visible.left, height = visible.bottom - visible.top;
+  Rect maskRect = m.maskRect;
   if (e.kind == EndpointKind::DeviceContext) {
-    Rect r = m.maskRect;
-    localToDevice(*e.ext, r);
-    if (!captureDevicePixels(e, r)) return false;
+    localToDevice(*e.ext, maskRect);
+    Rect captured;
+    if (!intersect(maskRect, deviceExtent(e), captured) || !captureDevicePixels(e, captured)) return false;
   } else if (e.kind != EndpointKind::Memory) {
     return false;
   }
@@ -167,7 +179,6 @@ bool maskBitsCoverage(const void* context, const Rect& visible, TransferMask& ma
     scratch.depth = 32;
     PixelView source = e.view;
     source.monochrome = false;  // the mask's own colours, not the port's
-    Rect maskRect = e.kind == EndpointKind::DeviceContext ? e.view.bounds : m.maskRect;
     result = transferPixels(source, maskRect, scratch, m.dstRect, visible, srcCopy, TransferColours{}, TransferMask{});
   }
   releaseDevicePixels(e, false);

@@ -350,6 +350,9 @@ TBXAPI void NSetPalette(GrafPtr dstWindow, PaletteHandle srcPalette, short nCUpd
   } else if (WindowPalette* w = windowEntry(dstWindow, true)) {
     w->palette = srcPalette;
     w->updates = nCUpdates;
+    // The palette names its window by its place in the table, from 1.
+    SInt32 id = static_cast<SInt32>(w - cs.windowPalettes) + 1;
+    std::memcpy(&(**srcPalette).pmDataFields[0], &id, sizeof(id));
   }
   if (systemValue(kSelectorPaletteManagement) != 0) ActivatePalette(dstWindow);
 }

@@ -23,6 +23,9 @@ constexpr uintptr_t kPortTag = 0x8000;
 void fillColours(PixelView& view, CTabHandle table) {
   int needed = 1 << view.depth;
   int count = tableEntryCount(table);
+  // The empty table NewPixMap gives (seed 0, one cleared entry) holds no
+  // colours yet: the standard table of the depth stands in for it.
+  if (count == 1 && (**table).ctSeed == 0) count = 0;
   for (int i = 0; i < count && i < needed; ++i) view.colours[i] = xrgbOf((**table).ctTable[i].rgb);
   if (count < needed) {
     short id = static_cast<short>(view.depth);

@@ -514,3 +514,133 @@ TEST_F(CopyBitsTest, LibraryTransfersToADeviceUseThePublishedOperations) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CopyBitsTest, PortCoordinatesFollowTheOrigin) {
+  SetOrigin(10, 20);
+  Rect everywhere = rect(-1000, -1000, 1000, 1000);
+  ClipRect(&everywhere);
+  TextBitMap src({"##", "##"});
+  Rect s = rect(0, 0, 2, 2), d = rect(12, 22, 16, 26);
+  RgnHandle topHalf = rectRegion(12, 22, 16, 24);
+  CopyBits(src.bits(), &port()->portBits, &s, &d, srcCopy, topHalf);
+  EXPECT_EQ(mask(0, 0, 8, 6), "........|........|..####..|..####..|........|........");
+  // And back from the port into memory, through the same origin.
+  MemoryMap back(32, 4, 4);
+  back.fill(kWhite);
+  Rect from = rect(12, 22, 16, 26), to = back.bounds();
+  CopyBits(&port()->portBits, back.bits(), &from, &to, srcCopy, nullptr);
+  EXPECT_EQ(back.colour(0, 0), kBlack);
+  EXPECT_EQ(back.colour(0, 2), kWhite);
+  DisposeRgn(topHalf);
+  SetOrigin(0, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CopyBitsTest, NewPixelMapsWithoutColoursUseTheStandardTable) {
+  PixMapHandle pm = NewPixMap();
+  ASSERT_NE(pm, nullptr);
+  uint8_t pixels[4 * 2] = {0, 255, 215, 0, 0, 0, 0, 0};
+  (**pm).baseAddr = reinterpret_cast<Ptr>(pixels);
+  (**pm).rowBytes = static_cast<short>(0x8000 | 4);
+  (**pm).bounds = rect(0, 0, 4, 2);
+  (**pm).pixelSize = 8;
+  (**pm).pixelType = 0;
+  MemoryMap dst(32, 4, 2);
+  Rect r = rect(0, 0, 4, 2);
+  CopyBits(reinterpret_cast<const BitMap*>(*pm), dst.bits(), &r, &r, srcCopy, nullptr);
+  EXPECT_EQ(dst.colour(0, 0), kWhite);
+  EXPECT_EQ(dst.colour(1, 0), kBlack);
+  EXPECT_EQ(dst.colour(2, 0), 0xEE0000u);
+  (**pm).baseAddr = nullptr;
+  DisposePixMap(pm);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CopyBitsTest, HugeRectanglesOnADeviceCopyOnlyWhatItShows) {
+  Rect everywhere = rect(-32000, -32000, 32000, 32000);
+  ClipRect(&everywhere);
+  TextBitMap src({"#.", ".#"});
+  Rect s = rect(0, 0, 2, 2), d = rect(-30000, -30000, 30000, 30000);
+  CopyBits(src.bits(), &port()->portBits, &s, &d, srcCopy, nullptr);
+  // The port shows a corner of the enlarged bottom-right pixel.
+  EXPECT_EQ(mask(0, 0, 4, 2), "####|####");
+  EXPECT_EQ(portPixel(31, 23), kBlack);
+  // A source rectangle far larger than the device reads only what is there.
+  MemoryMap back(32, 2, 2);
+  back.fill(kRed);
+  Rect huge = rect(-30000, -30000, 30000, 30000), to = back.bounds();
+  CopyBits(&port()->portBits, back.bits(), &huge, &to, srcCopy, nullptr);
+  EXPECT_EQ(back.colour(1, 1), kBlack);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CopyBitsTest, CopyMaskTakesItsMaskFromThePort) {
+  Rect painted = rect(1, 0, 3, 1);
+  PaintRect(&painted);
+  MemoryMap src(32, 4, 1), dst(32, 4, 1);
+  src.fill(kGreen);
+  dst.fill(kWhite);
+  Rect r = rect(0, 0, 4, 1);
+  CopyMask(src.bits(), &port()->portBits, dst.bits(), &r, &r, &r);
+  EXPECT_EQ(dst.colour(0, 0), kWhite);
+  EXPECT_EQ(dst.colour(1, 0), kGreen);
+  EXPECT_EQ(dst.colour(2, 0), kGreen);
+  EXPECT_EQ(dst.colour(3, 0), kWhite);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CopyBitsTest, BetweenTwoPortsOnBitmaps) {
+  // A second port on an 8-bit device-independent bitmap.
+  HDC otherDC = CreateCompatibleDC(nullptr);
+  struct {
+    BITMAPINFOHEADER header;
+    RGBQUAD colours[256];
+  } info{};
+  info.header = BITMAPINFOHEADER{40, 8, -8, 1, 8, BI_RGB, 0, 0, 0, 256, 0};
+  CTabHandle eight = GetCTable(8);
+  for (int i = 0; i < 256; ++i) {
+    const RGBColor& c = (**eight).ctTable[i].rgb;
+    info.colours[i] = RGBQUAD{static_cast<BYTE>(c.blue >> 8), static_cast<BYTE>(c.green >> 8),
+                              static_cast<BYTE>(c.red >> 8), 0};
+  }
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(otherDC, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ previous = SelectObject(otherDC, bitmap);
+  std::memset(bits, 0, 64);  // index 0: white
+  CGrafPort other{};
+  ASSERT_EQ(OpenPortForHDC(&other, otherDC), 1);
+  SetPort(port());
+  RGBColor red = rgb(kRed);
+  RGBForeColor(&red);
+  Rect painted = rect(0, 0, 2, 2);
+  PaintRect(&painted);
+  ForeColor(blackColor);
+  Rect s = rect(0, 0, 4, 4), d = rect(0, 0, 8, 8);
+  CopyBits(&port()->portBits, &reinterpret_cast<GrafPtr>(&other)->portBits, &s, &d, srcCopy, nullptr);
+  const auto* pixels = static_cast<const uint8_t*>(bits);
+  EXPECT_EQ(xrgb((**eight).ctTable[pixels[0]].rgb), kRed);
+  EXPECT_EQ(xrgb((**eight).ctTable[pixels[3 * 8 + 3]].rgb), kRed);
+  EXPECT_EQ(pixels[4 * 8 + 4], 0);
+  CloseCPort(&other);
+  SetPort(port());
+  SelectObject(otherDC, previous);
+  DeleteObject(bitmap);
+  DeleteDC(otherDC);
+  DisposeCTable(eight);
+}
+
+}  // namespace

@@ -118,6 +118,9 @@ TEST_F(Palettes, WindowsKeepTheirPalettes) {
   SetEntryColor(palette, 1, &blue);
   SetPalette(window, palette, true);
   EXPECT_EQ(GetPalette(window), palette);
+  SInt32 windowId;
+  std::memcpy(&windowId, &(**palette).pmDataFields[0], sizeof(windowId));
+  EXPECT_GT(windowId, 0);
   PmForeColor(1);
   RGBColor fore;
   GetForeColor(&fore);
