@@ -243,22 +243,25 @@ TEST_F(RezTool, SampleApplicationReadsItsResourcesBack) {
 }
 
 TEST_F(RezTool, AddsToAnExistingFile) {
-  writeText(local("first.r"), "data 'TEXT' (1) { \"one\" };\ndata 'TEXT' (2) { \"two\" };\n");
+  writeText(local("first.r"), "data 'TEXT' (1) { \"one\" };\ndata 'TEXT' (2) { \"two\" };\ndata 'TEXT' (4) { \"4\" };\n");
   ASSERT_EQ(rez("-o " + shellQuoted(local("file.rsrc")) + " " + shellQuoted(local("first.r"))).status, 0);
   writeText(local("second.r"),
             "#include \"Types.r\"\n"
             "delete 'TEXT' (2);\n"
             "change 'TEXT' (1) to 'TEXT' (10, \"renamed\", purgeable);\n"
-            "resource 'STR ' (3) { \"three\" };\n");
+            "resource 'STR ' (3) { \"three\" };\n"
+            "data 'TEXT' (4) { \"four\" };\n");
   ToolRun added = rez("-a -o " + shellQuoted(local("file.rsrc")) + " " + shellQuoted(local("second.r")));
   ASSERT_EQ(added.status, 0) << added.out;
   std::vector<CompiledResource> resources = resourcesOf(local("file.rsrc"));
-  ASSERT_EQ(resources.size(), 2u);
+  ASSERT_EQ(resources.size(), 3u);
   EXPECT_EQ(resources[0].id, 10);
   EXPECT_EQ(resources[0].name, "renamed");
   EXPECT_EQ(resources[0].attributes, resPurgeable);
   EXPECT_EQ(resources[0].data, "one");
-  EXPECT_EQ(resources[1].data, std::string("\x05three"));
+  EXPECT_EQ(resources[1].id, 4);  // replaced; the map keeps a type's resources together
+  EXPECT_EQ(resources[1].data, "four");
+  EXPECT_EQ(resources[2].data, std::string("\x05three"));
 }
 
 TEST_F(RezTool, StatementsReadOtherFiles) {
