@@ -236,6 +236,10 @@ TEST(RezLanguage, ErrorsGiveTheirPlace) {
       {"nesting beyond reason", "data 'T' (1) { {{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{"
                                "{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{"
                                "{{{{{{{{{{{{{ } };", "error: the values are nested too deeply"},
+      {"macros expanding beyond reason",
+       "#define A B B B B\n#define B C C C C\n#define C D D D D\n#define D E E E E\n#define E F F F F\n"
+       "#define F G G G G\n#define G H H H H\n#define H I I I I\n#define I J J J J\n#define J K K K K\nA",
+       "test.r:11:1: error: the macro expands into too many tokens"},
       {"key without value", "type 'T' { switch { case A: key byte; }; };", "test.r:1:29: error: a key field needs a value"},
   };
   for (const auto& c : cases) {

@@ -526,7 +526,7 @@ bool Parser::parseField(FieldDecl* field) {
       }
       int64_t value = 0;
       if (!constant(*length, &value) || !expectPunct("]")) return false;
-      int64_t limit = field->stringKind == StringKind::kPascal ? 255 : 0x7FFFFFFF;
+      int64_t limit = field->stringKind == StringKind::kPascal ? 255 : 0xFFFFFF;  // what a resource can hold
       if (value < (field->stringKind == StringKind::kC ? 1 : 0) || value > limit) {
         fail(length->pos, "bad string length");
         return false;
