@@ -5,6 +5,9 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <string>
 
 #include "lang/rez_compiler.h"
@@ -247,6 +250,31 @@ TEST(RezLanguage, ErrorsGiveTheirPlace) {
     Result r = compile(c.source);
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+  }
+}
+
+// Sources cut and changed at random compile or fail with a placed error;
+// the sanitizers watch that nothing goes out of bounds on the way.
+TEST(RezLanguage, MangledSourcesFailCleanly) {
+  std::ifstream in(std::string(TBX_SOURCE_DIR) + "/tests/tbxrez/sample/app.r", std::ios::binary);
+  std::string original((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_FALSE(original.empty());
+  const char kAlphabet[] = "{}()[];,:=+-*/$\"'\\#\n 0x7Fabc";
+  std::mt19937 random(25);
+  for (int round = 0; round < 150; ++round) {
+    std::string source = original;
+    for (int k = 0; k < 1 + round % 4; ++k) {
+      size_t at = random() % source.size();
+      switch (random() % 3) {
+        case 0: source.erase(at, 1 + random() % 8); break;
+        case 1: source.insert(at, 1, kAlphabet[random() % (sizeof kAlphabet - 1)]); break;
+        default: source.resize(at); break;
+      }
+      if (source.empty()) source = "x";
+    }
+    Result r = compile(source);
+    bool placed = r.ok || r.error.rfind("test.r:", 0) == 0 || r.error.rfind(TBXREZ_RINCLUDES, 0) == 0;
+    EXPECT_TRUE(placed) << r.error;
   }
 }
 
