@@ -231,6 +231,7 @@ TEST(RezLanguage, ErrorsGiveTheirPlace) {
       {"fixed array count", "type 'T' { array [2] { byte; }; };\nresource 'T' (1) { { 1 } };",
        "test.r:2:20: error: the array takes 2 elements, not 1"},
       {"unterminated if", "#if 1\n", "test.r:1:1: error: #if without #endif"},
+      {"error directive", "\n  #error not for this system", "test.r:2:3: error: #error not for this system"},
       {"missing include", "#include \"nowhere.r\"", "test.r:1:1: error: cannot find the include file \"nowhere.r\""},
       {"division by zero", "type 'T' { integer; };\nresource 'T' (1) { 1 / 0 };",
        "test.r:2:22: error: division by zero"},
@@ -256,9 +257,15 @@ TEST(RezLanguage, ErrorsGiveTheirPlace) {
 // Sources cut and changed at random compile or fail with a placed error;
 // the sanitizers watch that nothing goes out of bounds on the way.
 TEST(RezLanguage, MangledSourcesFailCleanly) {
-  std::ifstream in(std::string(TBX_SOURCE_DIR) + "/tests/tbxrez/sample/app.r", std::ios::binary);
-  std::string original((std::istreambuf_iterator<char>(in)), {});
-  ASSERT_FALSE(original.empty());
+  auto readSample = [](const char* name) {
+    std::ifstream in(std::string(TBX_SOURCE_DIR) + "/tests/tbxrez/sample/" + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  };
+  std::string original = readSample("app.r");
+  const std::string include = "#include \"sample_ids.h\"";
+  ASSERT_NE(original.find(include), std::string::npos);
+  original.replace(original.find(include), include.size(), "#define kSampleMinor 2\n" + readSample("include/sample_ids.h"));
+  ASSERT_TRUE(compile(original).ok) << compile(original).error;
   const char kAlphabet[] = "{}()[];,:=+-*/$\"'\\#\n 0x7Fabc";
   std::mt19937 random(25);
   for (int round = 0; round < 150; ++round) {

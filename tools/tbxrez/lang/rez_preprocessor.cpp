@@ -376,6 +376,12 @@ bool Preprocessor::directive(Cursor& cursor, std::vector<Conditional>& condition
     std::fprintf(stderr, "%s\n", text.c_str());
     return true;
   }
+  if (name == "error") {
+    std::string message;
+    for (const Token& token : line) message += (message.empty() ? "" : " ") + token.text;
+    diagnostics_.error(pos, "#error " + message);
+    return false;
+  }
   if (name == "pragma" || name == "line") return true;
   diagnostics_.error(pos, "unknown directive #" + name);
   return false;
