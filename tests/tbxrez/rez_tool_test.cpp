@@ -307,10 +307,17 @@ TEST_F(RezTool, ErrorsWriteNothing) {
     EXPECT_NE(r.out.find(local("bad.r") + ":3:19: error:"), std::string::npos) << r.out;
     EXPECT_TRUE(readBytes(local("kept.rsrc")) == before);
   }
+  std::string many;
+  for (int id = 0; id < 3000; ++id) many += "data 'MANY' (" + std::to_string(id) + ") { };\n";
+  writeText(local("many.r"), many);
+  ToolRun tooMany = rez("-o " + shellQuoted(local("kept.rsrc")) + " " + shellQuoted(local("many.r")));
+  EXPECT_EQ(tooMany.status, 1);
+  EXPECT_NE(tooMany.out.find("3000 resources of 1 types are more than"), std::string::npos) << tooMany.out;
+  EXPECT_TRUE(readBytes(local("kept.rsrc")) == before);
   ToolRun fresh = rez("-o " + shellQuoted(local("fresh.rsrc")) + " " + shellQuoted(local("bad.r")));
   EXPECT_EQ(fresh.status, 1);
   EXPECT_FALSE(std::filesystem::exists(local("fresh.rsrc")));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory_), {}), 3);  // no stray temporary file
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory_), {}), 4);  // no stray temporary file
   EXPECT_EQ(rez("").status, 2);
   EXPECT_EQ(derez("", local("none.r")).status, 2);
 }
