@@ -163,7 +163,7 @@ bool Preprocessor::processSource(int file, const std::string& text, std::vector<
     }
     bool active = conditionals.empty() || conditionals.back().active;
     if (!active) {
-      // Skip the line, minding only strings so a quote cannot hide a newline.
+      // Lines of a branch not taken are skipped whole.
       while (!cursor.atEnd() && cursor.peek() != '\n') cursor.next();
       continue;
     }
