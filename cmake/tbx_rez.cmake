@@ -85,7 +85,9 @@ endfunction()
 # compile theirs.
 if(TARGET test_tbxrez AND TARGET tbxrez AND NOT TARGET tbxrez_sample)
   tbx_rez_compile(OUTPUT ${CMAKE_BINARY_DIR}/tests/tbxrez/app.rsrc
-                  SOURCES ${CMAKE_CURRENT_LIST_DIR}/../tests/tbxrez/sample/app.r)
+                  SOURCES ${CMAKE_CURRENT_LIST_DIR}/../tests/tbxrez/sample/app.r
+                  INCLUDES ${CMAKE_CURRENT_LIST_DIR}/../tests/tbxrez/sample/include
+                  DEFINES kSampleMinor=2)
   add_custom_target(tbxrez_sample DEPENDS ${CMAKE_BINARY_DIR}/tests/tbxrez/app.rsrc)
   add_dependencies(test_tbxrez tbxrez_sample tbxres)
   target_compile_definitions(test_tbxrez PRIVATE

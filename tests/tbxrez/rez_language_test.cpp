@@ -5,6 +5,9 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <string>
 
 #include "lang/rez_compiler.h"
@@ -215,6 +218,9 @@ TEST(RezLanguage, ErrorsGiveTheirPlace) {
        "test.r:2:20: error: missing value: a number expected"},
       {"too many values", "type 'T' { integer; };\nresource 'T' (1) { 1, 2 };",
        "test.r:2:23: error: too many values for the type"},
+      {"positioning without its declaration",
+       "#include \"Types.r\"\nresource 'DLOG' (1) { {0, 0, 1, 1}, dBoxProc, visible, noGoAway, 0, 1, \"\", centerMainScreen };",
+       "test.r:2:76: error: too many values for the type (a positioning word needs SystemSevenOrLater"},
       {"undefined name", "type 'T' { integer a; };\nresource 'T' (1) { b };", "test.r:2:20: error: undefined name b"},
       {"duplicate resource", "type 'T' { integer; };\nresource 'T' (1) { 1 };\nresource 'T' (1) { 2 };",
        "test.r:3:1: error: the resource 'T   ' (1) is already defined"},
@@ -228,6 +234,7 @@ TEST(RezLanguage, ErrorsGiveTheirPlace) {
       {"fixed array count", "type 'T' { array [2] { byte; }; };\nresource 'T' (1) { { 1 } };",
        "test.r:2:20: error: the array takes 2 elements, not 1"},
       {"unterminated if", "#if 1\n", "test.r:1:1: error: #if without #endif"},
+      {"error directive", "\n  #error not for this system", "test.r:2:3: error: #error not for this system"},
       {"missing include", "#include \"nowhere.r\"", "test.r:1:1: error: cannot find the include file \"nowhere.r\""},
       {"division by zero", "type 'T' { integer; };\nresource 'T' (1) { 1 / 0 };",
        "test.r:2:22: error: division by zero"},
@@ -236,6 +243,10 @@ TEST(RezLanguage, ErrorsGiveTheirPlace) {
       {"nesting beyond reason", "data 'T' (1) { {{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{"
                                "{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{"
                                "{{{{{{{{{{{{{ } };", "error: the values are nested too deeply"},
+      {"macros expanding beyond reason",
+       "#define A B B B B\n#define B C C C C\n#define C D D D D\n#define D E E E E\n#define E F F F F\n"
+       "#define F G G G G\n#define G H H H H\n#define H I I I I\n#define I J J J J\n#define J K K K K\nA",
+       "test.r:11:1: error: the macro expands into too many tokens"},
       {"key without value", "type 'T' { switch { case A: key byte; }; };", "test.r:1:29: error: a key field needs a value"},
   };
   for (const auto& c : cases) {
@@ -243,6 +254,37 @@ TEST(RezLanguage, ErrorsGiveTheirPlace) {
     Result r = compile(c.source);
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+  }
+}
+
+// Sources cut and changed at random compile or fail with a placed error;
+// the sanitizers watch that nothing goes out of bounds on the way.
+TEST(RezLanguage, MangledSourcesFailCleanly) {
+  auto readSample = [](const char* name) {
+    std::ifstream in(std::string(TBX_SOURCE_DIR) + "/tests/tbxrez/sample/" + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  };
+  std::string original = readSample("app.r");
+  const std::string include = "#include \"sample_ids.h\"";
+  ASSERT_NE(original.find(include), std::string::npos);
+  original.replace(original.find(include), include.size(), "#define kSampleMinor 2\n" + readSample("include/sample_ids.h"));
+  ASSERT_TRUE(compile(original).ok) << compile(original).error;
+  const char kAlphabet[] = "{}()[];,:=+-*/$\"'\\#\n 0x7Fabc";
+  std::mt19937 random(25);
+  for (int round = 0; round < 150; ++round) {
+    std::string source = original;
+    for (int k = 0; k < 1 + round % 4; ++k) {
+      size_t at = random() % source.size();
+      switch (random() % 3) {
+        case 0: source.erase(at, 1 + random() % 8); break;
+        case 1: source.insert(at, 1, kAlphabet[random() % (sizeof kAlphabet - 1)]); break;
+        default: source.resize(at); break;
+      }
+      if (source.empty()) source = "x";
+    }
+    Result r = compile(source);
+    bool placed = r.ok || r.error.rfind("test.r:", 0) == 0 || r.error.rfind(TBXREZ_RINCLUDES, 0) == 0;
+    EXPECT_TRUE(placed) << r.error;
   }
 }
 

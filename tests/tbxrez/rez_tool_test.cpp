@@ -243,22 +243,25 @@ TEST_F(RezTool, SampleApplicationReadsItsResourcesBack) {
 }
 
 TEST_F(RezTool, AddsToAnExistingFile) {
-  writeText(local("first.r"), "data 'TEXT' (1) { \"one\" };\ndata 'TEXT' (2) { \"two\" };\n");
+  writeText(local("first.r"), "data 'TEXT' (1) { \"one\" };\ndata 'TEXT' (2) { \"two\" };\ndata 'TEXT' (4) { \"4\" };\n");
   ASSERT_EQ(rez("-o " + shellQuoted(local("file.rsrc")) + " " + shellQuoted(local("first.r"))).status, 0);
   writeText(local("second.r"),
             "#include \"Types.r\"\n"
             "delete 'TEXT' (2);\n"
             "change 'TEXT' (1) to 'TEXT' (10, \"renamed\", purgeable);\n"
-            "resource 'STR ' (3) { \"three\" };\n");
+            "resource 'STR ' (3) { \"three\" };\n"
+            "data 'TEXT' (4) { \"four\" };\n");
   ToolRun added = rez("-a -o " + shellQuoted(local("file.rsrc")) + " " + shellQuoted(local("second.r")));
   ASSERT_EQ(added.status, 0) << added.out;
   std::vector<CompiledResource> resources = resourcesOf(local("file.rsrc"));
-  ASSERT_EQ(resources.size(), 2u);
+  ASSERT_EQ(resources.size(), 3u);
   EXPECT_EQ(resources[0].id, 10);
   EXPECT_EQ(resources[0].name, "renamed");
   EXPECT_EQ(resources[0].attributes, resPurgeable);
   EXPECT_EQ(resources[0].data, "one");
-  EXPECT_EQ(resources[1].data, std::string("\x05three"));
+  EXPECT_EQ(resources[1].id, 4);  // replaced; the map keeps a type's resources together
+  EXPECT_EQ(resources[1].data, "four");
+  EXPECT_EQ(resources[2].data, std::string("\x05three"));
 }
 
 TEST_F(RezTool, StatementsReadOtherFiles) {
@@ -304,10 +307,17 @@ TEST_F(RezTool, ErrorsWriteNothing) {
     EXPECT_NE(r.out.find(local("bad.r") + ":3:19: error:"), std::string::npos) << r.out;
     EXPECT_TRUE(readBytes(local("kept.rsrc")) == before);
   }
+  std::string many;
+  for (int id = 0; id < 3000; ++id) many += "data 'MANY' (" + std::to_string(id) + ") { };\n";
+  writeText(local("many.r"), many);
+  ToolRun tooMany = rez("-o " + shellQuoted(local("kept.rsrc")) + " " + shellQuoted(local("many.r")));
+  EXPECT_EQ(tooMany.status, 1);
+  EXPECT_NE(tooMany.out.find("3000 resources of 1 types are more than"), std::string::npos) << tooMany.out;
+  EXPECT_TRUE(readBytes(local("kept.rsrc")) == before);
   ToolRun fresh = rez("-o " + shellQuoted(local("fresh.rsrc")) + " " + shellQuoted(local("bad.r")));
   EXPECT_EQ(fresh.status, 1);
   EXPECT_FALSE(std::filesystem::exists(local("fresh.rsrc")));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory_), {}), 3);  // no stray temporary file
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory_), {}), 4);  // no stray temporary file
   EXPECT_EQ(rez("").status, 2);
   EXPECT_EQ(derez("", local("none.r")).status, 2);
 }

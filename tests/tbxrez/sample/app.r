@@ -5,14 +5,11 @@
  */
 #include "Types.r"
 #include "SysTypes.r"
+#include "sample_ids.h"     /* found through the build's include folders */
 
-#define kAppleMenu  128
-#define kFileMenu   129
-#define kEditMenu   130
-#define kMainWindow 128
-#define kSettings   200
-#define kAboutAlert 300
-#define kStrings    128
+#ifndef kSampleMinor
+#error kSampleMinor comes from the build
+#endif
 
 resource 'MBAR' (128) {
 	{ kAppleMenu; kFileMenu; kEditMenu }
@@ -92,7 +89,7 @@ resource 'STR#' (kStrings, "Messages") {
 	{
 		"Untitled";
 		"The document \"^0\" could not be opened.";
-		"Version " $$Format("%d.%d", 1, 2)
+		"Version " $$Format("%d.%d", 1, kSampleMinor)
 	}
 };
 

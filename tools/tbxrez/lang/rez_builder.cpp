@@ -28,7 +28,11 @@ bool DataBuilder::build(const std::vector<FieldDecl>& decls, const Value& body, 
     if (!field(decl, body.items, &at, end, body.pos)) return false;
   }
   if (at < end) {
-    diagnostics_.error(body.items[at].pos, "too many values for the type");
+    bool positioned = header_.type == 'WIND' || header_.type == 'DLOG' || header_.type == 'ALRT';
+    diagnostics_.error(body.items[at].pos,
+                       positioned ? "too many values for the type (a positioning word needs SystemSevenOrLater "
+                                    "defined as 1 before Types.r)"
+                                  : "too many values for the type");
     return false;
   }
   walkDone_ = true;

@@ -98,10 +98,10 @@ std::vector<CompiledResource> Compiler::takeResources() {
   std::vector<CompiledResource> out;
   out.reserve(index_.size());
   for (size_t i = 0; i < resources_.size(); ++i) {
-    if (live_[i]) out.push_back(std::move(resources_[i]));
+    if (origin_[i] != Origin::kGone) out.push_back(std::move(resources_[i]));
   }
   resources_.clear();
-  live_.clear();
+  origin_.clear();
   index_.clear();
   return out;
 }
@@ -127,7 +127,7 @@ bool Compiler::buildData(const TypeDecl& type, const Value& body, const Compiled
 }
 
 void Compiler::erase(size_t index) {
-  live_[index] = false;
+  origin_[index] = Origin::kGone;
   index_.erase(resourceKey(resources_[index].type, resources_[index].id));
   resources_[index].data.clear();
   resources_[index].data.shrink_to_fit();
@@ -142,8 +142,10 @@ bool Compiler::add(CompiledResource resource, SourcePos pos) {
   }
   uint64_t key = resourceKey(resource.type, resource.id);
   auto found = index_.find(key);
+  bool made = pos.file >= 0;
   if (found != index_.end()) {
-    if (pos.file >= 0) {
+    // A source may replace what the file held (-a), not what it made itself.
+    if (made && origin_[found->second] == Origin::kMade) {
       diagnostics_.error(pos, "the resource " + typeName(resource.type) + " (" + std::to_string(resource.id) +
                                   ") is already defined");
       return false;
@@ -152,7 +154,7 @@ bool Compiler::add(CompiledResource resource, SourcePos pos) {
   }
   index_[key] = resources_.size();
   resources_.push_back(std::move(resource));
-  live_.push_back(true);
+  origin_.push_back(made ? Origin::kMade : Origin::kExisting);
   return true;
 }
 
@@ -364,7 +366,7 @@ bool Compiler::execute(Statement& statement) {
       std::vector<size_t> matches;
       for (size_t i = 0; i < resources_.size(); ++i) {
         const CompiledResource& resource = resources_[i];
-        if (live_[i] && resource.type == type && (anyId || (resource.id >= first && resource.id <= last))) {
+        if (origin_[i] != Origin::kGone && resource.type == type && (anyId || (resource.id >= first && resource.id <= last))) {
           matches.push_back(i);
         }
       }

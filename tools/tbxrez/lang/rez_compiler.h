@@ -99,7 +99,8 @@ class Compiler : public StatementSink {
   std::deque<std::unique_ptr<TypeDecl>> declarations_;
   std::vector<TypeEntry> types_;
   std::vector<CompiledResource> resources_;
-  std::vector<bool> live_;
+  enum class Origin : uint8_t { kGone, kExisting, kMade };
+  std::vector<Origin> origin_;  // per resources_ entry
   std::unordered_map<uint64_t, size_t> index_;  // type << 16 | id -> resources_ index
 
   friend class DataBuilder;

@@ -492,15 +492,10 @@ bool Parser::parseField(FieldDecl* field) {
   if (word == "byte" || word == "integer" || word == "longint" || word == "bitstring") {
     field->bits = word == "byte" ? 8 : word == "integer" ? 16 : word == "longint" ? 32 : 0;
     if (word == "bitstring") {
-      if (!expectPunct("[")) return false;
-      ExprPtr width = parseExpression();
-      int64_t value = 0;
-      if (!width || !constant(*width, &value) || !expectPunct("]")) return false;
-      if (value < 1 || value > 32) {
-        fail(width->pos, "a bitstring is 1 to 32 bits wide");
-        return false;
-      }
-      field->bits = static_cast<int>(value);
+      int64_t width = 0;
+      if (!isPunct("[")) return expectPunct("[");
+      if (!parseCount(1, 32, "a bitstring's width", &width)) return false;
+      field->bits = static_cast<int>(width);
     }
     return parseFieldValues(field);
   }
@@ -526,7 +521,7 @@ bool Parser::parseField(FieldDecl* field) {
       }
       int64_t value = 0;
       if (!constant(*length, &value) || !expectPunct("]")) return false;
-      int64_t limit = field->stringKind == StringKind::kPascal ? 255 : 0x7FFFFFFF;
+      int64_t limit = field->stringKind == StringKind::kPascal ? 255 : 0xFFFFFF;  // what a resource can hold
       if (value < (field->stringKind == StringKind::kC ? 1 : 0) || value > limit) {
         fail(length->pos, "bad string length");
         return false;
@@ -555,33 +550,13 @@ bool Parser::parseField(FieldDecl* field) {
     }
     take();
     field->length = 1;
-    if (field->kind == FieldKind::kFill && isPunct("[")) {
-      take();
-      ExprPtr count = parseExpression();
-      int64_t value = 0;
-      if (!count || !constant(*count, &value) || !expectPunct("]")) return false;
-      if (value < 0 || value > 0x1000000) {
-        fail(count->pos, "bad fill count");
-        return false;
-      }
-      field->length = value;
-    }
+    if (field->kind == FieldKind::kFill && isPunct("[")) return parseCount(0, 0x1000000, "a fill count", &field->length);
     return true;
   }
   if (word == "array") {
     field->kind = FieldKind::kArray;
     if (peek().kind == TokenKind::kIdentifier) field->label = take().text;
-    if (isPunct("[")) {
-      take();
-      ExprPtr count = parseExpression();
-      int64_t value = 0;
-      if (!count || !constant(*count, &value) || !expectPunct("]")) return false;
-      if (value < 0 || value > 0x1000000) {
-        fail(count->pos, "bad array count");
-        return false;
-      }
-      field->length = value;
-    }
+    if (isPunct("[") && !parseCount(0, 0x1000000, "an array count", &field->length)) return false;
     if (!expectPunct("{")) return false;
     if (!parseFields(&field->fields, false)) return false;
     return expectPunct("}");
@@ -616,6 +591,18 @@ bool Parser::parseField(FieldDecl* field) {
   }
   fail(base.pos, "unknown field type '" + base.text + "'");
   return false;
+}
+
+// "[constant]" with the constant between `least` and `most`.
+bool Parser::parseCount(int64_t least, int64_t most, const char* what, int64_t* value) {
+  if (!expectPunct("[")) return false;
+  ExprPtr count = parseExpression();
+  if (!count || !constant(*count, value) || !expectPunct("]")) return false;
+  if (*value < least || *value > most) {
+    fail(count->pos, std::string(what) + " is " + std::to_string(least) + " to " + std::to_string(most));
+    return false;
+  }
+  return true;
 }
 
 // "= constant" or "name [= value], ...": a numeric name without a value is

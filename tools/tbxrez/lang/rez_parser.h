@@ -39,6 +39,7 @@ class Parser {
   bool parseFields(std::vector<FieldDecl>* fields, bool inSwitch);
   bool parseField(FieldDecl* field);
   bool parseFieldValues(FieldDecl* field);
+  bool parseCount(int64_t least, int64_t most, const char* what, int64_t* value);
   bool parseValue(Value* value);
   bool parseGroup(Value* value);
 

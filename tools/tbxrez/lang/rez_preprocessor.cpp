@@ -19,6 +19,9 @@ namespace {
 
 constexpr int kMaxIncludeDepth = 32;
 constexpr int kMaxExpansionDepth = 64;
+// Macros that use each other twice over grow exponentially; no real source
+// expands one name into more tokens than this.
+constexpr size_t kMaxExpansionTokens = 1 << 20;
 
 bool isIdentifierStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool isIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
@@ -160,7 +163,7 @@ bool Preprocessor::processSource(int file, const std::string& text, std::vector<
     }
     bool active = conditionals.empty() || conditionals.back().active;
     if (!active) {
-      // Skip the line, minding only strings so a quote cannot hide a newline.
+      // Lines of a branch not taken are skipped whole.
       while (!cursor.atEnd() && cursor.peek() != '\n') cursor.next();
       continue;
     }
@@ -170,6 +173,7 @@ bool Preprocessor::processSource(int file, const std::string& text, std::vector<
     std::vector<std::string> hidden;
     size_t before = out->size();
     expand(token, out, hidden, 0);
+    if (diagnostics_.failed()) return false;
     if (sink_ == nullptr) continue;
     size_t end = 0;  // one past the last ';' that ends a statement
     for (size_t i = before; i < out->size(); ++i) {
@@ -195,6 +199,12 @@ bool Preprocessor::processSource(int file, const std::string& text, std::vector<
 }
 
 void Preprocessor::expand(const Token& token, std::vector<Token>* out, std::vector<std::string>& hidden, int depth) {
+  if (depth == 0) expansionBudget_ = kMaxExpansionTokens;
+  if (expansionBudget_ == 0) return;
+  if (--expansionBudget_ == 0) {
+    diagnostics_.error(token.pos, "the macro expands into too many tokens");
+    return;
+  }
   if (token.kind == TokenKind::kIdentifier && depth < kMaxExpansionDepth) {
     auto found = macros_.find(token.text);
     if (found != macros_.end()) {
@@ -365,6 +375,12 @@ bool Preprocessor::directive(Cursor& cursor, std::vector<Conditional>& condition
     }
     std::fprintf(stderr, "%s\n", text.c_str());
     return true;
+  }
+  if (name == "error") {
+    std::string message;
+    for (const Token& token : line) message += (message.empty() ? "" : " ") + token.text;
+    diagnostics_.error(pos, "#error " + message);
+    return false;
   }
   if (name == "pragma" || name == "line") return true;
   diagnostics_.error(pos, "unknown directive #" + name);

@@ -68,6 +68,7 @@ class Preprocessor {
   Diagnostics& diagnostics_;
   SearchPath searchPath_;
   std::unordered_map<std::string, Macro> macros_;
+  size_t expansionBudget_ = 0;  // tokens one use of a macro may still produce
   StatementSink* sink_ = nullptr;
   int nesting_ = 0;  // open braces and parentheses in the output
 };

@@ -181,6 +181,16 @@ short resourceFileAttributes(const std::string& path) {
 
 bool writeResourceFile(const std::string& path, const std::vector<CompiledResource>& resources, short fileAttributes,
                        std::string* error) {
+  // The map's offsets are signed 16-bit numbers: its type and reference
+  // lists (30 + 8 per type + 12 per resource bytes) must end by 32767.
+  std::unordered_map<uint32_t, bool> types;
+  for (const CompiledResource& resource : resources) types[resource.type] = true;
+  size_t lists = 30 + 8 * types.size() + 12 * resources.size();
+  if (lists > 0x7FFF) {
+    *error = std::to_string(resources.size()) + " resources of " + std::to_string(types.size()) +
+             " types are more than one resource file's map can list";
+    return false;
+  }
   // A fresh file beside the target, renamed over it once complete.
   std::string temporary = path + ".XXXXXX";
   std::vector<char> pattern(temporary.begin(), temporary.end());

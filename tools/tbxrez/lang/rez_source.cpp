@@ -5,9 +5,8 @@
 
 namespace tbx::rez {
 
-const std::string& Diagnostics::fileName(int index) const {
-  static const std::string kUnknown = "<input>";
-  return index >= 0 && static_cast<size_t>(index) < files_.size() ? files_[static_cast<size_t>(index)] : kUnknown;
+std::string Diagnostics::fileName(int index) const {
+  return index >= 0 && static_cast<size_t>(index) < files_.size() ? files_[static_cast<size_t>(index)] : "<input>";
 }
 
 std::string Diagnostics::format(SourcePos pos, const char* kind, const std::string& message) const {

@@ -23,7 +23,7 @@ class Diagnostics {
     files_.push_back(path);
     return static_cast<int>(files_.size()) - 1;
   }
-  const std::string& fileName(int index) const;
+  std::string fileName(int index) const;
 
   void error(SourcePos pos, const std::string& message);
   void warning(SourcePos pos, const std::string& message);
