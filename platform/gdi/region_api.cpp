@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <vector>
 
 #include "gdi/gdi_objects.h"
+#include "pod_array.h"
 #include "winbase.h"
 
 using namespace win;
@@ -43,17 +43,22 @@ HRGN fromPolygons(const POINT* points, const INT* counts, int polygons, int fill
     total += static_cast<size_t>(counts[i]);
     if (total > (1u << 24)) return nullptr;
   }
-  std::vector<int32_t> xy(total * 2);
+  tbx::PodArray<int32_t> xy;
+  if (!xy.resize(static_cast<uint32_t>(total * 2))) return nullptr;
   for (size_t i = 0; i < total; ++i) {
     if (!validCoordinate(points[i].x) || !validCoordinate(points[i].y)) return nullptr;
-    xy[2 * i] = points[i].x;
-    xy[2 * i + 1] = points[i].y;
+    xy[static_cast<uint32_t>(2 * i)] = points[i].x;
+    xy[static_cast<uint32_t>(2 * i + 1)] = points[i].y;
   }
   RegionObject* r;
   HRGN handle = newRegion(r);
   if (handle == nullptr) return nullptr;
   polygonToRegion(r->region, xy.data(), counts, polygons,
                   fillMode == WINDING ? FillRule::Winding : FillRule::Alternate);
+  if (r->region.broken()) {  // out of memory: no region rather than an empty one
+    DeleteObject(handle);
+    return nullptr;
+  }
   return handle;
 }
 

@@ -270,9 +270,9 @@ TBXAPI void MakeRGBPat(PixPatHandle pp, const RGBColor* myColor) {
     // A port may hold the brush selected: give it the stock brush first.
     HGDIOBJ brush = handleFrom<HGDIOBJ>((**pp).patBrush);
     for (PortExtension* ext : qdState().extensions) {
-      if (ext == nullptr || ext->dcBrush != brush) continue;
+      if (ext == nullptr || ext->dcCache.brush != brush) continue;
       if (ext->dc != nullptr) SelectObject(ext->dc, GetStockObject(BLACK_BRUSH));
-      ext->dcBrush = GetStockObject(BLACK_BRUSH);
+      ext->dcCache.brush = GetStockObject(BLACK_BRUSH);
     }
     DeleteObject(brush);
     (**pp).patBrush = 0;

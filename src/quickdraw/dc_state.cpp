@@ -14,12 +14,6 @@
 namespace tbx {
 namespace {
 
-bool allBytes(const uint8_t* bytes, uint8_t value) {
-  for (int i = 0; i < 8; ++i)
-    if (bytes[i] != value) return false;
-  return true;
-}
-
 bool sameRGB(const RGBColor& a, const RGBColor& b) {
   return a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
@@ -67,11 +61,11 @@ bool sameKey(const BrushCache& cache, const BrushKey& key) {
 
 void deleteCachedBrush(PortExtension& ext, BrushCache& cache) {
   if (cache.brush == nullptr) return;
-  if (ext.dcBrush == cache.brush && ext.dc != nullptr) {
+  if (ext.dcCache.brush == cache.brush && ext.dc != nullptr) {
     HGDIOBJ stock = GetStockObject(BLACK_BRUSH);
     SelectObject(ext.dc, stock);
     if (ext.mirrorDC != nullptr) SelectObject(ext.mirrorDC, stock);
-    ext.dcBrush = stock;
+    ext.dcCache.brush = stock;
   }
   DeleteObject(cache.brush);
   cache.brush = nullptr;
@@ -114,38 +108,38 @@ void select(PortExtension& ext, HGDIOBJ object) {
 }  // namespace
 
 void pushRop2(PortExtension& ext, int rop2) {
-  if (ext.dcRop2 == rop2 || ext.dc == nullptr) return;
+  if (ext.dcCache.rop2 == rop2 || ext.dc == nullptr) return;
   SetROP2(ext.dc, rop2);
   if (ext.mirrorDC != nullptr) SetROP2(ext.mirrorDC, rop2);
-  ext.dcRop2 = static_cast<int16_t>(rop2);
+  ext.dcCache.rop2 = static_cast<int16_t>(rop2);
 }
 
 void pushBkMode(PortExtension& ext, int mode) {
-  if (ext.dcBkMode == mode || ext.dc == nullptr) return;
+  if (ext.dcCache.bkMode == mode || ext.dc == nullptr) return;
   SetBkMode(ext.dc, mode);
   if (ext.mirrorDC != nullptr) SetBkMode(ext.mirrorDC, mode);
-  ext.dcBkMode = static_cast<int16_t>(mode);
+  ext.dcCache.bkMode = static_cast<int16_t>(mode);
 }
 
 void pushTextColour(PortExtension& ext, COLORREF colour) {
-  if (ext.dcTextColour == colour || ext.dc == nullptr) return;
+  if (ext.dcCache.textColour == colour || ext.dc == nullptr) return;
   SetTextColor(ext.dc, colour);
   if (ext.mirrorDC != nullptr) SetTextColor(ext.mirrorDC, colour);
-  ext.dcTextColour = colour;
+  ext.dcCache.textColour = colour;
 }
 
 void pushBkColour(PortExtension& ext, COLORREF colour) {
-  if (ext.dcBkColour == colour || ext.dc == nullptr) return;
+  if (ext.dcCache.bkColour == colour || ext.dc == nullptr) return;
   SetBkColor(ext.dc, colour);
   if (ext.mirrorDC != nullptr) SetBkColor(ext.mirrorDC, colour);
-  ext.dcBkColour = colour;
+  ext.dcCache.bkColour = colour;
 }
 
 void pushNullPen(PortExtension& ext) {
   HGDIOBJ nullPen = GetStockObject(NULL_PEN);
-  if (ext.dcPen == nullPen || ext.dc == nullptr) return;
+  if (ext.dcCache.pen == nullPen || ext.dc == nullptr) return;
   select(ext, nullPen);
-  ext.dcPen = nullPen;
+  ext.dcCache.pen = nullPen;
 }
 
 void pushPen(PortExtension& ext) {
@@ -160,23 +154,23 @@ void pushPen(PortExtension& ext) {
     HPEN pen = CreatePen(style, width, ext.foreColour);
     if (pen == nullptr) return;  // the old pen stays selected
     select(ext, pen);
-    ext.dcPen = pen;
+    ext.dcCache.pen = pen;
     if (ext.pen != nullptr) DeleteObject(ext.pen);
     ext.pen = pen;
     ext.penStale &= static_cast<uint16_t>(~1u);
-    ext.dcPenStyle = static_cast<int16_t>(style);
+    ext.dcCache.penStyle = static_cast<int16_t>(style);
     return;
   }
-  if (ext.dcPen != ext.pen) {
+  if (ext.dcCache.pen != ext.pen) {
     select(ext, ext.pen);
-    ext.dcPen = ext.pen;
+    ext.dcCache.pen = ext.pen;
   }
 }
 
 void pushBrush(PortExtension& ext, HBRUSH brush) {
-  if (ext.dcBrush == brush || ext.dc == nullptr) return;
+  if (ext.dcCache.brush == brush || ext.dc == nullptr) return;
   select(ext, brush);
-  ext.dcBrush = brush;
+  ext.dcCache.brush = brush;
 }
 
 HBRUSH patternBrush(PortExtension& ext, BrushKind kind) {
@@ -210,10 +204,10 @@ void pushPatternBrush(PortExtension& ext, BrushKind kind) {
 void dropCachedBrushes(PortExtension& ext) {
   if (ext.dc != nullptr) {
     HGDIOBJ stock = GetStockObject(BLACK_BRUSH);
-    if (ext.dcBrush != stock) select(ext, stock);
-    ext.dcBrush = stock;
+    if (ext.dcCache.brush != stock) select(ext, stock);
+    ext.dcCache.brush = stock;
   } else {
-    ext.dcBrush = nullptr;
+    ext.dcCache.brush = nullptr;
   }
   for (BrushCache& cache : ext.brushes) deleteCachedBrush(ext, cache);
 }
@@ -230,7 +224,7 @@ bool drawingAllowed(PortExtension& ext) {
   if (port->pnVis < 0 || ext.drawingEnabled == 0 || ext.modeClass != 0 || ext.dc == nullptr)
     return false;
   if (ext.clipPending && systemValue(kSystemValueSkipClipSelection) == 0) clipChanged(port);
-  return ext.clipNotSelected == 0;
+  return !ext.clipNotSelected;
 }
 
 void resetHiliteMode() {
@@ -264,7 +258,7 @@ void clipChanged(GrafPtr port) {
   selectClipRegion(ext->dc, scratch);
   if (ext->mirrorDC != nullptr) selectClipRegion(ext->mirrorDC, scratch);
   ext->clipPending = false;
-  ext->clipNotSelected = 0;
+  ext->clipNotSelected = false;
 }
 
 }  // namespace tbx

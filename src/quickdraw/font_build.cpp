@@ -120,7 +120,7 @@ bool isSharedFont(HFONT font) {
 
 bool ensurePortFont(PortExtension& ext) {
   if (ext.dc == nullptr || ext.port == nullptr) return false;
-  if (ext.fontStale == 0 && ext.font != nullptr) return true;
+  if (!ext.fontStale && ext.font != nullptr) return true;
   ensureSessionFonts();
   GrafPtr port = ext.port;
   int size = port->txSize != 0 ? port->txSize : 12;
@@ -143,7 +143,7 @@ bool ensurePortFont(PortExtension& ext) {
   } else {
     ext.flags &= static_cast<uint16_t>(~kPortTrueTypeFont);
   }
-  ext.fontStale = 0;
+  ext.fontStale = false;
   return true;
 }
 
@@ -160,7 +160,7 @@ void releasePortFont(PortExtension& ext, HDC dc) {
   if (dc != nullptr) SelectObject(dc, GetStockObject(SYSTEM_FONT));
   if (ext.font != nullptr && !isSharedFont(ext.font)) DeleteObject(ext.font);
   ext.font = nullptr;
-  ext.fontStale = 1;
+  ext.fontStale = true;
 }
 
 // ---- Session fonts ----------------------------------------------------------------

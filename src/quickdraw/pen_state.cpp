@@ -13,12 +13,6 @@
 namespace tbx {
 namespace {
 
-bool allBytes(const uint8_t* bytes, uint8_t value) {
-  for (int i = 0; i < 8; ++i)
-    if (bytes[i] != value) return false;
-  return true;
-}
-
 // The pixel pattern fields sit at 2-byte alignment, so they are read and
 // written by value, never through references.
 PixPatHandle getPixPat(CGrafPtr port, BrushKind kind) {
@@ -83,9 +77,9 @@ void storePattern(PortExtension& ext, BrushKind kind, const uint8_t bytes[8]) {
     std::memcpy(pp.pat1Data.pat, bytes, 8);
     if (pp.patBrush != 0) {
       HGDIOBJ brush = handleFrom<HGDIOBJ>(pp.patBrush);
-      if (ext.dcBrush == brush) {
+      if (ext.dcCache.brush == brush) {
         SelectObject(ext.dc, GetStockObject(BLACK_BRUSH));
-        ext.dcBrush = GetStockObject(BLACK_BRUSH);
+        ext.dcCache.brush = GetStockObject(BLACK_BRUSH);
       }
       DeleteObject(brush);
       pp.patBrush = 0;
@@ -126,9 +120,9 @@ void installPixPat(PortExtension& ext, BrushKind kind, PixPatHandle pp) {
   if (field != nullptr && field == own) {
     if ((**own).patBrush != 0) {
       HGDIOBJ brush = handleFrom<HGDIOBJ>((**own).patBrush);
-      if (ext.dcBrush == brush) {
+      if (ext.dcCache.brush == brush) {
         SelectObject(ext.dc, GetStockObject(BLACK_BRUSH));
-        ext.dcBrush = GetStockObject(BLACK_BRUSH);
+        ext.dcCache.brush = GetStockObject(BLACK_BRUSH);
       }
       DeleteObject(brush);
     }
@@ -158,7 +152,7 @@ void setPenSize(PortExtension& ext, short width, short height) {
   if (port->pnSize.h != width || port->pnSize.v != height) ext.penStale |= 1;
   port->pnSize.h = width;
   port->pnSize.v = height;
-  if (width == 0 || height == 0) ext.penScaling = 0;
+  if (width == 0 || height == 0) ext.penScaling = false;
   updateDevicePen(ext);
 }
 
@@ -297,7 +291,7 @@ TBXAPI void TBX_ChangeThePortAttr(void) {
   ext->penRop2 = pen.rop2;
   ext->penBkMode = pen.bkMode;
   ext->textBkMode = text.bkMode;
-  ext->fontStale = 1;
+  ext->fontStale = true;
   if (port->spExtra == 0 && ext->dc != nullptr) SetTextJustification(ext->dc, 0, 0);
   ForeColor(port->fgColor);
   BackColor(port->bkColor);

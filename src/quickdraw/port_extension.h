@@ -65,6 +65,20 @@ struct BrushCache {
 };
 constexpr COLORREF kUnknownColour = 0xFFFFFFFFu;
 
+// What the port's DC holds as far as the port knows; a default value is
+// unknown, so one assignment of DCCache{} makes the next drawing call
+// select everything again.
+struct DCCache {
+  int16_t rop2 = kUnknownState;
+  int16_t bkMode = kUnknownState;
+  int16_t penStyle = kUnknownState;
+  int16_t polyFillMode = kUnknownState;
+  COLORREF textColour = kUnknownColour;
+  COLORREF bkColour = kUnknownColour;
+  HGDIOBJ pen = nullptr;    // pen selected in the DC
+  HGDIOBJ brush = nullptr;  // brush selected in the DC
+};
+
 struct PortExtension {
   uint16_t flags;
   GrafPtr port;
@@ -72,32 +86,31 @@ struct PortExtension {
   HDC dc;
   DrawingTransform transform;
 
-  // Pen transfer mode as GDI state, and what the DC holds (-1 unknown).
-  int16_t penRop2, dcRop2;
-  int16_t penBkMode, textBkMode, dcBkMode;
+  DCCache dcCache;
+
+  // Pen transfer mode as GDI state.
+  int16_t penRop2;
+  int16_t penBkMode, textBkMode;
   uint16_t penStale;  // bit 0: rebuild the GDI pen
   HPEN pen;           // the pen built for the port (0 when none)
-  HGDIOBJ dcPen;      // pen selected in the DC (0 unknown)
-  HGDIOBJ dcBrush;    // brush selected in the DC (0 unknown)
   RGBColor foreRGB, backRGB;
   uint16_t patternFlags;  // bit 0: the pen pattern is an old-style pattern
   int16_t polyPointCount;  // points of the polygon being recorded
   int32_t modeClass;      // 1 when the pen mode is not a plain mode
-  int32_t clipNotSelected;
+  bool clipNotSelected;
   bool clipPending;  // the clip changed while it could not be selected
-  int32_t fontStale;
+  bool fontStale;
   HFONT font;
-  COLORREF foreColour, dcTextColour;
-  COLORREF backColour, dcBkColour;
+  COLORREF foreColour;
+  COLORREF backColour;
   int32_t drawingEnabled;
-  int16_t penStyle, dcPenStyle;
-  int16_t dcPolyFillMode;  // -1 unknown
+  int16_t penStyle;
   uint8_t deviceDepth;
-  uint8_t onePixelPen;
-  int32_t penScaling;
+  bool onePixelPen;  // TBX_SetFlags switch 0x0002
+  bool penScaling;
   Fixed penScale;
   int16_t brushAlign, brushOrgX, brushOrgY;
-  int32_t offscreenShift;
+  bool offscreenShift;
   int16_t offscreenH, offscreenV;
   PixPatHandle ownPatterns[3];  // pen, background, fill, made by OpenCPort
 
@@ -228,6 +241,13 @@ struct ModeState {
 ModeState modeState(int mode);
 int16_t reduceMode(int mode);
 COLORREF colourRefOf(const RGBColor& rgb);
+// True when all 8 bytes of a pattern are `value` (0xFF all black, 0x00
+// all white).
+inline bool allBytes(const uint8_t bytes[8], uint8_t value) {
+  for (int i = 0; i < 8; ++i)
+    if (bytes[i] != value) return false;
+  return true;
+}
 // Stores a pattern as the port's pen, background or fill pattern.
 void storePattern(PortExtension& ext, BrushKind kind, const uint8_t bytes[8]);
 RGBColor reduceToMonochrome(const RGBColor& rgb);

@@ -188,10 +188,10 @@ void finishOpening(GrafPtr port, PortExtension& ext, int slot) {
 void resetExtension(PortExtension& ext) {
   forgetDCState(ext);
   ext.modeClass = 0;
-  ext.clipNotSelected = 0;
+  ext.clipNotSelected = false;
   ext.clipPending = false;
   ext.penStale = 1;
-  ext.fontStale = 1;
+  ext.fontStale = true;
   ext.drawingEnabled = 1;
   if (ext.dc != nullptr) ext.deviceDepth = static_cast<uint8_t>(deviceDepthOf(ext.dc));
   transformReset(ext);
@@ -201,9 +201,9 @@ void resetExtension(PortExtension& ext) {
   ext.textBkMode = text.bkMode;
   resetColours(ext);
   ext.penStyle = PS_SOLID;
-  ext.penScaling = 0;
+  ext.penScaling = false;
   ext.penScale = 0x10000;
-  ext.onePixelPen = sessionSwitch(0x0002) ? 1 : 0;
+  ext.onePixelPen = sessionSwitch(0x0002);
   ext.patternFlags = 1;
 }
 
@@ -380,16 +380,9 @@ PortExtension* currentExtension() {
 }
 
 void forgetDCState(PortExtension& ext) {
-  ext.dcRop2 = kUnknownState;
-  ext.dcBkMode = kUnknownState;
-  ext.dcTextColour = kUnknownColour;
-  ext.dcBkColour = kUnknownColour;
-  ext.dcPenStyle = kUnknownState;
-  ext.dcPolyFillMode = kUnknownState;
-  ext.dcPen = nullptr;
-  ext.dcBrush = nullptr;
+  ext.dcCache = DCCache{};
   ext.penStale |= 1;
-  ext.fontStale = 1;
+  ext.fontStale = true;
   ext.clipPending = true;
 }
 
@@ -407,10 +400,10 @@ void releaseGDIObjects(PortExtension& ext, HDC dc) {
   ext.penStale |= 1;
   releasePortFont(ext, dc);  // selects the system font; keeps the shared fonts
   SelectObject(dc, GetStockObject(BLACK_BRUSH));
-  if (dc == ext.dc) ext.dcBrush = GetStockObject(BLACK_BRUSH);
+  if (dc == ext.dc) ext.dcCache.brush = GetStockObject(BLACK_BRUSH);
   dropCachedBrushes(ext);
-  ext.dcPen = nullptr;
-  ext.dcBrush = nullptr;
+  ext.dcCache.pen = nullptr;
+  ext.dcCache.brush = nullptr;
 }
 
 void quickdrawRelease() {
@@ -438,7 +431,7 @@ void portPenOptionChanged() {
   if (!state.initialised) return;
   PortExtension* ext = extensionOf(state.currentPort);
   if (ext == nullptr) return;
-  ext->onePixelPen = sessionSwitch(0x0002) ? 1 : 0;
+  ext->onePixelPen = sessionSwitch(0x0002);
   ext->penStale |= 1;
 }
 
@@ -573,7 +566,7 @@ TBXAPI void TBX_DialogFontMode(GrafPtr port, short on) {
     ext->flags |= kPortDialogFont;
   else
     ext->flags &= static_cast<uint16_t>(~kPortDialogFont);
-  if (before != ext->flags) ext->fontStale = 1;
+  if (before != ext->flags) ext->fontStale = true;
 }
 
 TBXAPI SInt32 GetCTSeed(void) { return state.ctSeed++; }

@@ -14,12 +14,6 @@
 namespace tbx {
 namespace {
 
-bool allBytes(const uint8_t* bytes, uint8_t value) {
-  for (int i = 0; i < 8; ++i)
-    if (bytes[i] != value) return false;
-  return true;
-}
-
 const uint8_t* penPatternBytes(const PortExtension& ext) {
   GrafPtr port = ext.port;
   if (!isColourPort(port)) return port->pnPat.pat;
@@ -47,7 +41,7 @@ void pushShapeBrush(PortExtension& ext, BrushKind kind) {
     if (x != ext.brushOrgX || y != ext.brushOrgY || ext.brushAlign == 0) {
       HGDIOBJ stock = GetStockObject(BLACK_BRUSH);
       SelectObject(ext.dc, stock);
-      ext.dcBrush = stock;
+      ext.dcCache.brush = stock;
       SetBrushOrgEx(ext.dc, x, y, nullptr);
       if (ext.mirrorDC != nullptr) SetBrushOrgEx(ext.mirrorDC, x, y, nullptr);
       ext.brushOrgX = x;
@@ -86,9 +80,9 @@ VerbState verbState(const PortExtension& ext, short verb) {
 }
 
 void pushPolyFillMode(PortExtension& ext, int mode) {
-  if (ext.dcPolyFillMode == mode || ext.dc == nullptr) return;
+  if (ext.dcCache.polyFillMode == mode || ext.dc == nullptr) return;
   onEachDC(ext, [&](HDC dc) { SetPolyFillMode(dc, mode); });
-  ext.dcPolyFillMode = static_cast<int16_t>(mode);
+  ext.dcCache.polyFillMode = static_cast<int16_t>(mode);
 }
 
 void fillRectByVerb(PortExtension& ext, short verb, const Rect& r) {

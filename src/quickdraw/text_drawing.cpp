@@ -12,6 +12,7 @@
 #include "quickdraw/text_state.h"
 #include "session/session.h"
 #include "wingdi_text.h"
+#include "scratch_buffer.h"
 
 namespace tbx {
 namespace {
@@ -244,7 +245,7 @@ TBXAPI void TextFont(short font) {
   PortExtension* ext = currentExtension();
   if (port == nullptr || port->txFont == font) return;
   port->txFont = font;
-  if (ext != nullptr) ext->fontStale = 1;
+  if (ext != nullptr) ext->fontStale = true;
 }
 
 TBXAPI void TextFace(StyleParameter face) {
@@ -253,7 +254,7 @@ TBXAPI void TextFace(StyleParameter face) {
   StyleField value = static_cast<StyleField>(face);
   if (port == nullptr || port->txFace == value) return;
   port->txFace = value;
-  if (ext != nullptr) ext->fontStale = 1;
+  if (ext != nullptr) ext->fontStale = true;
 }
 
 TBXAPI void TextSize(short size) {
@@ -262,7 +263,7 @@ TBXAPI void TextSize(short size) {
   if (size == 0) size = 12;
   if (port == nullptr || port->txSize == size) return;
   port->txSize = size;
-  if (ext != nullptr) ext->fontStale = 1;
+  if (ext != nullptr) ext->fontStale = true;
 }
 
 TBXAPI void TextMode(short mode) {
@@ -296,26 +297,22 @@ TBXAPI void StdText(short byteCount, const void* textBuf, Point numer, Point den
     long size = static_cast<long>(savedSize != 0 ? savedSize : 12) * numer.v / denom.v;
     if (size <= 0) return;
     port->txSize = static_cast<short>(size > 32767 ? 32767 : size);
-    ext->fontStale = 1;
+    ext->fontStale = true;
   }
   // NOT YET: recording text into an open picture.
   // A hidden pen still moves past the text (text inside OpenRgn, HidePen).
   bool draw = drawingAllowed(*ext);
   if (draw ? pushTextState(*ext) : ensurePortFont(*ext)) {
     const auto* original = static_cast<const uint8_t*>(textBuf);
-    uint8_t small[512];
-    std::vector<uint8_t> large;
-    uint8_t* converted = small;
-    if (byteCount > static_cast<short>(sizeof small)) {
-      large.resize(static_cast<size_t>(byteCount));
-      converted = large.data();
+    ScratchBuffer<uint8_t, 512> scratch(static_cast<size_t>(byteCount));
+    if (uint8_t* converted = scratch.data()) {
+      convertText(original, byteCount, converted);
+      drawText(*ext, original, converted, byteCount, draw);
     }
-    convertText(original, byteCount, converted);
-    drawText(*ext, original, converted, byteCount, draw);
   }
   if (scaled) {
     port->txSize = savedSize;
-    ext->fontStale = 1;
+    ext->fontStale = true;
   }
 }
 

@@ -18,6 +18,7 @@
 #include "session/char_tables.h"
 #include "session/session.h"
 #include "wingdi_text.h"
+#include "scratch_buffer.h"
 
 namespace tbx {
 
@@ -102,13 +103,13 @@ struct ScaledSize {
       return;
     }
     port->txSize = static_cast<short>(size > 32767 ? 32767 : size);
-    e.fontStale = 1;
+    e.fontStale = true;
     changed = true;
   }
   ~ScaledSize() {
     if (!changed) return;
     port->txSize = saved;
-    ext->fontStale = 1;
+    ext->fontStale = true;
   }
 };
 
@@ -222,13 +223,9 @@ namespace {
 // Width in device pixels of Toolbox text on the current port (font built).
 int measureDevice(PortExtension& ext, const uint8_t* text, int count) {
   if (count <= 0 || !ensurePortFont(ext)) return 0;
-  uint8_t small[512];
-  std::vector<uint8_t> large;
-  uint8_t* converted = small;
-  if (count > static_cast<int>(sizeof small)) {
-    large.resize(static_cast<size_t>(count));
-    converted = large.data();
-  }
+  ScratchBuffer<uint8_t, 512> scratch(static_cast<size_t>(count));
+  uint8_t* converted = scratch.data();
+  if (converted == nullptr) return 0;
   convertText(text, count, converted);
   // Measured as drawn: a control character alone draws nothing and does
   // not move the pen, the command-key symbol is a bitmap of its own.

@@ -5,6 +5,9 @@
 #include <random>
 #include <string>
 
+#include "TBXLib.h"
+#include "memory/fault_injection.h"
+#include "memory/memory_testing.h"
 #include "qd_fixture.h"
 #include "quickdraw/memory_glue.h"
 #include "quickdraw/region_internal.h"
@@ -27,7 +30,9 @@ std::string membership(RgnHandle rgn, int left, int top, int right, int bottom) 
   return out;
 }
 
-RgnHandle maskRegion(const char* rows[], int height, short left, short top) {
+// A mask region of the rows ('#' inside); under injected allocation
+// failures (`mayFail`) it may come back nil or as its box.
+RgnHandle maskRegion(const char* rows[], int height, short left, short top, bool mayFail = false) {
   int width = static_cast<int>(std::strlen(rows[0]));
   uint8_t bits[16][4] = {};
   for (int y = 0; y < height; ++y)
@@ -36,7 +41,11 @@ RgnHandle maskRegion(const char* rows[], int height, short left, short top) {
   BitMap bm{reinterpret_cast<Ptr>(bits), 4,
             Rect{top, left, static_cast<short>(top + height), static_cast<short>(left + width)}};
   RgnHandle rgn = NewRgn();
-  EXPECT_EQ(BitMapToRegion(rgn, &bm), noErr);
+  if (rgn == nullptr && mayFail) return nullptr;
+  OSErr err = BitMapToRegion(rgn, &bm);
+  if (!mayFail) {
+    EXPECT_EQ(err, noErr);
+  }
   return rgn;
 }
 
@@ -472,6 +481,53 @@ TEST_F(Regions, MaskRowsBecomeBands) {
   ASSERT_EQ(GetRegionData(engine, size, reinterpret_cast<RGNDATA*>(data)), size);
   EXPECT_EQ(reinterpret_cast<RGNDATA*>(data)->rdh.nCount, 5u);  // bands of 2, 1 and 2 rectangles
   DisposeRgn(mask);
+}
+
+// Failing the Nth Memory Manager request of a run of region calls leaves
+// every region readable and releases everything: the run that sees no
+// failure gives the exact result.
+TEST_F(Regions, EveryAllocationCanFailDuringRegionCalls) {
+  const char* plus[] = {".#.", "###", ".#."};
+  auto run = [&](std::string& shape) {
+    RgnHandle mask = maskRegion(plus, 3, 0, 0, true);
+    RgnHandle a = rectRegion(0, 0, 4, 2), b = rectRegion(1, 1, 3, 5), both = NewRgn();
+    if (mask == nullptr || a == nullptr || b == nullptr || both == nullptr) {
+      for (RgnHandle r : {mask, a, b, both}) DisposeRgn(r);
+      return;
+    }
+    UnionRg(a, b, both);   // an engine region
+    XorRg(both, mask, a);  // through the mask coverage
+    Handle copied = reinterpret_cast<Handle>(a);
+    if (HandToHand(&copied) == noErr) {
+      auto copy = reinterpret_cast<RgnHandle>(copied);
+      OffsetRg(copy, 1, 0);  // the copy takes its own mask
+      DiffRgn(copy, b, copy);
+      CopyRg(copy, both);
+      DisposeRgn(copy);
+    }
+    shape = membership(a, 0, 0, 5, 6) + "/" + membership(both, 0, 0, 5, 6);
+    for (RgnHandle r : {mask, a, b, both}) DisposeRgn(r);
+  };
+  std::string exact;
+  run(exact);
+  ASSERT_FALSE(exact.empty());
+  uint32_t n = 1;
+  for (;; ++n) {
+    SCOPED_TRACE(n);
+    uint32_t handlesBefore = tbx::memoryFigures().handlesInUse;
+    tbx::injectAllocationFailure(n);
+    std::string shape;
+    run(shape);
+    bool fired = tbx::allocationFailureFired();
+    tbx::clearAllocationFailure();
+    EXPECT_EQ(tbx::memoryFigures().handlesInUse, handlesBefore);
+    EXPECT_EQ(TBX_MemCheck(), 1);
+    if (!fired) {
+      EXPECT_EQ(shape, exact);
+      break;
+    }
+  }
+  EXPECT_GT(n, 5u);
 }
 
 TEST_F(Regions, HandlesOfNoKnownFormAreTheirBox) {

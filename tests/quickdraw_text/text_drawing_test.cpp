@@ -256,14 +256,14 @@ TEST_F(TextDrawing, SettersMarkTheFontStaleOnlyOnChange) {
   DrawString(toPascal("a", text));
   HFONT built = ext()->font;
   ASSERT_NE(built, nullptr);
-  EXPECT_EQ(ext()->fontStale, 0);
+  EXPECT_FALSE(ext()->fontStale);
   TextFace(normal);  // unchanged
-  EXPECT_EQ(ext()->fontStale, 0);
+  EXPECT_FALSE(ext()->fontStale);
   TextFace(bold);
-  EXPECT_NE(ext()->fontStale, 0);
+  EXPECT_TRUE(ext()->fontStale);
   EXPECT_EQ(ext()->font, built);  // nothing rebuilt before the next text call
   DrawString(toPascal("a", text));
-  EXPECT_EQ(ext()->fontStale, 0);
+  EXPECT_FALSE(ext()->fontStale);
   LOGFONTA logFont{};
   GetObjectA(ext()->font, sizeof logFont, &logFont);
   EXPECT_EQ(logFont.lfWeight, FW_BOLD);

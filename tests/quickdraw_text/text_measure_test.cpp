@@ -143,7 +143,7 @@ void scaleTo300Dots(tbx::PortExtension& ext, bool on) {
   t.srcWidth = t.srcHeight = on ? 72 : 1;
   t.dstWidth = t.dstHeight = on ? 300 : 1;
   tbx::transformUpdateActive(t);
-  ext.fontStale = 1;
+  ext.fontStale = true;
 }
 
 TEST_F(TextMeasure, ScaledWidthsKeepTheirFractions) {

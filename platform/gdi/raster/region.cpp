@@ -19,7 +19,7 @@
  *      y2 +------------+
  *
  * Set operations handle the trivial cases first, then one band walker
- * (regionOp) splits the two inputs into matching y-intervals and hands each
+ * (walkBands) splits the two inputs into matching y-intervals and hands each
  * pair of overlapping bands to a per-operation callback that emits the x
  * spans; the walker appends non-overlapping parts where the operation keeps
  * them and coalesces bands as it goes.
@@ -27,6 +27,7 @@
 #include "gdi/raster/region.h"
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -35,13 +36,32 @@
 #include <utility>
 #include <vector>
 
+#include "pod_array.h"
+
 namespace win::gdi {
+
+// Debug builds check the invariant on entry to and exit from every change.
+class InvariantGuard {
+ public:
+#ifndef NDEBUG
+  explicit InvariantGuard(const Region& region, bool onEntry = true) : region_(region) {
+    assert((!onEntry || region_.selfCheck()) && "region invariant broken on entry");
+  }
+  ~InvariantGuard() { assert(region_.selfCheck() && "region invariant broken on exit"); }
+
+ private:
+  const Region& region_;
+#else
+  explicit InvariantGuard(const Region&, bool = true) {}
+#endif
+};
 
 // ---- Storage ---------------------------------------------------------------
 
 Region::~Region() { std::free(boxes_); }
 
 void Region::clear() {
+  InvariantGuard guard(*this, false);
   count_ = 0;
   extents_ = Box{0, 0, 0, 0};
   broken_ = false;
@@ -84,6 +104,7 @@ void Region::swapWith(Region& other) {
 }
 
 void Region::setRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  InvariantGuard guard(*this);
   clear();
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
@@ -95,6 +116,7 @@ void Region::setRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 }
 
 void Region::copyFrom(const Region& other) {
+  InvariantGuard guard(*this);
   if (this == &other) return;
   clear();
   if (other.broken_) {
@@ -108,6 +130,7 @@ void Region::copyFrom(const Region& other) {
 }
 
 void Region::offset(int32_t dx, int32_t dy) {
+  InvariantGuard guard(*this);
   if (count_ == 0) return;
   for (int i = 0; i < count_; ++i) {
     boxes_[i].x1 += dx;
@@ -139,12 +162,10 @@ void Region::recomputeExtents() {
 
 namespace {
 
-// Each callback writes the spans of one pair of overlapping bands at dst and
-// returns the new end. The walker leaves room for (r1End - r1) + (r2End - r2)
-// boxes: no operation emits more, since every span it starts begins at an
-// edge of a distinct input box.
-using OverlapFn = Box* (*)(Box* dst, const Box* r1, const Box* r1End, const Box* r2,
-                           const Box* r2End, int32_t y1, int32_t y2);
+// Each callback (Region::OverlapFn) writes the spans of one pair of
+// overlapping bands at dst and returns the new end. The walker leaves room
+// for (r1End - r1) + (r2End - r2) boxes: no operation emits more, since
+// every span it starts begins at an edge of a distinct input box.
 
 // Merges the band [current, count) into the one starting at `previous` when
 // they touch and have the same spans. Returns the start of the last band.
@@ -161,18 +182,13 @@ int coalesceBands(Box* b, int& count, int previous, int current) {
   return previous;
 }
 
-int coalesce(Region& out, int previous, int current) {
-  int count = out.count();
-  int last = coalesceBands(out.mutableBoxes(), count, previous, current);
-  out.setCount(count);
-  return last;
-}
-
 const Box* bandEnd(const Box* r, const Box* end) {
   int32_t y1 = r->y1;
   while (r != end && r->y1 == y1) ++r;
   return r;
 }
+
+}  // namespace
 
 // The output side of the walker. It keeps the count and the x bounds in
 // locals rather than in the region: box stores could otherwise alias them
@@ -185,12 +201,12 @@ class BandWriter {
   // Room for n more boxes, or null once allocation has failed.
   Box* room(int n) {
     if (!out_.reserve(count_ + n)) return nullptr;
-    return out_.mutableBoxes() + count_;
+    return out_.boxes_ + count_;
   }
 
   // Ends the band written up to `end` (a pointer from room()).
   void closeBand(Box* end) {
-    Box* b = out_.mutableBoxes();
+    Box* b = out_.boxes_;
     int current = count_;
     count_ = static_cast<int>(end - b);
     if (count_ == current) return;
@@ -220,18 +236,18 @@ class BandWriter {
       x2_ = std::max(x2_, r->x2);
       *dst++ = *r;
     }
-    count_ = static_cast<int>(dst - out_.mutableBoxes());
+    count_ = static_cast<int>(dst - out_.boxes_);
   }
 
   void finish() {
     if (out_.broken()) return;
-    out_.setCount(count_);
+    out_.count_ = count_;
     if (count_ == 0) {
-      out_.setExtents(Box{0, 0, 0, 0});
+      out_.extents_ = Box{0, 0, 0, 0};
       return;
     }
-    const Box* b = out_.mutableBoxes();
-    out_.setExtents(Box{x1_, b[0].y1, x2_, b[count_ - 1].y2});
+    const Box* b = out_.boxes_;
+    out_.extents_ = Box{x1_, b[0].y1, x2_, b[count_ - 1].y2};
   }
 
  private:
@@ -241,69 +257,8 @@ class BandWriter {
   int32_t x1_ = INT32_MAX, x2_ = INT32_MIN;
 };
 
-void regionOp(Region& result, const Region& a, const Region& b, OverlapFn overlap,
-              bool keepA, bool keepB) {
-  Region out;
-  // Write into the result's own storage unless it is an operand.
-  if (&result != &a && &result != &b) {
-    out.swapWith(result);
-    out.clear();
-  }
-  if (!out.reserve(std::max(2 * (a.count() + b.count()), 8))) {
-    result.markBroken();
-    return;
-  }
-  BandWriter writer(out);
-  const Box* r1 = a.boxes();
-  const Box* r1End = r1 + a.count();
-  const Box* r2 = b.boxes();
-  const Box* r2End = r2 + b.count();
-  int32_t ybot = std::min(r1->y1, r2->y1);
-  // A band end is found again only when its band changes.
-  const Box *r1Band = bandEnd(r1, r1End), *r2Band = bandEnd(r2, r2End);
-  const Box *r1Seen = r1, *r2Seen = r2;
-  do {
-    if (r1 != r1Seen) {
-      r1Band = bandEnd(r1, r1End);
-      r1Seen = r1;
-    }
-    if (r2 != r2Seen) {
-      r2Band = bandEnd(r2, r2End);
-      r2Seen = r2;
-    }
-    int32_t ytop;
-    if (r1->y1 < r2->y1) {
-      if (keepA) {
-        int32_t top = std::max(r1->y1, ybot), bot = std::min(r1->y2, r2->y1);
-        if (top < bot) writer.copyBand(r1, r1Band, top, bot);
-      }
-      ytop = r2->y1;
-    } else if (r2->y1 < r1->y1) {
-      if (keepB) {
-        int32_t top = std::max(r2->y1, ybot), bot = std::min(r2->y2, r1->y1);
-        if (top < bot) writer.copyBand(r2, r2Band, top, bot);
-      }
-      ytop = r1->y1;
-    } else {
-      ytop = r1->y1;
-    }
-    ybot = std::min(r1->y2, r2->y2);
-    if (ybot > ytop) {
-      Box* dst = writer.room(static_cast<int>((r1Band - r1) + (r2Band - r2)));
-      if (dst != nullptr) writer.closeBand(overlap(dst, r1, r1Band, r2, r2Band, ytop, ybot));
-    }
-    if (r1->y2 == ybot) r1 = r1Band;
-    if (r2->y2 == ybot) r2 = r2Band;
-  } while (r1 != r1End && r2 != r2End);
-  if (keepA) writer.copyRest(r1, r1End, ybot);
-  if (keepB) writer.copyRest(r2, r2End, ybot);
-  if (out.broken()) {
-    result.markBroken();
-    return;
-  }
-  writer.finish();
-  result.swapWith(out);
-}
+namespace {
+
 
 Box* unionBands(Box* dst, const Box* r1, const Box* r1End, const Box* r2, const Box* r2End,
                 int32_t y1, int32_t y2) {
@@ -433,6 +388,84 @@ bool boxContains(const Box& outer, const Box& inner) {
 
 // ---- Set operations --------------------------------------------------------
 
+void Region::walkBands(Region& result, const Region& a, const Region& b, OverlapFn overlap, bool keepA,
+                       bool keepB) {
+  Region out;
+  // Write into the result's own storage unless it is an operand.
+  if (&result != &a && &result != &b) {
+    out.swapWith(result);
+    out.clear();
+  }
+  if (!out.reserve(std::max(2 * (a.count() + b.count()), 8))) {
+    result.markBroken();
+    return;
+  }
+  BandWriter writer(out);
+  const Box* r1 = a.boxes();
+  const Box* r1End = r1 + a.count();
+  const Box* r2 = b.boxes();
+  const Box* r2End = r2 + b.count();
+  int32_t ybot = std::min(r1->y1, r2->y1);
+  // A band end is found again only when its band changes.
+  const Box *r1Band = bandEnd(r1, r1End), *r2Band = bandEnd(r2, r2End);
+  const Box *r1Seen = r1, *r2Seen = r2;
+  do {
+    if (r1 != r1Seen) {
+      r1Band = bandEnd(r1, r1End);
+      r1Seen = r1;
+    }
+    if (r2 != r2Seen) {
+      r2Band = bandEnd(r2, r2End);
+      r2Seen = r2;
+    }
+    int32_t ytop;
+    if (r1->y1 < r2->y1) {
+      if (keepA) {
+        int32_t top = std::max(r1->y1, ybot), bot = std::min(r1->y2, r2->y1);
+        if (top < bot) writer.copyBand(r1, r1Band, top, bot);
+      }
+      ytop = r2->y1;
+    } else if (r2->y1 < r1->y1) {
+      if (keepB) {
+        int32_t top = std::max(r2->y1, ybot), bot = std::min(r2->y2, r1->y1);
+        if (top < bot) writer.copyBand(r2, r2Band, top, bot);
+      }
+      ytop = r1->y1;
+    } else {
+      ytop = r1->y1;
+    }
+    ybot = std::min(r1->y2, r2->y2);
+    if (ybot > ytop) {
+      Box* dst = writer.room(static_cast<int>((r1Band - r1) + (r2Band - r2)));
+      if (dst != nullptr) writer.closeBand(overlap(dst, r1, r1Band, r2, r2Band, ytop, ybot));
+    }
+    if (r1->y2 == ybot) r1 = r1Band;
+    if (r2->y2 == ybot) r2 = r2Band;
+  } while (r1 != r1End && r2 != r2End);
+  if (keepA) writer.copyRest(r1, r1End, ybot);
+  if (keepB) writer.copyRest(r2, r2End, ybot);
+  if (out.broken()) {
+    result.markBroken();
+    return;
+  }
+  writer.finish();
+  result.swapWith(out);
+}
+
+// Merges the band starting at box `at` into the band above it when the two
+// touch and have the same spans, moving the bands below up.
+void Region::coalesceSeam(int at) {
+  if (at <= 0 || at >= count_) return;
+  int previous = at - 1;
+  while (previous > 0 && boxes_[previous - 1].y1 == boxes_[at - 1].y1) --previous;
+  int bandEndIndex = at;
+  while (bandEndIndex < count_ && boxes_[bandEndIndex].y1 == boxes_[at].y1) ++bandEndIndex;
+  int tail = count_ - bandEndIndex, n = bandEndIndex;
+  if (coalesceBands(boxes_, n, previous, at) != previous) return;
+  std::memmove(boxes_ + n, boxes_ + bandEndIndex, sizeof(Box) * static_cast<size_t>(tail));
+  count_ = n + tail;
+}
+
 // Adds one box to this region in place: only the bands the box's rows
 // touch are rebuilt and spliced back, and the seams coalesced, so that a
 // region grown one rectangle at a time costs time in the bands it touches
@@ -456,33 +489,13 @@ void Region::unionBoxInPlace(const Box& box) {
   std::memcpy(boxes_ + from, merged.boxes_, sizeof(Box) * static_cast<size_t>(merged.count_));
   count_ += grow;
   // Coalesce the seam after the new bands, then the one before them.
-  int after = from + merged.count_;
-  if (after < count_ && merged.count_ > 0) {
-    int lastBand = after - 1;
-    while (lastBand > from && boxes_[lastBand - 1].y1 == boxes_[after - 1].y1) --lastBand;
-    int nextEnd = after;
-    while (nextEnd < count_ && boxes_[nextEnd].y1 == boxes_[after].y1) ++nextEnd;
-    int tail = count_ - nextEnd, n = nextEnd;
-    if (coalesceBands(boxes_, n, lastBand, after) == lastBand) {
-      std::memmove(boxes_ + n, boxes_ + nextEnd, sizeof(Box) * static_cast<size_t>(tail));
-      count_ = n + tail;
-    }
-  }
-  if (from > 0 && from < count_) {
-    int previous = from - 1;
-    while (previous > 0 && boxes_[previous - 1].y1 == boxes_[from - 1].y1) --previous;
-    int bandEndIndex = from;
-    while (bandEndIndex < count_ && boxes_[bandEndIndex].y1 == boxes_[from].y1) ++bandEndIndex;
-    int tail = count_ - bandEndIndex, n = bandEndIndex;
-    if (coalesceBands(boxes_, n, previous, from) == previous) {
-      std::memmove(boxes_ + n, boxes_ + bandEndIndex, sizeof(Box) * static_cast<size_t>(tail));
-      count_ = n + tail;
-    }
-  }
+  coalesceSeam(from + merged.count_);
+  coalesceSeam(from);
   extents_ = Box{std::min(extents_.x1, box.x1), boxes_[0].y1, std::max(extents_.x2, box.x2), boxes_[count_ - 1].y2};
 }
 
 void Region::combine(const Region& a, const Region& b, RegionOp op) {
+  InvariantGuard guard(*this);
   if (a.broken_ || b.broken_) {
     markBroken();
     return;
@@ -516,7 +529,7 @@ void Region::combine(const Region& a, const Region& b, RegionOp op) {
         copyFrom(a);
         return;
       }
-      regionOp(*this, a, b, intersectBands, false, false);
+      walkBands(*this, a, b, intersectBands, false, false);
       return;
     case RegionOp::Union:
       if (a.empty()) {
@@ -535,7 +548,7 @@ void Region::combine(const Region& a, const Region& b, RegionOp op) {
         copyFrom(b);
         return;
       }
-      regionOp(*this, a, b, unionBands, true, true);
+      walkBands(*this, a, b, unionBands, true, true);
       return;
     case RegionOp::Difference:
       if (a.empty() || b.empty() || !boxesOverlap(a.extents_, b.extents_)) {
@@ -546,7 +559,7 @@ void Region::combine(const Region& a, const Region& b, RegionOp op) {
         clear();
         return;
       }
-      regionOp(*this, a, b, subtractBands, true, false);
+      walkBands(*this, a, b, subtractBands, true, false);
       return;
     case RegionOp::Xor:
       if (a.empty()) {
@@ -557,12 +570,13 @@ void Region::combine(const Region& a, const Region& b, RegionOp op) {
         copyFrom(a);
         return;
       }
-      regionOp(*this, a, b, xorBands, true, true);
+      walkBands(*this, a, b, xorBands, true, true);
       return;
   }
 }
 
 void Region::intersectRect(const Box& box) {
+  InvariantGuard guard(*this);
   Region r;
   r.setRect(box.x1, box.y1, box.x2, box.y2);
   combine(*this, r, RegionOp::Intersect);
@@ -664,7 +678,12 @@ bool Region::checkBands(Box& extents) const {
 
 // ---- Building from rows ----------------------------------------------------
 
+int Region::coalesceFrom(int previous, int current) {
+  return coalesceBands(boxes_, count_, previous, current);
+}
+
 void Region::beginRows() {
+  InvariantGuard guard(*this, false);
   clear();
   rowStart_ = 0;
   prevBand_ = -1;
@@ -674,7 +693,7 @@ void Region::beginRows() {
 void Region::addSpan(int32_t y, int32_t x1, int32_t x2) {
   if (x1 >= x2 || broken_) return;
   if (y != rowY_) {
-    if (count_ > rowStart_) prevBand_ = prevBand_ < 0 ? rowStart_ : coalesce(*this, prevBand_, rowStart_);
+    if (count_ > rowStart_) prevBand_ = prevBand_ < 0 ? rowStart_ : coalesceFrom(prevBand_, rowStart_);
     rowStart_ = count_;
     rowY_ = y;
   } else if (count_ > rowStart_ && x1 <= boxes_[count_ - 1].x2) {
@@ -685,8 +704,9 @@ void Region::addSpan(int32_t y, int32_t x1, int32_t x2) {
 }
 
 void Region::endRows() {
+  InvariantGuard guard(*this, false);
   if (broken_) return;
-  if (count_ > rowStart_ && prevBand_ >= 0) coalesce(*this, prevBand_, rowStart_);
+  if (count_ > rowStart_ && prevBand_ >= 0) coalesceFrom(prevBand_, rowStart_);
   recomputeExtents();
 }
 
@@ -752,7 +772,20 @@ template <class T>
 void polygonScan(Region& out, const T* xy, const int* counts, int polygons, FillRule rule) {
   constexpr bool kExact = std::is_integral_v<T>;
   out.clear();
-  std::vector<Edge> edges;
+  // Every array has room for all edges from the start, so the scan never
+  // grows one; when that room cannot be had the region is broken.
+  int64_t total = 0;
+  for (int poly = 0; poly < polygons; ++poly) total += std::max(counts[poly], 0);
+  if (total > INT32_MAX) return out.markBroken();
+  tbx::PodArray<Edge> edges;
+  tbx::PodArray<const Edge*> active;
+  struct Crossing {
+    int32_t x;
+    int direction;
+  };
+  tbx::PodArray<Crossing> crossings;
+  auto room = static_cast<uint32_t>(total);
+  if (!edges.reserve(room) || !active.reserve(room) || !crossings.reserve(room)) return out.markBroken();
   double minYd = 1e300, maxYd = -1e300;
   const T* p = xy;
   for (int poly = 0; poly < polygons; ++poly) {
@@ -763,41 +796,34 @@ void polygonScan(Region& out, const T* xy, const int* counts, int polygons, Fill
       minYd = std::min(minYd, ay);
       maxYd = std::max(maxYd, ay);
       if (ay == by) continue;
-      if (ay < by)
-        edges.push_back(Edge{ax, ay, bx, by, 1});
-      else
-        edges.push_back(Edge{bx, by, ax, ay, -1});
+      bool pushed = ay < by ? edges.push(Edge{ax, ay, bx, by, 1}) : edges.push(Edge{bx, by, ax, ay, -1});
+      if (!pushed) return out.markBroken();
     }
-    p += 2 * n;
+    p += 2 * std::max(n, 0);
   }
   if (edges.empty()) return;
   auto minY = static_cast<int32_t>(std::ceil(minYd - 1e-9));
   auto maxY = static_cast<int32_t>(std::ceil(maxYd - 1e-9));
   std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
-  struct Crossing {
-    int32_t x;
-    int direction;
-  };
-  std::vector<const Edge*> active;
-  std::vector<Crossing> crossings;
-  size_t nextEdge = 0;
+  uint32_t nextEdge = 0;
   out.beginRows();
   for (int32_t y = minY; y < maxY; ++y) {
     double yd = y + (kExact ? 0.0 : 1e-9);
-    while (nextEdge < edges.size() && edges[nextEdge].y0 <= yd) active.push_back(&edges[nextEdge++]);
-    crossings.clear();
-    size_t keep = 0;
+    while (nextEdge < edges.size() && edges[nextEdge].y0 <= yd)
+      if (!active.push(&edges[nextEdge++])) return out.markBroken();
+    crossings.erase(0, crossings.size());
+    uint32_t keep = 0;
     for (const Edge* e : active) {
       if (e->y1 <= yd) continue;  // finished
       active[keep++] = e;
       if (e->y0 > yd) continue;
-      crossings.push_back(Crossing{firstColumn(*e, y, kExact), e->direction});
+      if (!crossings.push(Crossing{firstColumn(*e, y, kExact), e->direction})) return out.markBroken();
     }
-    active.resize(keep);
+    active.erase(keep, active.size() - keep);
     std::sort(crossings.begin(), crossings.end(),
               [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
     int winding = 0;
-    for (size_t i = 0; i + 1 < crossings.size(); ++i) {
+    for (uint32_t i = 0; i + 1 < crossings.size(); ++i) {
       if (rule == FillRule::Alternate)
         winding ^= 1;
       else
@@ -856,14 +882,18 @@ void traceEllipse(int32_t w, int32_t h, Visit&& visit) {
   }
 }
 
-void ellipseRows(int32_t w, int32_t h, std::vector<int32_t>& first, std::vector<int32_t>& last) {
-  first.assign(static_cast<size_t>(h), INT32_MAX);
-  last.assign(static_cast<size_t>(h), INT32_MIN);
+// The first and last pixel of each row; false when memory ran out.
+bool ellipseRows(int32_t w, int32_t h, tbx::PodArray<int32_t>& first, tbx::PodArray<int32_t>& last) {
+  auto rows = static_cast<uint32_t>(h);
+  if (!first.resize(rows) || !last.resize(rows)) return false;
+  std::fill(first.begin(), first.end(), INT32_MAX);
+  std::fill(last.begin(), last.end(), INT32_MIN);
   traceEllipse(w, h, [&](int32_t x, int32_t row) {
-    auto r = static_cast<size_t>(row);
+    auto r = static_cast<uint32_t>(row);
     first[r] = std::min(first[r], x);
     last[r] = std::max(last[r], x);
   });
+  return true;
 }
 
 }  // namespace
@@ -894,11 +924,11 @@ void ellipseToRegion(Region& out, int32_t x1, int32_t y1, int32_t x2, int32_t y2
     out.setRect(x1, y1, x2, y2);
     return;
   }
-  std::vector<int32_t> first, last;
-  ellipseRows(w, h, first, last);
+  tbx::PodArray<int32_t> first, last;
+  if (!ellipseRows(w, h, first, last)) return out.markBroken();
   out.beginRows();
   for (int32_t row = 0; row < h; ++row) {
-    auto r = static_cast<size_t>(row);
+    auto r = static_cast<uint32_t>(row);
     if (first[r] <= last[r]) out.addSpan(y1 + row, x1 + first[r], x1 + last[r] + 1);
   }
   out.endRows();
@@ -916,8 +946,8 @@ void roundRectToRegion(Region& out, int32_t x1, int32_t y1, int32_t x2, int32_t 
     out.setRect(x1, y1, x2, y2);
     return;
   }
-  std::vector<int32_t> first, last;
-  ellipseRows(ew, eh, first, last);
+  tbx::PodArray<int32_t> first, last;
+  if (!ellipseRows(ew, eh, first, last)) return out.markBroken();
   out.beginRows();
   int32_t topRows = eh / 2, bottomStart = h - (eh - eh / 2);
   for (int32_t row = 0; row < h; ++row) {
@@ -932,7 +962,7 @@ void roundRectToRegion(Region& out, int32_t x1, int32_t y1, int32_t x2, int32_t 
     }
     // The left half of the ellipse row goes to the left edge, the right half
     // to the right edge; the middle is filled.
-    auto r = static_cast<size_t>(ellipseRow);
+    auto r = static_cast<uint32_t>(ellipseRow);
     if (first[r] <= last[r]) out.addSpan(y1 + row, x1 + first[r], x2 - (ew - 1 - last[r]));
   }
   out.endRows();

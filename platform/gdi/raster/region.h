@@ -11,6 +11,8 @@
 
 namespace win::gdi {
 
+class BandWriter;
+
 struct Box {
   int32_t x1, y1, x2, y2;  // right and bottom exclusive
 };
@@ -31,6 +33,8 @@ class Region {
   // Empty, one rectangle or many; a broken region (allocation failed) reads
   // as empty and every operation on it stays broken until reset.
   bool empty() const { return count_ == 0; }
+  // Frees the boxes and leaves the broken state (allocation failed).
+  void markBroken();
   bool broken() const { return broken_; }
   int count() const { return count_; }
   const Box* boxes() const { return boxes_; }
@@ -79,10 +83,19 @@ class Region {
     return finishAssign(check);
   }
 
-  // Verifies the banding invariant; tests and debug builds call it.
+  // Verifies the banding invariant; tests call it, and debug builds call it
+  // on entry to and exit from every change.
   bool selfCheck() const;
 
-  // Used by the band walker.
+ private:
+  // The helpers below can leave the invariant broken between calls; only
+  // the region's own code and its band walker (region.cpp) use them.
+  friend class BandWriter;
+  using OverlapFn = Box* (*)(Box* dst, const Box* r1, const Box* r1End, const Box* r2, const Box* r2End,
+                             int32_t y1, int32_t y2);
+  static void walkBands(Region& result, const Region& a, const Region& b, OverlapFn overlap, bool keepA,
+                        bool keepB);
+  int coalesceFrom(int previous, int current);
   bool reserve(int capacity);
   void appendBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     if (count_ < capacity_) {  // a broken region has no capacity
@@ -92,15 +105,11 @@ class Region {
     appendBoxGrowing(x1, y1, x2, y2);
   }
   void appendBoxGrowing(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-  void setExtents(const Box& extents) { extents_ = extents; }
   void swapWith(Region& other);
-  void markBroken();
   void recomputeExtents();
-  void setCount(int count) { count_ = count; }
-  Box* mutableBoxes() { return boxes_; }
 
- private:
   void unionBoxInPlace(const Box& box);
+  void coalesceSeam(int at);
   struct BandCheck {
     Box ext{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
     int bandStart = 0, prevBandStart = -1;

@@ -3,11 +3,11 @@
  * DC's justification), character widths and ABC widths.
  */
 #include <cstring>
-#include <vector>
 
 #include "gdi/text/dc_bridge.h"
 #include "gdi/text/font_object.h"
 #include "wingdi_text.h"
+#include "scratch_buffer.h"
 
 namespace win::text {
 namespace {
@@ -31,13 +31,9 @@ BOOL extent(HDC dc, LPCSTR text, int count, LPSIZE size) {
   int breakCount = 0;
   RealizedFont* font = fontOf(dc, &breakExtra, &breakCount);
   if (font == nullptr) return FALSE;
-  int small[256];
-  std::vector<int> large;
-  int* advances = small;
-  if (count > 256) {
-    large.resize(static_cast<size_t>(count));
-    advances = large.data();
-  }
+  tbx::ScratchBuffer<int, 256> scratch(static_cast<size_t>(count));
+  int* advances = scratch.data();
+  if (advances == nullptr) return FALSE;
   TextRun run;
   run.text = reinterpret_cast<const uint8_t*>(text);
   run.count = count;

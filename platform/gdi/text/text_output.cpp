@@ -3,11 +3,11 @@
  * DC's text alignment (and current position under TA_UPDATECP), then hand
  * it to the renderer with the DC's colours, background mode, ROP2 and clip.
  */
-#include <vector>
 
 #include "gdi/text/dc_bridge.h"
 #include "gdi/text/font_object.h"
 #include "wingdi_text.h"
+#include "scratch_buffer.h"
 
 namespace win::text {
 namespace {
@@ -26,13 +26,9 @@ BOOL output(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, i
   run.breakExtra = state.breakExtra;
   run.breakCount = state.breakCount;
   // Lines of text fit the stack; longer runs take the heap.
-  int small[256];
-  std::vector<int> large;
-  int* advances = small;
-  if (count > 256) {
-    large.resize(static_cast<size_t>(count));
-    advances = large.data();
-  }
+  tbx::ScratchBuffer<int, 256> scratch(static_cast<size_t>(count));
+  int* advances = scratch.data();
+  if (advances == nullptr) return FALSE;
   int width = layoutRun(*font, run, advances);
 
   bool updateCp = (state.textAlign & TA_UPDATECP) != 0;
