@@ -819,6 +819,7 @@ typedef MacPolygon Polygon;
 #define FillRgn FillRg
 #define ShowCursor ShowCurso
 #define SetCursor SetCurso
+#define AnimatePalette AnimatePalett /* the Palette Manager's, over this header */
 #define DisposRgn DisposeRgn
 #define DisposPixMap DisposePixMap
 #define DisposPixPat DisposePixPat
