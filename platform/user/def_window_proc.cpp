@@ -145,6 +145,22 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       FillRect(reinterpret_cast<HDC>(wParam), &r, brush);
       return 1;
     }
+    case WM_WINDOWPOSCHANGING: {
+      // A change of size asks WM_GETMINMAXINFO for the limits of a sizable
+      // or overlapped window.
+      auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+      bool sizable = (w->style & WS_THICKFRAME) != 0 || (w->style & (WS_POPUP | WS_CHILD)) == 0;
+      if (pos == nullptr || (pos->flags & SWP_NOSIZE) != 0 || !sizable || (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) != 0)
+        return 0;
+      MINMAXINFO info = {};
+      info.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+      info.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
+      info.ptMaxSize = POINT{GetSystemMetrics(SM_CXMAXIMIZED), GetSystemMetrics(SM_CYMAXIMIZED)};
+      SendMessageA(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+      pos->cx = std::clamp<int>(pos->cx, std::min(info.ptMinTrackSize.x, info.ptMaxTrackSize.x), info.ptMaxTrackSize.x);
+      pos->cy = std::clamp<int>(pos->cy, std::min(info.ptMinTrackSize.y, info.ptMaxTrackSize.y), info.ptMaxTrackSize.y);
+      return 0;
+    }
     case WM_WINDOWPOSCHANGED: {
       auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
       if (pos == nullptr) return 0;

@@ -25,6 +25,20 @@ void sendToTopLevels(UINT message, WPARAM wParam, LPARAM lParam) {
   for (uint32_t t : top) sendMessage(t, message, wParam, lParam);
 }
 
+// No visible window of its band lies above it.
+bool onTop(const Window& w) {
+  Window* p = lookupWindow(w.parent);
+  if (p == nullptr) return true;
+  for (uint32_t s : p->children) {
+    if (s == w.self) return true;
+    Window* sibling = lookupWindow(s);
+    if (sibling != nullptr && (sibling->style & WS_VISIBLE) != 0 &&
+        (sibling->exStyle & WS_EX_TOPMOST) == (w.exStyle & WS_EX_TOPMOST))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void activateWindow(uint32_t window, WORD how) {
@@ -34,7 +48,7 @@ void activateWindow(uint32_t window, WORD how) {
   if (window != 0 && (w == nullptr || !isTopLevel(*w))) return;
   ++s.depth;
   uint32_t old = lookupWindow(s.active) != nullptr ? s.active : 0;
-  if (window != 0) {
+  if (window != 0 && !onTop(*w)) {
     SetWindowPos(handleOf(window), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (lookupWindow(window) == nullptr) {
       --s.depth;

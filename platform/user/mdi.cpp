@@ -58,8 +58,9 @@ void activateChild(HWND client, uint32_t child) {
   Window* top = lookupWindow(child) ? topLevelOf(*lookupWindow(child)) : nullptr;
   bool frameActive = top != nullptr && GetActiveWindow() == handleOf(*top);
   sendMessage(child, WM_NCACTIVATE, frameActive ? TRUE : FALSE, 0);
-  sendMessage(child, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(oldHwnd), reinterpret_cast<LPARAM>(newHwnd));
   if (frameActive && lookupWindow(child) != nullptr) SetFocus(newHwnd);
+  if (lookupWindow(child) != nullptr)
+    sendMessage(child, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(oldHwnd), reinterpret_cast<LPARAM>(newHwnd));
 }
 
 HWND createChild(HWND client, const MDICREATESTRUCTA& cs) {

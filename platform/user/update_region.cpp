@@ -91,10 +91,14 @@ void sendPaintNow(uint32_t handle, bool children) {
   Window* w = lookupWindow(handle);
   if (w == nullptr || !isShown(*w)) return;
   if (needsPaint(*w)) {
+    // The frame and background are drawn by BeginPaint inside WM_PAINT, or
+    // here when the window did not call it.
     sendMessage(handle, WM_PAINT, 0, 0);
-    w = lookupWindow(handle);
-    // A window that did not validate is not asked again here.
-    if (w == nullptr) return;
+    if ((w = lookupWindow(handle)) == nullptr) return;
+    if (w->framePending || w->erasePending) {
+      eraseNow(handleOf(handle), false);
+      if ((w = lookupWindow(handle)) == nullptr) return;
+    }
   }
   if (!children) return;
   std::vector<uint32_t> list = w->children;
@@ -150,12 +154,9 @@ void invalidateScreenArea(Window& w, const Region& area, UINT flags) {
   local.offset(-w.window.left, -w.window.top);
   w.update.combine(w.update, local, RegionOp::Union);
   if (flags & RDW_ERASE) w.erasePending = w.erasePending || !own.empty();
-  if (!own.empty()) {
-    Region outside(own);
-    Region client = rectRegion(w.client);
-    outside.combine(outside, client, RegionOp::Difference);
-    if (!outside.empty()) w.framePending = true;
-  }
+  // The frame is drawn again whenever it was part of the request, even a
+  // frame of no width.
+  if (!own.empty() && (flags & RDW_FRAME) != 0) w.framePending = true;
   if (flags & RDW_INTERNALPAINT) w.internalPaint = true;
   notePaintState(w);
 }
@@ -255,8 +256,10 @@ BOOL WINAPI RedrawWindow(HWND window, const RECT* rect, HRGN region, UINT flags)
   // RDW_NOCHILDREN when the window does not clip them.
   bool children = (flags & RDW_ALLCHILDREN) != 0 ||
                   ((flags & RDW_NOCHILDREN) == 0 && (w->style & WS_CLIPCHILDREN) == 0);
-  if (flags & (RDW_ERASENOW | RDW_UPDATENOW)) eraseNow(hwnd, children);
-  if (flags & RDW_UPDATENOW) sendPaintNow(w->self, children);
+  if (flags & RDW_UPDATENOW)
+    sendPaintNow(w->self, children);
+  else if (flags & RDW_ERASENOW)
+    eraseNow(hwnd, children);
   return TRUE;
 }
 

@@ -92,13 +92,25 @@ LRESULT setWindowText(Window& w, LPCSTR text) {
   return TRUE;
 }
 
+void sendSizeAndMove(uint32_t handle) {
+  Window* w = lookupWindow(handle);
+  if (w == nullptr || !w->sizePending) return;
+  w->sizePending = false;
+  Window* p = lookupWindow(w->parent);
+  RECT cr{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
+  POINT origin{w->client.left - (p ? p->client.left : 0), w->client.top - (p ? p->client.top : 0)};
+  WPARAM kind = (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED : SIZE_RESTORED;
+  sendMessage(handle, WM_SIZE, kind, MAKELONG(cr.right, cr.bottom));
+  if (lookupWindow(handle) == nullptr) return;
+  sendMessage(handle, WM_MOVE, 0, MAKELONG(static_cast<WORD>(origin.x), static_cast<WORD>(origin.y)));
+}
+
 bool Window::close() {
   if (windowClass != nullptr) --windowClass->windows;
-  if (paintCounted) {
-    paintCounted = false;
-    update.clear();
-    erasePending = framePending = internalPaint = false;
-  }
+  // A window going with paint pending leaves the queue's count.
+  update.clear();
+  erasePending = framePending = internalPaint = false;
+  notePaintState(*this);
   return true;
 }
 
@@ -334,13 +346,13 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   }
   w = lookupWindow(handle);
   w->life = WindowLife::Alive;
-  RECT cr;
-  GetClientRect(hwnd, &cr);
-  sendMessage(handle, WM_SIZE, SIZE_RESTORED, MAKELONG(cr.right, cr.bottom));
-  if ((w = lookupWindow(handle)) == nullptr) return nullptr;
-  POINT origin{w->client.left - px, w->client.top - py};
-  sendMessage(handle, WM_MOVE, 0, MAKELONG(origin.x, origin.y));
-  if ((w = lookupWindow(handle)) == nullptr) return nullptr;
+  // A child hears its size and place now; a top-level window when it is
+  // first shown.
+  w->sizePending = true;
+  if ((style & WS_CHILD) != 0) {
+    sendSizeAndMove(handle);
+    if ((w = lookupWindow(handle)) == nullptr) return nullptr;
+  }
   notifyParents(*w, WM_CREATE);
   if ((w = lookupWindow(handle)) == nullptr) return nullptr;
   if ((style & WS_MINIMIZE) != 0) {

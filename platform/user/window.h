@@ -55,6 +55,7 @@ struct Window : Object {
   WindowLife life = WindowLife::Creating;
   bool destroySent = false;   // WM_DESTROY went out
   bool ncActive = false;      // the frame shows the active colours
+  bool sizePending = false;   // WM_SIZE and WM_MOVE wait for the first showing
   // Painting: the invalid area in window coordinates (origin at the
   // window's top-left), whether WM_ERASEBKGND and WM_NCPAINT are due, and a
   // WM_PAINT asked for with no invalid area.
@@ -143,6 +144,8 @@ void windowDestroyed(uint32_t window);
 // WM_ACTIVATE state `how`; activateNext moves activation off `leaving`.
 void activateWindow(uint32_t window, WORD how);
 void activateNext(uint32_t leaving);
+// The WM_SIZE and WM_MOVE a window has not heard since its creation.
+void sendSizeAndMove(uint32_t window);
 // DefWindowProc's text (window.cpp).
 LRESULT setWindowText(Window& w, LPCSTR text);
 

@@ -197,6 +197,9 @@ BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width,
   WINDOWPOS pos{window, insertAfter, x, y, width, height, flags};
   if (flags & SWP_NOMOVE) pos.x = current.left, pos.y = current.top;
   if (flags & SWP_NOSIZE) pos.cx = current.right - current.left, pos.cy = current.bottom - current.top;
+  // What does not change is flagged before the window hears of it.
+  if (pos.x == current.left && pos.y == current.top) pos.flags |= SWP_NOMOVE;
+  if (pos.cx == current.right - current.left && pos.cy == current.bottom - current.top) pos.flags |= SWP_NOSIZE;
   if ((flags & SWP_NOSENDCHANGING) == 0) {
     sendMessage(handle, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
     if ((w = lookupWindow(handle)) == nullptr) return FALSE;
@@ -282,17 +285,20 @@ BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width,
   if (flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
   endChange(change, flags);
 
-  if ((flags & SWP_HIDEWINDOW) != 0) {
-    if (GetActiveWindow() == window) activateNext(handle);
-    if (GetFocus() == window || IsChild(window, GetFocus())) SetFocus(nullptr);
-  }
   if ((flags & SWP_NOACTIVATE) == 0 && (w = lookupWindow(handle)) != nullptr && isTopLevel(*w) &&
       (w->style & WS_VISIBLE) != 0 && (w->style & WS_CHILD) == 0)
     SetActiveWindow(window);
   if ((w = lookupWindow(handle)) == nullptr) return TRUE;
-  if ((flags & SWP_DEFERERASE) == 0 && isShown(*w)) eraseNow(window, true);
+  // The window itself draws its frame and background now; its children
+  // wait for their WM_PAINT.
+  if ((flags & SWP_DEFERERASE) == 0 && isShown(*w)) eraseNow(window, false);
   if ((w = lookupWindow(handle)) == nullptr) return TRUE;
   sendMessage(handle, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+  if ((flags & SWP_HIDEWINDOW) != 0) {
+    // Activation and focus leave a hidden window after it heard of the change.
+    if (GetActiveWindow() == window) activateNext(handle);
+    if (GetFocus() == window || IsChild(window, GetFocus())) SetFocus(nullptr);
+  }
   return TRUE;
 }
 
@@ -381,6 +387,7 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
     SetWindowPos(window, HWND_TOP, target.left, target.top, target.right - target.left,
                  target.bottom - target.top, flags);
     if ((w = lookupWindow(handle)) == nullptr) return wasVisible;
+    w->sizePending = false;  // the state's WM_SIZE follows
     RECT cr;
     GetClientRect(window, &cr);
     WPARAM kind = newState == WS_MAXIMIZE ? SIZE_MAXIMIZED : newState == WS_MINIMIZE ? SIZE_MINIMIZED : SIZE_RESTORED;
@@ -389,6 +396,7 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
   }
   if (show != wasVisible || (flags & SWP_SHOWWINDOW) == 0) SetWindowPos(window, nullptr, 0, 0, 0, 0, flags);
   else if (!child && (flags & SWP_NOACTIVATE) == 0) SetActiveWindow(window);
+  if (show) sendSizeAndMove(handle);
   return wasVisible;
 }
 

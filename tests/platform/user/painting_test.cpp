@@ -157,7 +157,7 @@ TEST_F(Painting, RedrawWindowFlags) {
   EXPECT_FALSE(GetUpdateRect(kid, nullptr, FALSE));
   log().clear();
   RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-  EXPECT_EQ(messagesOf(parent), (std::vector<UINT>{WM_ERASEBKGND, WM_PAINT}));
+  EXPECT_EQ(messagesOf(parent), (std::vector<UINT>{WM_PAINT, WM_ERASEBKGND}));  // erased inside BeginPaint
   EXPECT_FALSE(GetUpdateRect(parent, nullptr, FALSE));
   log().clear();
   UpdateWindow(parent);

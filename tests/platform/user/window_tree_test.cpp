@@ -20,7 +20,7 @@ TEST_F(WindowTree, CreateSendsMessagesInOrder) {
   };
   HWND w = topLevel(10, 20, 200, 100, WS_OVERLAPPEDWINDOW);
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(messagesOf(w), (std::vector<UINT>{WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE}));
+  EXPECT_EQ(messagesOf(w), (std::vector<UINT>{WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE}));
   EXPECT_EQ(seen.cx, 200);
   EXPECT_EQ(seen.y, 20);
   EXPECT_STREQ(seen.lpszName, "Test");
@@ -31,11 +31,10 @@ TEST_F(WindowTree, CreateSendsMessagesInOrder) {
   log().clear();
   ShowWindow(w, SW_SHOW);
   std::vector<UINT> shown = messagesOf(w);
-  // The second WM_WINDOWPOSCHANGING is activation's raise, which finds the
-  // window already on top.
-  std::vector<UINT> expected = {WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGING, WM_ACTIVATEAPP,
-                                WM_NCACTIVATE, WM_ACTIVATE, WM_SETFOCUS, WM_NCPAINT, WM_ERASEBKGND,
-                                WM_WINDOWPOSCHANGED};
+  // A top-level window hears its size and place when first shown.
+  std::vector<UINT> expected = {WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_ACTIVATEAPP, WM_NCACTIVATE, WM_ACTIVATE,
+                                WM_SETFOCUS,   WM_NCPAINT,           WM_ERASEBKGND,  WM_WINDOWPOSCHANGED,
+                                WM_SIZE,       WM_MOVE};
   EXPECT_EQ(shown, expected);
   EXPECT_EQ(GetActiveWindow(), w);
   EXPECT_EQ(GetFocus(), w);
@@ -296,8 +295,8 @@ TEST_F(WindowTree, SetWindowPosMessagesAndFlags) {
     return false;
   };
   EXPECT_TRUE(SetWindowPos(w, nullptr, 30, 40, 120, 120, SWP_NOZORDER | SWP_NOACTIVATE));
-  EXPECT_EQ(messagesOf(w), (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_NCPAINT, WM_ERASEBKGND,
-                                              WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}));
+  EXPECT_EQ(messagesOf(w), (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_GETMINMAXINFO, WM_NCCALCSIZE, WM_NCPAINT,
+                                              WM_ERASEBKGND, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}));
   RECT r;
   GetWindowRect(w, &r);
   EXPECT_EQ(r.left, 30);
