@@ -299,8 +299,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     MINMAXINFO info = {};
     int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
     RECT frame = frameInsets(style, exStyle, false);
-    info.ptMaxSize = POINT{cx + frame.left + frame.right, cy + frame.top + frame.bottom};
-    info.ptMaxPosition = POINT{-frame.left, -frame.top};
+    info.ptMaxSize = POINT{cx + frame.left + frame.right, cy + 2 * frame.bottom};
+    info.ptMaxPosition = POINT{-frame.left, -frame.bottom};
     info.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
     info.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
     sendMessage(handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));

@@ -120,8 +120,9 @@ MINMAXINFO maximizedPlacement(uint32_t handle) {
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
     cx = work.right - work.left, cy = work.bottom - work.top;
   }
-  info.ptMaxSize = POINT{cx + frame.left + frame.right, cy + frame.top + frame.bottom};
-  info.ptMaxPosition = POINT{-frame.left, -frame.top};
+  // The borders lie off the screen; the caption stays on it.
+  info.ptMaxSize = POINT{cx + frame.left + frame.right, cy + 2 * frame.bottom};
+  info.ptMaxPosition = POINT{-frame.left, -frame.bottom};
   info.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
   info.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
   sendMessage(handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
