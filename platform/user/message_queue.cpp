@@ -8,7 +8,8 @@
  * The queue of posted messages is capped as the platform caps it.
  */
 #include <algorithm>
-#include <deque>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "user/message_queue.h"
@@ -31,8 +32,40 @@ struct Timer {
   TIMERPROC procedure;
 };
 
+// Posted messages, oldest first, in a ring that never grows past the cap:
+// no allocation per message once the ring exists.
+class PostedRing {
+ public:
+  size_t size() const { return count_; }
+  // The slot for a new message at the back, or null when the ring is full.
+  MSG* pushBack() {
+    if (slots_ == nullptr) {
+      slots_.reset(new (std::nothrow) MSG[kMaxPosted]);
+      if (slots_ == nullptr) return nullptr;
+    }
+    if (count_ == kMaxPosted) return nullptr;
+    return &slots_[wrap(head_ + count_++)];
+  }
+  MSG& at(size_t i) { return slots_[wrap(head_ + i)]; }
+  void popFront() {
+    head_ = wrap(head_ + 1);
+    --count_;
+  }
+  void eraseAt(size_t i) {
+    if (i == 0) return popFront();
+    for (size_t k = i; k + 1 < count_; ++k) at(k) = at(k + 1);
+    --count_;
+  }
+  void clear() { head_ = count_ = 0; }
+
+ private:
+  static size_t wrap(size_t i) { return i >= kMaxPosted ? i - kMaxPosted : i; }
+  std::unique_ptr<MSG[]> slots_;
+  size_t head_ = 0, count_ = 0;
+};
+
 struct Queue {
-  std::deque<MSG> posted;
+  PostedRing posted;
   std::vector<Timer> timers;
   bool quit = false;
   int quitCode = 0;
@@ -59,12 +92,17 @@ MSG makeMessage(uint32_t window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool post(uint32_t window, UINT message, WPARAM wParam, LPARAM lParam) {
-  Queue& q = queue();
-  if (q.posted.size() >= kMaxPosted) {
+  MSG* m = queue().posted.pushBack();
+  if (m == nullptr) {
     SetLastError(ERROR_NOT_ENOUGH_QUOTA);
     return false;
   }
-  q.posted.push_back(makeMessage(window, message, wParam, lParam));
+  m->hwnd = window != 0 ? handleOf(window) : nullptr;
+  m->message = message;
+  m->wParam = wParam;
+  m->lParam = lParam;
+  m->time = GetTickCount();
+  GetCursorPos(&m->pt);
   return true;
 }
 
@@ -81,11 +119,11 @@ uint32_t windowToPaint(Window& w, const MessageFilter& filter) {
 
 bool peekOnce(MSG& out, const MessageFilter& filter, bool remove) {
   Queue& q = queue();
-  for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
-    uint32_t hwnd = handleValue(it->hwnd);
-    if (!filter.takesWindow(hwnd) || !filter.takesMessage(it->message)) continue;
-    out = *it;
-    if (remove) q.posted.erase(it);
+  for (size_t i = 0; i < q.posted.size(); ++i) {
+    const MSG& m = q.posted.at(i);
+    if (!filter.takesWindow(handleValue(m.hwnd)) || !filter.takesMessage(m.message)) continue;
+    out = m;
+    if (remove) q.posted.eraseAt(i);
     return true;
   }
   if (takeInput(filter, remove, out)) return true;
@@ -160,13 +198,11 @@ LRESULT sendMessage(uint32_t window, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 void purgeWindowMessages(uint32_t window) {
-  std::deque<MSG>& posted = queue().posted;
-  for (auto it = posted.begin(); it != posted.end();) {
-    if (handleValue(it->hwnd) == window)
-      it = posted.erase(it);
-    else
-      ++it;
-  }
+  PostedRing& posted = queue().posted;
+  size_t kept = 0;
+  for (size_t i = 0; i < posted.size(); ++i)
+    if (handleValue(posted.at(i).hwnd) != window) posted.at(kept++) = posted.at(i);
+  while (posted.size() > kept) posted.eraseAt(posted.size() - 1);
 }
 
 void killWindowTimers(uint32_t window) {
@@ -248,8 +284,16 @@ void WINAPI PostQuitMessage(int exitCode) {
 
 BOOL WINAPI PeekMessageA(LPMSG message, HWND window, UINT first, UINT last, UINT remove) {
   if (message == nullptr) return FALSE;
-  MessageFilter filter = filterOf(window, first, last);
   bool take = (remove & PM_REMOVE) != 0;
+  Queue& q = queue();
+  if (window == nullptr && first == 0 && last == 0 && take && q.posted.size() != 0) {
+    // The common poll: no filter, a posted message waiting.
+    *message = q.posted.at(0);
+    q.posted.popFront();
+    noteRetrieved(*message);
+    return TRUE;
+  }
+  MessageFilter filter = filterOf(window, first, last);
   for (int round = 0; round < 2; ++round) {
     if (peekOnce(*message, filter, take)) {
       if (take) noteRetrieved(*message);
@@ -308,11 +352,11 @@ LRESULT WINAPI DispatchMessageA(const MSG* message) {
   }
   if (message->hwnd == nullptr) return 0;
   Window* w = lookupWindow(message->hwnd);
-  if (w == nullptr) {
+  if (w == nullptr || w->procedure == nullptr) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
-  return sendMessage(handleValue(message->hwnd), message->message, message->wParam, message->lParam);
+  return w->procedure(message->hwnd, message->message, message->wParam, message->lParam);
 }
 
 BOOL WINAPI InSendMessage(void) { return FALSE; }  // one thread: nothing comes from another
