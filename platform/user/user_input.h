@@ -73,6 +73,8 @@ class InputScript {
   void clear() { steps_.clear(); }
 
  private:
+  InputScript& add(InputStep::Kind kind, int32_t x = 0, int32_t y = 0, MouseButton button = MouseButton::Left,
+                   UINT key = 0);
   std::vector<InputStep> steps_;
 };
 
@@ -86,6 +88,9 @@ bool parseInputScript(const std::string& text, InputScript& out, std::vector<Scr
 // Reads and parses TBX_INPUT_SCRIPT's file; errors go to the standard error
 // stream with their line numbers, and the script is refused.
 bool loadInputScriptFile(const char* path, InputScript& out);
+// Plays the script TBX_INPUT_SCRIPT names, if any (the first wait for input
+// does this by itself). A refused script plays as an empty one.
+void playEnvironmentScript();
 
 // Plays `script` from now on, in place of any other; the clock becomes the
 // manual clock at its present time.

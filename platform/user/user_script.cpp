@@ -53,8 +53,14 @@ ScriptState& script() {
 }
 
 void ensureEnvironmentScript() {
+  if (script().loadedFromEnvironment) return;
+  playEnvironmentScript();
+}
+
+}  // namespace
+
+void playEnvironmentScript() {
   ScriptState& s = script();
-  if (s.loadedFromEnvironment) return;
   s.loadedFromEnvironment = true;
   const char* path = std::getenv("TBX_INPUT_SCRIPT");
   if (path == nullptr || *path == '\0') return;
@@ -63,6 +69,8 @@ void ensureEnvironmentScript() {
   if (!loadInputScriptFile(path, loaded)) loaded.clear();
   playInputScript(loaded);
 }
+
+namespace {
 
 void closeMain() {
   HWND main = mainWindow();
@@ -206,26 +214,16 @@ HWND mainWindow() {
 
 // ---- Building scripts ----
 
-InputScript& InputScript::move(int32_t x, int32_t y) {
-  InputStep s{InputStep::Kind::Move};
-  s.x = x, s.y = y;
-  steps_.push_back(s);
+InputScript& InputScript::add(InputStep::Kind kind, int32_t x, int32_t y, MouseButton button, UINT key) {
+  InputStep step{kind};
+  step.x = x, step.y = y, step.button = button, step.key = key;
+  steps_.push_back(step);
   return *this;
 }
 
-InputScript& InputScript::press(MouseButton button) {
-  InputStep s{InputStep::Kind::Press};
-  s.button = button;
-  steps_.push_back(s);
-  return *this;
-}
-
-InputScript& InputScript::release(MouseButton button) {
-  InputStep s{InputStep::Kind::Release};
-  s.button = button;
-  steps_.push_back(s);
-  return *this;
-}
+InputScript& InputScript::move(int32_t x, int32_t y) { return add(InputStep::Kind::Move, x, y); }
+InputScript& InputScript::press(MouseButton button) { return add(InputStep::Kind::Press, 0, 0, button); }
+InputScript& InputScript::release(MouseButton button) { return add(InputStep::Kind::Release, 0, 0, button); }
 
 InputScript& InputScript::click(int32_t x, int32_t y, MouseButton button) { return move(x, y).press(button).release(button); }
 
@@ -241,17 +239,10 @@ InputScript& InputScript::drag(int32_t x1, int32_t y1, int32_t x2, int32_t y2, i
 }
 
 InputScript& InputScript::keyDown(UINT virtualKey) {
-  InputStep s{InputStep::Kind::KeyDown};
-  s.key = virtualKey;
-  steps_.push_back(s);
-  return *this;
+  return add(InputStep::Kind::KeyDown, 0, 0, MouseButton::Left, virtualKey);
 }
-
 InputScript& InputScript::keyUp(UINT virtualKey) {
-  InputStep s{InputStep::Kind::KeyUp};
-  s.key = virtualKey;
-  steps_.push_back(s);
-  return *this;
+  return add(InputStep::Kind::KeyUp, 0, 0, MouseButton::Left, virtualKey);
 }
 
 InputScript& InputScript::key(UINT virtualKey, std::vector<UINT> modifiers) {
@@ -274,23 +265,18 @@ InputScript& InputScript::type(const std::string& text) {
 }
 
 InputScript& InputScript::wait(DWORD milliseconds) {
-  InputStep s{InputStep::Kind::Wait};
-  s.milliseconds = milliseconds;
-  steps_.push_back(s);
+  add(InputStep::Kind::Wait);
+  steps_.back().milliseconds = milliseconds;
   return *this;
 }
 
 InputScript& InputScript::saveScreen(const std::string& pngPath) {
-  InputStep s{InputStep::Kind::SaveScreen};
-  s.path = pngPath;
-  steps_.push_back(s);
+  add(InputStep::Kind::SaveScreen);
+  steps_.back().path = pngPath;
   return *this;
 }
 
-InputScript& InputScript::closeMainWindow() {
-  steps_.push_back(InputStep{InputStep::Kind::CloseMainWindow});
-  return *this;
-}
+InputScript& InputScript::closeMainWindow() { return add(InputStep::Kind::CloseMainWindow); }
 
 bool loadInputScriptFile(const char* path, InputScript& out) {
   std::vector<std::string> lines;

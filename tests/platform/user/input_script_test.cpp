@@ -108,6 +108,31 @@ TEST_F(ScriptedUser, ClockMovesOnlyByWaitsAndTimers) {
   EXPECT_FALSE(IsWindow(w));  // closed once the script was over
 }
 
+TEST_F(ScriptedUser, EnvironmentNamesTheScript) {
+  const struct {
+    const char* text;
+    int clicks;  // a refused script plays nothing
+  } cases[] = {{"click 50 50\nwait 700\nclick 50 50\n", 2}, {"click 50 50\nclick fifty 50\n", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string path = folder + "/run.script";
+    std::ofstream(path) << c.text;
+    setenv("TBX_INPUT_SCRIPT", path.c_str(), 1);
+    HWND w = topLevel(0, 0, 100, 100);
+    win::playEnvironmentScript();
+    unsetenv("TBX_INPUT_SCRIPT");
+    int clicks = 0;
+    MSG m;
+    while (GetMessageA(&m, nullptr, 0, 0) > 0) {
+      clicks += m.message == WM_LBUTTONDOWN;
+      DispatchMessageA(&m);
+    }
+    EXPECT_EQ(clicks, c.clicks);
+    EXPECT_FALSE(IsWindow(w));  // the end of the script closed it
+    win::resetWindowManager();
+  }
+}
+
 // A small window program: each window shows the characters typed into it.
 std::string& typed(HWND w) {
   static std::map<HWND, std::string> texts;
