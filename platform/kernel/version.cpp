@@ -25,11 +25,8 @@ struct ClockState {
 ClockState clockState;  // zero-initialised: host clock, default version
 
 DWORD hostMilliseconds() {
-  // The coarse clock ticks every few milliseconds, as the platform's tick
-  // count does (10 to 16 ms), and costs a fraction of the fine one: every
-  // posted message reads it.
   timespec now;
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  clock_gettime(CLOCK_MONOTONIC, &now);
   uint64_t ms = static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
   return static_cast<DWORD>(ms);  // wraps at 2^32 like the platform's count
 }
