@@ -365,6 +365,7 @@ int WINAPI ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const
   Window* w = lookupWindow(window);
   if (w == nullptr) return ERROR;
   uint32_t handle = w->self;
+  dx = clampPlace(dx), dy = clampPlace(dy);
   RECT area = scroll != nullptr ? *scroll : RECT{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
   if (clip != nullptr) {
     area.left = std::max(area.left, clip->left), area.top = std::max(area.top, clip->top);
@@ -431,6 +432,7 @@ BOOL WINAPI ScrollWindow(HWND window, int dx, int dy, const RECT* scroll, const 
 BOOL WINAPI ScrollDC(HDC dc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, LPRECT updateRect) {
   gdi::DeviceContext* d = gdi::lookupDc(dc);
   if (d == nullptr) return FALSE;
+  dx = clampPlace(dx), dy = clampPlace(dy);
   RECT area = scroll != nullptr ? *scroll : RECT{-(1 << 28), -(1 << 28), 1 << 28, 1 << 28};
   if (clip != nullptr) {
     area.left = std::max(area.left, clip->left), area.top = std::max(area.top, clip->top);

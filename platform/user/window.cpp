@@ -267,8 +267,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
       width = height = 0;
     }
   }
-  width = std::max(width, 0);
-  height = std::max(height, 0);
+  x = clampPlace(x), y = clampPlace(y);
+  width = clampSize(width), height = clampSize(height);
 
   auto* w = new (std::nothrow) Window;
   if (w == nullptr) return nullptr;

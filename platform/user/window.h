@@ -93,6 +93,11 @@ void linkChild(Window& parent, uint32_t child, HWND after);
 void offsetTree(Window& w, int32_t dx, int32_t dy);
 
 // ---- Geometry ----------------------------------------------------------------
+// Window places and sizes are kept to what 16-bit coordinates hold, as the
+// platform keeps them, so that no sum of them can overflow.
+constexpr int32_t kMaxCoordinate = 32767;
+inline int32_t clampPlace(int32_t v) { return v < -kMaxCoordinate ? -kMaxCoordinate : v > kMaxCoordinate ? kMaxCoordinate : v; }
+inline int32_t clampSize(int32_t v) { return v < 0 ? 0 : v > kMaxCoordinate ? kMaxCoordinate : v; }
 gdi::Box boxOf(const RECT& r);
 RECT rectOf(const gdi::Box& b);
 // Frame thickness of a style (what lies between window and client), with

@@ -195,7 +195,7 @@ BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width,
   if ((flags & SWP_SHOWWINDOW) && (w->style & WS_VISIBLE)) flags &= ~SWP_SHOWWINDOW;
   if ((flags & SWP_HIDEWINDOW) && !(w->style & WS_VISIBLE)) flags &= ~SWP_HIDEWINDOW;
   RECT current = parentRelative(*w);
-  WINDOWPOS pos{window, insertAfter, x, y, width, height, flags};
+  WINDOWPOS pos{window, insertAfter, clampPlace(x), clampPlace(y), clampSize(width), clampSize(height), flags};
   if (flags & SWP_NOMOVE) pos.x = current.left, pos.y = current.top;
   if (flags & SWP_NOSIZE) pos.cx = current.right - current.left, pos.cy = current.bottom - current.top;
   // What does not change is flagged before the window hears of it.
@@ -206,8 +206,8 @@ BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width,
     if ((w = lookupWindow(handle)) == nullptr) return FALSE;
   }
   pos.hwnd = window;
-  pos.cx = std::max(pos.cx, 0);
-  pos.cy = std::max(pos.cy, 0);
+  pos.x = clampPlace(pos.x), pos.y = clampPlace(pos.y);
+  pos.cx = clampSize(pos.cx), pos.cy = clampSize(pos.cy);
   flags = pos.flags;
   bool moved = pos.x != current.left || pos.y != current.top;
   bool sized = pos.cx != current.right - current.left || pos.cy != current.bottom - current.top;

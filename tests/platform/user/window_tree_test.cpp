@@ -313,3 +313,45 @@ TEST_F(WindowTree, SetWindowPosMessagesAndFlags) {
 }
 
 }  // namespace
+
+namespace {
+
+class HostileInput : public usertest::WindowTest {};
+
+TEST_F(HostileInput, ExtremeValuesAreRefusedOrClamped) {
+  HWND w = topLevel(0x7FFFFFF0, -0x7FFFFFF0, 0x7FFFFFFF, 0x7FFFFFFF, WS_POPUP | WS_VISIBLE);
+  ASSERT_NE(w, nullptr);
+  RECT r;
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.left, 32767);
+  EXPECT_EQ(r.right - r.left, 32767);
+  EXPECT_TRUE(SetWindowPos(w, nullptr, -0x7FFFFFFF, 0, -5, 0x7FFFFFFF, SWP_NOZORDER));
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.right - r.left, 0);
+  EXPECT_NE(ScrollWindowEx(w, 0x7FFFFFFF, -0x7FFFFFFF, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE), ERROR);
+  HDC dc = GetDC(w);
+  EXPECT_TRUE(ScrollDC(dc, 0x7FFFFFFF, 0x7FFFFFFF, nullptr, nullptr, nullptr, nullptr));
+  ReleaseDC(w, dc);
+  // Stale and forged handles are refused everywhere.
+  HWND stale = w;
+  DestroyWindow(w);
+  HWND forged = reinterpret_cast<HWND>(0x7FFFFFFF);
+  for (HWND bad : {stale, forged}) {
+    EXPECT_FALSE(ShowWindow(bad, SW_SHOW));
+    EXPECT_FALSE(SetWindowPos(bad, nullptr, 0, 0, 1, 1, 0));
+    EXPECT_FALSE(InvalidateRect(bad, nullptr, TRUE));
+    EXPECT_EQ(BeginPaint(bad, nullptr), nullptr);
+    EXPECT_EQ(GetDC(bad), nullptr);
+    EXPECT_EQ(SetTimer(bad, 1, 10, nullptr), 0u);
+    EXPECT_EQ(SetFocus(bad), nullptr);
+    EXPECT_EQ(SetCapture(bad), nullptr);
+    EXPECT_FALSE(CreateCaret(bad, nullptr, 1, 1));
+    EXPECT_EQ(GetWindowLongA(bad, GWL_STYLE), 0);
+    EXPECT_EQ(DispatchMessageA(&(const MSG&)MSG{bad, WM_PAINT, 0, 0, 0, {0, 0}}), 0);
+  }
+  MSG m;
+  EXPECT_EQ(GetMessageA(nullptr, nullptr, 0, 0), -1);
+  EXPECT_FALSE(PeekMessageA(&m, reinterpret_cast<HWND>(-1), WM_USER, WM_USER, PM_REMOVE));
+}
+
+}  // namespace
