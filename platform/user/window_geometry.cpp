@@ -89,21 +89,17 @@ BOOL WINAPI GetClientRect(HWND window, LPRECT rect) {
   return TRUE;
 }
 
-BOOL WINAPI ClientToScreen(HWND window, LPPOINT point) {
+// Moves a point by the client origin of a window, forward (+1) or back (-1).
+static BOOL shiftByClientOrigin(HWND window, LPPOINT point, int direction) {
   Window* w = lookupWindow(window);
   if (w == nullptr || point == nullptr) return FALSE;
-  point->x += w->client.left;
-  point->y += w->client.top;
+  point->x += direction * w->client.left;
+  point->y += direction * w->client.top;
   return TRUE;
 }
 
-BOOL WINAPI ScreenToClient(HWND window, LPPOINT point) {
-  Window* w = lookupWindow(window);
-  if (w == nullptr || point == nullptr) return FALSE;
-  point->x -= w->client.left;
-  point->y -= w->client.top;
-  return TRUE;
-}
+BOOL WINAPI ClientToScreen(HWND window, LPPOINT point) { return shiftByClientOrigin(window, point, 1); }
+BOOL WINAPI ScreenToClient(HWND window, LPPOINT point) { return shiftByClientOrigin(window, point, -1); }
 
 int WINAPI MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
   Window* a = from != nullptr ? lookupWindow(from) : &desktop();
