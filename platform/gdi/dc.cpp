@@ -241,20 +241,7 @@ BOOL WINAPI DeleteDC(HDC dc) {
   return removeObject(handleValue(dc)) ? TRUE : FALSE;
 }
 
-HDC WINAPI GetDC(HWND window) {
-  // NOT YET: window DCs arrive with the window manager; only the screen.
-  if (window != nullptr) return nullptr;
-  HDC dc = newDc(DcKind::Screen, &screenSurface());
-  if (DeviceContext* d = lookupDc(dc)) d->fromGetDC = true;
-  return dc;
-}
-
-int WINAPI ReleaseDC(HWND window, HDC dc) {
-  (void)window;
-  DeviceContext* d = lookupDc(dc);
-  if (d == nullptr || !d->fromGetDC) return 0;
-  return removeObject(handleValue(dc)) ? 1 : 0;
-}
+// GetDC and ReleaseDC belong to the window manager (user/window_dc.cpp).
 
 int WINAPI GetDeviceCaps(HDC dc, int index) {
   DeviceContext* d = lookupDc(dc);

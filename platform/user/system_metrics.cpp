@@ -1,9 +1,11 @@
 /*
- * System metrics, colours and timings of the stand-in, with the values of a
- * 1024 x 768 screen and the classic colour scheme, and the desktop window.
- * Tests may change them (user_control.h; SetSysColors and the timing setters
- * are the platform's own).
+ * System metrics, colours and timings of the stand-in, with the values of
+ * the screen surface's size (1024 x 768 unless TBX_SCREEN says otherwise)
+ * and the classic colour scheme; the system colour brushes and the work
+ * area. Tests may change them (user_control.h; SetSysColors and the timing
+ * setters are the platform's own).
  */
+#include "gdi/gdi_objects.h"
 #include "kernel/object_table.h"
 #include "user/user_control.h"
 #include "winuser.h"
@@ -12,7 +14,7 @@ namespace win {
 namespace {
 
 constexpr int kMetricCount = 96;
-constexpr int kColorCount = 25;
+constexpr int kColorCount = 29;
 
 constexpr int kDefaultMetrics[][2] = {
     {SM_CXSCREEN, 1024}, {SM_CYSCREEN, 768},     {SM_CXVSCROLL, 16},    {SM_CYHSCROLL, 16},
@@ -38,7 +40,7 @@ constexpr COLORREF kDefaultColors[kColorCount] = {
     TBX_RGB(128, 128, 128), TBX_RGB(0, 0, 128),     TBX_RGB(255, 255, 255), TBX_RGB(192, 192, 192),
     TBX_RGB(128, 128, 128), TBX_RGB(128, 128, 128), TBX_RGB(0, 0, 0),       TBX_RGB(192, 192, 192),
     TBX_RGB(255, 255, 255), TBX_RGB(0, 0, 0),       TBX_RGB(223, 223, 223), TBX_RGB(0, 0, 0),
-    TBX_RGB(255, 255, 225),
+    TBX_RGB(255, 255, 225), TBX_RGB(0, 0, 255),     TBX_RGB(0, 0, 128),     TBX_RGB(128, 128, 128),
 };
 #undef TBX_RGB
 
@@ -48,7 +50,9 @@ struct Settings {
   COLORREF colors[kColorCount];
   UINT caretBlink;
   UINT doubleClick;
-  uint32_t desktop;
+  bool workAreaSet;
+  RECT workArea;
+  HBRUSH brushes[kColorCount];
 };
 Settings settings;  // zero-initialised; filled on first use
 
@@ -57,12 +61,11 @@ Settings& current() {
   return settings;
 }
 
-// The desktop is a window no one can close or draw into here; it only needs
-// a stable handle.
-struct DesktopWindow : Object {
-  static constexpr ObjectKind kKind = ObjectKind::Other;
-  DesktopWindow() : Object(kKind) {}
-};
+void releaseBrush(HBRUSH& brush) {
+  if (auto* b = gdi::lookupGdiObject(brush)) b->stock = false;
+  DeleteObject(brush);
+  brush = nullptr;
+}
 
 }  // namespace
 
@@ -71,11 +74,20 @@ void setSystemMetric(int index, int value) {
 }
 
 void resetSystemMetrics() {
-  uint32_t desktop = settings.desktop;
+  for (HBRUSH& b : settings.brushes) releaseBrush(b);
   settings = Settings{};
   settings.initialised = true;
-  settings.desktop = desktop;
   for (const auto& m : kDefaultMetrics) settings.metrics[m[0]] = m[1];
+  // The screen's size is the screen surface's, and the sizes that follow it.
+  const gdi::Surface& screen = gdi::screenSurface();
+  if (screen.width > 0) {
+    int w = screen.width, h = screen.height;
+    int* m = settings.metrics;
+    m[SM_CXSCREEN] = w, m[SM_CYSCREEN] = h;
+    m[SM_CXFULLSCREEN] = w, m[SM_CYFULLSCREEN] = h - m[SM_CYCAPTION];
+    m[SM_CXMAXTRACK] = w + 12, m[SM_CYMAXTRACK] = h + 12;
+    m[SM_CXMAXIMIZED] = w + 8, m[SM_CYMAXIMIZED] = h + 8;
+  }
   for (int i = 0; i < kColorCount; ++i) settings.colors[i] = kDefaultColors[i];
   settings.caretBlink = 530;
   settings.doubleClick = 500;
@@ -95,8 +107,11 @@ DWORD WINAPI GetSysColor(int index) {
 
 BOOL WINAPI SetSysColors(int count, const int* indexes, const COLORREF* colors) {
   if (count < 0 || (count > 0 && (indexes == nullptr || colors == nullptr))) return FALSE;
-  for (int i = 0; i < count; ++i)
-    if (indexes[i] >= 0 && indexes[i] < win::kColorCount) win::current().colors[indexes[i]] = colors[i];
+  for (int i = 0; i < count; ++i) {
+    if (indexes[i] < 0 || indexes[i] >= win::kColorCount) continue;
+    win::current().colors[indexes[i]] = colors[i];
+    win::releaseBrush(win::current().brushes[indexes[i]]);
+  }
   return TRUE;
 }
 
@@ -111,11 +126,36 @@ BOOL WINAPI SetDoubleClickTime(UINT milliseconds) {
   return TRUE;
 }
 
-HWND WINAPI GetDesktopWindow(void) {
+HBRUSH WINAPI GetSysColorBrush(int index) {
+  if (index < 0 || index >= win::kColorCount) return nullptr;
+  HBRUSH& brush = win::current().brushes[index];
+  if (win::gdi::lookupGdiObject(brush) == nullptr) {
+    brush = CreateSolidBrush(win::current().colors[index]);
+    // A system brush is stock: deleting it does nothing.
+    if (auto* b = win::gdi::lookupGdiObject(brush)) b->stock = true;
+  }
+  return brush;
+}
+
+BOOL WINAPI SystemParametersInfoA(UINT action, UINT param, PVOID data, UINT update) {
   win::Settings& s = win::current();
-  if (s.desktop == 0 || win::lookupObject(s.desktop, win::ObjectKind::Other) == nullptr)
-    s.desktop = win::insertObject(new win::DesktopWindow);
-  return win::makeHandle<HWND>(s.desktop);
+  switch (action) {
+    case SPI_GETWORKAREA:
+      if (data == nullptr) return FALSE;
+      *static_cast<RECT*>(data) = s.workAreaSet ? s.workArea
+                                                : RECT{0, 0, s.metrics[SM_CXSCREEN], s.metrics[SM_CYSCREEN]};
+      return TRUE;
+    case SPI_SETWORKAREA:
+      s.workAreaSet = data != nullptr;
+      if (data != nullptr) s.workArea = *static_cast<const RECT*>(data);
+      return TRUE;
+    case SPI_GETBORDER:
+      if (data == nullptr) return FALSE;
+      *static_cast<int*>(data) = 1;
+      return TRUE;
+    default:
+      return FALSE;
+  }
 }
 
 }  // extern "C"

@@ -1,11 +1,13 @@
 /*
- * Controls of the stand-in window manager for tests: the record of message
- * boxes, beeps and flashes, scripted answers for message boxes, system
- * metrics, and raising the hooks of the calling thread.
+ * Controls of the stand-in window manager for tests and displays: the
+ * record of message boxes, beeps and flashes, scripted answers for message
+ * boxes, system metrics, raising the hooks of the calling thread, the
+ * cursor's shape, paint counts and a fresh start.
  */
 #ifndef TBXWIN_USER_USER_CONTROL_H
 #define TBXWIN_USER_USER_CONTROL_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,31 @@ int hookCount(int idHook);
 
 // Forgets every string registered for `module` (null: the executable).
 void clearStringTable(HINSTANCE module);
+
+// A cursor as a display draws it: a standard one by its IDC_ number, or
+// AND and XOR planes (rows of whole 16-bit words, one bit a pixel).
+struct CursorShape {
+  WORD standardId = 0;
+  bool shared = false;
+  int width = 0, height = 0;
+  int hotX = 0, hotY = 0;
+  std::vector<uint8_t> andPlane, xorPlane;
+};
+const CursorShape* cursorShape(HCURSOR cursor);
+// The cursor to draw now, and whether ShowCursor leaves it shown.
+HCURSOR currentCursor(bool& shown);
+
+// Pixels handed to painting (BeginPaint's visible update area and the
+// desktop's background) since the last reset.
+uint64_t paintedPixelCount();
+void resetPaintedPixelCount();
+
+// Messages posted and not yet taken.
+size_t postedMessageCount();
+
+// Destroys every window and forgets the queue, input, focus, capture,
+// timers and the script: a fresh start for each test.
+void resetWindowManager();
 
 }  // namespace win
 

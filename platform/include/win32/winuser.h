@@ -1,16 +1,29 @@
 /*
- * winuser.h: window-manager calls of the stand-in platform. So far: message
- * boxes and beeps, the application's string table, system metrics and
- * colours, window classes and hooks.
+ * winuser.h: window-manager calls of the stand-in platform: message boxes
+ * and beeps, the application's string table, system metrics and colours,
+ * window classes and hooks here; windows, messages, input and painting in
+ * the narrower headers it includes.
  */
 #ifndef TBXWIN_WINUSER_H
 #define TBXWIN_WINUSER_H
 
 #include "windef.h"
+#include "winuser_input.h"
+#include "winuser_messages.h"
+#include "winuser_paint.h"
+#include "winuser_windows.h"
 
 WIN_EXTERN_C_BEGIN
 
-typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+/* Errors the window manager leaves for GetLastError. */
+#define ERROR_INVALID_CURSOR_HANDLE 1402
+#define ERROR_INVALID_ACCEL_HANDLE 1403
+#define ERROR_INVALID_HOOK_HANDLE 1404
+#define ERROR_TLW_WITH_WSCHILD 1406
+#define ERROR_CLASS_HAS_WINDOWS 1412
+#define ERROR_INVALID_INDEX 1413
+#define ERROR_NOT_ENOUGH_QUOTA 1816
+
 typedef LRESULT(CALLBACK* HOOKPROC)(int code, WPARAM wParam, LPARAM lParam);
 
 /* ---- Message boxes and beeps ----------------------------------------------
@@ -159,16 +172,18 @@ BOOL WINAPI SetCaretBlinkTime(UINT milliseconds);
 UINT WINAPI GetDoubleClickTime(void);
 BOOL WINAPI SetDoubleClickTime(UINT milliseconds);
 
-HWND WINAPI GetDesktopWindow(void);
+#define COLOR_HOTLIGHT 26
+#define COLOR_GRADIENTACTIVECAPTION 27
+#define COLOR_GRADIENTINACTIVECAPTION 28
+/* A stock brush of each system colour; deleting it does nothing. */
+HBRUSH WINAPI GetSysColorBrush(int index);
 
-/* Window geometry. Until windows exist every window's client area starts at
-   the screen origin: the conversions leave points as they are, a window's
-   rectangle is empty (the desktop's is the screen) and no window lies under
-   any point. A null window fails. */
-BOOL WINAPI ScreenToClient(HWND window, LPPOINT point);
-BOOL WINAPI ClientToScreen(HWND window, LPPOINT point);
-BOOL WINAPI GetWindowRect(HWND window, LPRECT rect);
-HWND WINAPI WindowFromPoint(POINT point);
+#define SPI_GETBORDER 0x0005
+#define SPI_SETWORKAREA 0x002F
+#define SPI_GETWORKAREA 0x0030
+#define SPIF_UPDATEINIFILE 0x0001
+#define SPIF_SENDCHANGE 0x0002
+BOOL WINAPI SystemParametersInfoA(UINT action, UINT param, PVOID data, UINT update);
 
 /* ---- Window classes ------------------------------------------------------- */
 #define CS_VREDRAW 0x0001
@@ -201,26 +216,6 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass);
 BOOL WINAPI GetClassInfoA(HINSTANCE module, LPCSTR className, LPWNDCLASSA windowClass);
 BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE module);
 
-/* ---- Messages the library's own procedures look at ------------------------- */
-#define WM_NULL 0x0000
-#define WM_CREATE 0x0001
-#define WM_DESTROY 0x0002
-#define WM_PAINT 0x000F
-#define WM_CLOSE 0x0010
-#define WM_NCPAINT 0x0085
-#define WM_NCACTIVATE 0x0086
-#define WM_KEYDOWN 0x0100
-#define WM_KEYUP 0x0101
-#define WM_CHAR 0x0102
-#define WM_CTLCOLORMSGBOX 0x0132
-#define WM_CTLCOLOREDIT 0x0133
-#define WM_CTLCOLORLISTBOX 0x0134
-#define WM_CTLCOLORBTN 0x0135
-#define WM_CTLCOLORDLG 0x0136
-#define WM_CTLCOLORSCROLLBAR 0x0137
-#define WM_CTLCOLORSTATIC 0x0138
-#define WM_USER 0x0400
-
 /* ---- Hooks ----------------------------------------------------------------
    Hooks of one thread, called newest first by whatever raises them;
    CallNextHookEx passes on to the next older one. */
@@ -231,6 +226,7 @@ BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE module);
 #define WH_CBT 5
 #define WH_MOUSE 7
 #define HC_ACTION 0
+#define HC_NOREMOVE 3
 HHOOK WINAPI SetWindowsHookExA(int idHook, HOOKPROC procedure, HINSTANCE module, DWORD threadId);
 BOOL WINAPI UnhookWindowsHookEx(HHOOK hook);
 LRESULT WINAPI CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);

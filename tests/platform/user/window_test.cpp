@@ -115,22 +115,3 @@ TEST(Hooks, NewestFirstThenThroughTheChain) {
 
 }  // namespace
 
-namespace {
-
-TEST(WindowGeometry, ClientAreasStartAtTheScreenOrigin) {
-  win::resetSystemMetrics();
-  HWND someWindow = reinterpret_cast<HWND>(0x4444);
-  POINT p = {10, 20};
-  EXPECT_TRUE(ScreenToClient(someWindow, &p));
-  EXPECT_TRUE(ClientToScreen(someWindow, &p));
-  EXPECT_EQ(p.x, 10);
-  EXPECT_FALSE(ScreenToClient(nullptr, &p));
-  RECT r;
-  EXPECT_TRUE(GetWindowRect(GetDesktopWindow(), &r));
-  EXPECT_EQ(r.right, 1024);
-  EXPECT_EQ(r.bottom, 768);
-  EXPECT_FALSE(GetWindowRect(nullptr, &r));
-  EXPECT_EQ(WindowFromPoint(p), nullptr);
-}
-
-}  // namespace

@@ -1,0 +1,108 @@
+// The default frame: hit testing every part, the size loop from a border
+// driven by the mouse, the caption buttons and the size box.
+#include "user_test_util.h"
+
+namespace {
+
+using usertest::log;
+using usertest::messagesOf;
+using usertest::WindowTest;
+
+class Frame : public WindowTest {
+ protected:
+  // Plays a script to its end; each poll plays at most one step, so the
+  // run stops before the end of the script would close the window.
+  void runScript(const win::InputScript& script) {
+    win::playInputScript(script);
+    MSG m;
+    while (!win::inputScriptFinished() || win::pendingInputCount() != 0) {
+      if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+      }
+    }
+  }
+};
+
+TEST_F(Frame, HitTestsEveryPart) {
+  // 300 x 200 at (100, 100): frame 4, caption 19, menu 19, both scroll bars.
+  HWND w = CreateWindowExA(0, usertest::kClass, "Parts", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE,
+                           100, 100, 300, 200, nullptr, reinterpret_cast<HMENU>(1), nullptr, nullptr);
+  const struct {
+    int x, y;
+    LRESULT hit;
+  } cases[] = {
+      {100, 100, HTTOPLEFT},    {200, 101, HTTOP},          {399, 100, HTTOPRIGHT},   {101, 200, HTLEFT},
+      {398, 200, HTRIGHT},      {101, 298, HTBOTTOMLEFT},   {250, 298, HTBOTTOM},     {398, 298, HTBOTTOMRIGHT},
+      {200, 112, HTCAPTION},    {110, 112, HTSYSMENU},      {387, 112, HTCLOSE},      {369, 112, HTMAXBUTTON},
+      {353, 112, HTMINBUTTON},  {200, 132, HTMENU},         {200, 200, HTCLIENT},     {387, 200, HTVSCROLL},
+      {200, 287, HTHSCROLL},    {387, 287, HTGROWBOX},      {50, 50, HTNOWHERE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    EXPECT_EQ(SendMessageA(w, WM_NCHITTEST, 0, MAKELONG(c.x, c.y)), c.hit);
+  }
+  RECT client;
+  GetClientRect(w, &client);
+  EXPECT_EQ(client.right, 300 - 8 - 16);
+  EXPECT_EQ(client.bottom, 200 - 8 - 19 - 19 - 16);
+}
+
+TEST_F(Frame, SizingByTheCornerFollowsTheMouse) {
+  HWND w = topLevel(100, 100, 300, 200);
+  pump();
+  log().clear();
+  runScript(win::InputScript().drag(398, 298, 448, 278, 5));
+  RECT r;
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.right - r.left, 350);
+  EXPECT_EQ(r.bottom - r.top, 180);
+  std::vector<UINT> got = messagesOf(w);
+  auto at = [&](UINT m) { return std::find(got.begin(), got.end(), m) - got.begin(); };
+  EXPECT_LT(at(WM_ENTERSIZEMOVE), at(WM_SIZING));
+  EXPECT_LT(at(WM_SIZING), at(WM_EXITSIZEMOVE));
+  EXPECT_LT(at(WM_EXITSIZEMOVE), static_cast<long>(got.size()));
+  EXPECT_EQ(std::count(got.begin(), got.end(), static_cast<UINT>(WM_SIZING)), 6);  // five moves and the release
+  EXPECT_EQ(GetCapture(), nullptr);
+  // Sizing stops at the smallest track size.
+  runScript(win::InputScript().drag(448, 278, 0, 0, 2));
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXMINTRACK));
+  EXPECT_EQ(r.bottom - r.top, GetSystemMetrics(SM_CYMINTRACK));
+}
+
+TEST_F(Frame, CaptionButtonsAndDoubleClicks) {
+  HWND w = topLevel(100, 100, 300, 200);
+  pump();
+  runScript(win::InputScript().doubleClick(200, 112));
+  EXPECT_TRUE(IsZoomed(w));
+  RECT r;
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.top, -4);  // only the border lies off the screen
+  runScript(win::InputScript().wait(1000).doubleClick(200, 10));
+  EXPECT_FALSE(IsZoomed(w));
+  // A press on the close button that slides off it does nothing.
+  runScript(win::InputScript().wait(1000).move(387, 112).press().move(200, 200).release());
+  EXPECT_TRUE(IsWindow(w));
+  runScript(win::InputScript().wait(1000).click(387, 112));
+  EXPECT_FALSE(IsWindow(w));
+}
+
+TEST_F(Frame, SizeBoxSizesItsWindow) {
+  HWND w = topLevel(100, 100, 300, 200);
+  RECT c;
+  GetClientRect(w, &c);
+  HWND box = CreateWindowExA(0, "scrollbar", "", WS_CHILD | WS_VISIBLE | SBS_SIZEBOX, c.right - 16, c.bottom - 16, 16,
+                             16, w, nullptr, nullptr, nullptr);
+  ASSERT_NE(box, nullptr);
+  pump();
+  POINT corner{c.right - 8, c.bottom - 8};
+  ClientToScreen(w, &corner);
+  runScript(win::InputScript().drag(corner.x, corner.y, corner.x + 40, corner.y + 30, 3));
+  RECT r;
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.right - r.left, 340);
+  EXPECT_EQ(r.bottom - r.top, 230);
+}
+
+}  // namespace
