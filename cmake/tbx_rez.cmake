@@ -5,47 +5,66 @@
 #                   [DEFINES <name[=value]>...])
 #
 # which compiles resource source files into a resource file as a build step.
+# The file may be included from anywhere, any number of times: the targets
+# are wired together once the top-level directory has defined them all.
 include_guard(GLOBAL)
 
-set(TBX_REZ_RINCLUDES ${CMAKE_CURRENT_LIST_DIR}/../tools/tbxrez/rincludes)
-get_filename_component(TBX_REZ_RINCLUDES ${TBX_REZ_RINCLUDES} ABSOLUTE)
+get_filename_component(TBX_REZ_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+set(TBX_REZ_RINCLUDES ${TBX_REZ_ROOT}/tools/tbxrez/rincludes)
 
-if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/../tools/tbxrez/lang AND NOT TARGET tbxrez_lang)
-  file(GLOB TBX_REZ_LANG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../tools/tbxrez/lang/*.cpp)
-  add_library(tbxrez_lang STATIC ${TBX_REZ_LANG_SOURCES})
-  target_include_directories(tbxrez_lang PUBLIC ${CMAKE_CURRENT_LIST_DIR}/../tools/tbxrez
-                             PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../include
-                             ${CMAKE_CURRENT_LIST_DIR}/../platform/include/win32)
+function(_tbx_rez_wire_targets)
+  get_filename_component(root ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/.. ABSOLUTE)
+  set(rincludes ${root}/tools/tbxrez/rincludes)
+  if(NOT EXISTS ${root}/tools/tbxrez/lang OR TARGET tbxrez_lang)
+    return()
+  endif()
+  file(GLOB langSources CONFIGURE_DEPENDS ${root}/tools/tbxrez/lang/*.cpp)
+  add_library(tbxrez_lang STATIC ${langSources})
+  target_include_directories(tbxrez_lang PUBLIC ${root}/tools/tbxrez
+                             PRIVATE ${root}/include ${root}/platform/include/win32)
   # Tools and tests are built with run-time type information, which the
   # sanitizer checks of virtual calls need on both sides.
   target_compile_options(tbxrez_lang PRIVATE -fno-exceptions)
-  target_compile_definitions(tbxrez_lang PRIVATE TBX_NO_TOOLBOX_NAMES=1)
+  target_compile_definitions(tbxrez_lang PRIVATE TBX_NO_TOOLBOX_NAMES=1
+                             TBXREZ_RINCLUDES="${rincludes}")
   foreach(user tbxrez tbxres test_tbxrez rez_bench)
     if(TARGET ${user})
       target_link_libraries(${user} PRIVATE tbxrez_lang)
     endif()
   endforeach()
-  target_compile_definitions(tbxrez_lang PRIVATE TBXREZ_RINCLUDES="${TBX_REZ_RINCLUDES}")
-  if(TARGET tbxrez)
-    install(TARGETS tbxrez RUNTIME DESTINATION bin)
-    install(FILES ${TBX_REZ_RINCLUDES}/Types.r ${TBX_REZ_RINCLUDES}/SysTypes.r
-            DESTINATION share/tbxrez/rincludes)
-  endif()
   foreach(user test_tbxrez rez_bench)
     if(TARGET ${user})
       # The core calls the Resource Manager: the static library comes after it.
       target_link_libraries(${user} PRIVATE tbx_static)
-      target_compile_definitions(${user} PRIVATE TBXREZ_RINCLUDES="${TBX_REZ_RINCLUDES}")
+      target_compile_definitions(${user} PRIVATE TBXREZ_RINCLUDES="${rincludes}")
     endif()
   endforeach()
-endif()
+  if(TARGET tbxrez)
+    install(TARGETS tbxrez RUNTIME DESTINATION bin)
+    install(FILES ${rincludes}/Types.r ${rincludes}/SysTypes.r DESTINATION share/tbxrez/rincludes)
+  endif()
+  # The tests read a classic-style sample compiled the way users' builds
+  # compile theirs.
+  if(TARGET test_tbxrez AND TARGET tbxrez)
+    set(sample ${CMAKE_BINARY_DIR}/tests/tbxrez/app.rsrc)
+    tbx_rez_compile(OUTPUT ${sample}
+                    SOURCES ${root}/tests/tbxrez/sample/app.r
+                    INCLUDES ${root}/tests/tbxrez/sample/include
+                    DEFINES kSampleMinor=2)
+    add_custom_target(tbxrez_sample DEPENDS ${sample})
+    add_dependencies(test_tbxrez tbxrez_sample tbxres)
+    target_compile_definitions(test_tbxrez PRIVATE TBXREZ_SAMPLE_RSRC="${sample}")
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _tbx_rez_wire_targets)
 
 function(tbx_rez_compile)
   cmake_parse_arguments(REZ "" "OUTPUT" "SOURCES;INCLUDES;DEFINES" ${ARGN})
   if(NOT REZ_OUTPUT OR NOT REZ_SOURCES)
     message(FATAL_ERROR "tbx_rez_compile needs OUTPUT and SOURCES")
   endif()
-  if(TARGET tbxrez)
+  # Inside this tree the tool is built first; elsewhere it is installed.
+  if(EXISTS ${TBX_REZ_ROOT}/tools/tbxrez/main.cpp)
     set(tool $<TARGET_FILE:tbxrez>)
     set(toolDependency tbxrez)
   else()
@@ -67,10 +86,10 @@ function(tbx_rez_compile)
     list(APPEND sources ${source})
   endforeach()
   get_filename_component(output ${REZ_OUTPUT} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_BINARY_DIR})
-  file(GLOB standardDeclarations ${TBX_REZ_RINCLUDES}/*.r)
-  # A sanitized tool may hold memory at exit that is not a leak of the build.
   get_filename_component(outputDir ${output} DIRECTORY)
-  # The tool lists the files it read (includes too) for the next build.
+  file(GLOB standardDeclarations ${TBX_REZ_RINCLUDES}/*.r)
+  # The tool lists the files it read (includes too) for the next build; a
+  # sanitized tool may hold memory at exit that is not a leak of the build.
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${outputDir}
     COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
@@ -80,16 +99,3 @@ function(tbx_rez_compile)
     COMMENT "Compiling resources ${REZ_OUTPUT}"
     VERBATIM)
 endfunction()
-
-# The tests read a classic-style sample compiled the way users' builds
-# compile theirs.
-if(TARGET test_tbxrez AND TARGET tbxrez AND NOT TARGET tbxrez_sample)
-  tbx_rez_compile(OUTPUT ${CMAKE_BINARY_DIR}/tests/tbxrez/app.rsrc
-                  SOURCES ${CMAKE_CURRENT_LIST_DIR}/../tests/tbxrez/sample/app.r
-                  INCLUDES ${CMAKE_CURRENT_LIST_DIR}/../tests/tbxrez/sample/include
-                  DEFINES kSampleMinor=2)
-  add_custom_target(tbxrez_sample DEPENDS ${CMAKE_BINARY_DIR}/tests/tbxrez/app.rsrc)
-  add_dependencies(test_tbxrez tbxrez_sample tbxres)
-  target_compile_definitions(test_tbxrez PRIVATE
-    TBXREZ_SAMPLE_RSRC="${CMAKE_BINARY_DIR}/tests/tbxrez/app.rsrc")
-endif()

@@ -121,6 +121,11 @@ TEST(RezLanguage, PreprocessorChoosesAndExpands) {
                          "resource 'T' (1) { 2 };\n#else\nresource 'T' (1) { 3 };\n#endif", "0002"},
       {"ifdef and ifndef nest", "#ifdef NOPE\n#if 1\nbroken\n#endif\n#else\n#ifndef NOPE\nresource 'T' (1) { 9 };\n"
                                 "#endif\n#endif", "0009"},
+      {"macros with arguments", "#define SUM(a, b) ((a) + (b))\n#define TWICE(x) SUM(x, x)\n"
+                                "resource 'T' (1) { TWICE(SUM(1, (2))) };", "0006"},
+      {"arguments over lines", "#define F(x, y) x - y\n#define G F\nresource 'T' (1) { G\n(9,\n 2) };", "0007"},
+      {"a macro name without arguments", "#define F(x) x\n#if defined(F) && F(1)\nresource 'T' (1) { 5 };\n#endif",
+       "0005"},
       {"comments and line joins", "/* a\n comment */\n#define X \\\n 4 // trailing\nresource 'T' (1) { X };", "0004"},
   };
   for (const auto& c : cases) {
@@ -247,6 +252,8 @@ TEST(RezLanguage, ErrorsGiveTheirPlace) {
        "#define A B B B B\n#define B C C C C\n#define C D D D D\n#define D E E E E\n#define E F F F F\n"
        "#define F G G G G\n#define G H H H H\n#define H I I I I\n#define I J J J J\n#define J K K K K\nA",
        "test.r:11:1: error: the macro expands into too many tokens"},
+      {"macro arguments miscounted", "#define F(x) x\ndata 'T' (F(1, 2)) { };", "test.r:2:11: error: F takes 1 arguments, not 2"},
+      {"macro arguments unended", "#define F(x) x\ndata 'T' (F(1 { };", "test.r:2:11: error: the arguments of F do not end"},
       {"key without value", "type 'T' { switch { case A: key byte; }; };", "test.r:1:29: error: a key field needs a value"},
   };
   for (const auto& c : cases) {

@@ -91,7 +91,7 @@ struct Value {
 };
 
 // `'TYPE' (id[:last], "name", attributes...)` with its parts optional.
-struct ResourceSpec {
+struct ResourceHead {
   SourcePos pos;
   ExprPtr type;
   ExprPtr id;
@@ -105,8 +105,8 @@ enum class StatementKind { kType, kTypeAs, kResource, kData, kRead, kInclude, kD
 struct Statement {
   StatementKind kind = StatementKind::kResource;
   SourcePos pos;
-  ResourceSpec target;  // the resource made, or the type declared
-  ResourceSpec source;  // `as`/`change` source, `include` selection
+  ResourceHead target;  // the resource made, or the type declared
+  ResourceHead source;  // `as`/`change` source, `include` selection
   bool hasSource = false;
   bool hasTarget = false;
   std::unique_ptr<TypeDecl> type;

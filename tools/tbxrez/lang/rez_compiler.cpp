@@ -172,8 +172,8 @@ bool Compiler::fileArgument(const Expr& expr, int fromFile, std::string* path) {
   return true;
 }
 
-bool Compiler::attributes(const ResourceSpec& spec, const CompiledResource* current, uint8_t* out) {
-  for (const ExprPtr& attribute : spec.attributes) {
+bool Compiler::attributes(const ResourceHead& head, const CompiledResource* current, uint8_t* out) {
+  for (const ExprPtr& attribute : head.attributes) {
     if (attribute->kind == ExprKind::kIdentifier) {
       bool matched = false;
       for (const AttributeName& known : kAttributeNames) {
@@ -200,48 +200,48 @@ bool Compiler::attributes(const ResourceSpec& spec, const CompiledResource* curr
   return true;
 }
 
-bool Compiler::header(const ResourceSpec& spec, const CompiledResource* current, CompiledResource* out, bool needId) {
+bool Compiler::header(const ResourceHead& head, const CompiledResource* current, CompiledResource* out, bool needId) {
   HeaderScope scope(*this, current);
   Evaluator evaluator(diagnostics_, scope);
   int64_t value = 0;
-  if (evaluator.number(*spec.type, &value) != EvalResult::kOk) return false;
-  out->type = resourceType(*spec.type, value);
-  if (spec.id) {
-    if (evaluator.number(*spec.id, &value) != EvalResult::kOk) return false;
+  if (evaluator.number(*head.type, &value) != EvalResult::kOk) return false;
+  out->type = resourceType(*head.type, value);
+  if (head.id) {
+    if (evaluator.number(*head.id, &value) != EvalResult::kOk) return false;
     if (value < -32768 || value > 32767) {
-      diagnostics_.error(spec.id->pos, "a resource ID is between -32768 and 32767");
+      diagnostics_.error(head.id->pos, "a resource ID is between -32768 and 32767");
       return false;
     }
     out->id = static_cast<int16_t>(value);
   } else if (needId) {
-    diagnostics_.error(spec.pos, "the resource needs an ID");
+    diagnostics_.error(head.pos, "the resource needs an ID");
     return false;
   }
-  if (spec.name) {
+  if (head.name) {
     std::string name;
-    if (evaluator.string(*spec.name, &name) != EvalResult::kOk) return false;
+    if (evaluator.string(*head.name, &name) != EvalResult::kOk) return false;
     if (name.size() > 255) {
-      diagnostics_.error(spec.name->pos, "a resource name holds at most 255 characters");
+      diagnostics_.error(head.name->pos, "a resource name holds at most 255 characters");
       return false;
     }
     out->name = name;
   }
-  return attributes(spec, current, &out->attributes);
+  return attributes(head, current, &out->attributes);
 }
 
-bool Compiler::selection(const ResourceSpec& spec, uint32_t* type, bool* anyId, int32_t* first, int32_t* last) {
+bool Compiler::selection(const ResourceHead& head, uint32_t* type, bool* anyId, int32_t* first, int32_t* last) {
   Scope scope;
   Evaluator evaluator(diagnostics_, scope);
   int64_t value = 0;
-  if (evaluator.number(*spec.type, &value) != EvalResult::kOk) return false;
-  *type = resourceType(*spec.type, value);
-  *anyId = !spec.id;
-  if (spec.id) {
-    if (evaluator.number(*spec.id, &value) != EvalResult::kOk) return false;
+  if (evaluator.number(*head.type, &value) != EvalResult::kOk) return false;
+  *type = resourceType(*head.type, value);
+  *anyId = !head.id;
+  if (head.id) {
+    if (evaluator.number(*head.id, &value) != EvalResult::kOk) return false;
     *first = static_cast<int32_t>(value);
     *last = *first;
-    if (spec.lastId) {
-      if (evaluator.number(*spec.lastId, &value) != EvalResult::kOk) return false;
+    if (head.lastId) {
+      if (evaluator.number(*head.lastId, &value) != EvalResult::kOk) return false;
       *last = static_cast<int32_t>(value);
     }
   }

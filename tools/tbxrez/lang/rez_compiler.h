@@ -86,10 +86,10 @@ class Compiler : public StatementSink {
   bool run(const std::vector<Token>& tokens);
   bool execute(Statement& statement);
   bool declareType(Statement& statement);
-  bool header(const ResourceSpec& spec, const CompiledResource* current, CompiledResource* out, bool needId);
-  bool attributes(const ResourceSpec& spec, const CompiledResource* current, uint8_t* out);
+  bool header(const ResourceHead& head, const CompiledResource* current, CompiledResource* out, bool needId);
+  bool attributes(const ResourceHead& head, const CompiledResource* current, uint8_t* out);
   bool add(CompiledResource resource, SourcePos pos);
-  bool selection(const ResourceSpec& spec, uint32_t* type, bool* anyId, int32_t* first, int32_t* last);
+  bool selection(const ResourceHead& head, uint32_t* type, bool* anyId, int32_t* first, int32_t* last);
   bool fileArgument(const Expr& expr, int fromFile, std::string* path);
   void erase(size_t index);
 

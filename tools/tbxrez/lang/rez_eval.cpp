@@ -227,13 +227,13 @@ EvalResult Evaluator::format(const Expr& expr, std::string* bytes) {
       ++i;
       continue;
     }
-    std::string spec = "%";
+    std::string conversionText = "%";
     size_t j = i + 1;
-    while (j < pattern.size() && std::string("-+ #0").find(pattern[j]) != std::string::npos) spec += pattern[j++];
-    while (j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9' && spec.size() < 8) spec += pattern[j++];
+    while (j < pattern.size() && std::string("-+ #0").find(pattern[j]) != std::string::npos) conversionText += pattern[j++];
+    while (j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9' && conversionText.size() < 8) conversionText += pattern[j++];
     if (j < pattern.size() && pattern[j] == '.') {
-      spec += pattern[j++];
-      while (j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9' && spec.size() < 12) spec += pattern[j++];
+      conversionText += pattern[j++];
+      while (j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9' && conversionText.size() < 12) conversionText += pattern[j++];
     }
     while (j < pattern.size() && (pattern[j] == 'l' || pattern[j] == 'h')) ++j;
     if (j >= pattern.size()) return error(expr.pos, "$$Format: incomplete conversion");
@@ -245,17 +245,17 @@ EvalResult Evaluator::format(const Expr& expr, std::string* bytes) {
       std::string value;
       result = string(arg, &value);
       if (result != EvalResult::kOk) return result;
-      std::snprintf(text, sizeof text, (spec + "s").c_str(), value.c_str());
+      std::snprintf(text, sizeof text, (conversionText + "s").c_str(), value.c_str());
     } else if (std::string("diuxXoc").find(conversion) != std::string::npos) {
       int64_t value = 0;
       result = number(arg, &value);
       if (result != EvalResult::kOk) return result;
       if (conversion == 'd' || conversion == 'i') {
-        std::snprintf(text, sizeof text, (spec + "lld").c_str(), static_cast<long long>(static_cast<int32_t>(value)));
+        std::snprintf(text, sizeof text, (conversionText + "lld").c_str(), static_cast<long long>(static_cast<int32_t>(value)));
       } else if (conversion == 'c') {
-        std::snprintf(text, sizeof text, (spec + "c").c_str(), static_cast<int>(value & 0xFF));
+        std::snprintf(text, sizeof text, (conversionText + "c").c_str(), static_cast<int>(value & 0xFF));
       } else {
-        std::snprintf(text, sizeof text, (spec + "ll" + conversion).c_str(),
+        std::snprintf(text, sizeof text, (conversionText + "ll" + conversion).c_str(),
                       static_cast<unsigned long long>(static_cast<uint32_t>(value)));
       }
     } else {

@@ -283,31 +283,31 @@ bool Parser::constantString(const Expr& expr, std::string* bytes) {
 }
 
 // 'TYPE' [(id [:last] [, "name"] [, attributes])]
-bool Parser::parseSpec(ResourceSpec* spec, bool typeOnly, bool allowRange) {
-  spec->pos = peek().pos;
-  spec->type = parsePrimary();
-  if (!spec->type) return false;
+bool Parser::parseHead(ResourceHead* head, bool typeOnly, bool allowRange) {
+  head->pos = peek().pos;
+  head->type = parsePrimary();
+  if (!head->type) return false;
   if (!isPunct("(")) return true;
   take();
-  spec->id = parseExpression();
-  if (!spec->id) return false;
+  head->id = parseExpression();
+  if (!head->id) return false;
   if (isPunct(":")) {
     if (!allowRange) {
       fail("an ID range is not allowed here");
       return false;
     }
     take();
-    spec->lastId = parseExpression();
-    if (!spec->lastId) return false;
+    head->lastId = parseExpression();
+    if (!head->lastId) return false;
   }
   while (isPunct(",") && !typeOnly) {
     take();
     ExprPtr item = parseExpression();
     if (!item) return false;
-    if (isStringExpr(*item) && !spec->name && spec->attributes.empty()) {
-      spec->name = std::move(item);
+    if (isStringExpr(*item) && !head->name && head->attributes.empty()) {
+      head->name = std::move(item);
     } else {
-      spec->attributes.push_back(std::move(item));
+      head->attributes.push_back(std::move(item));
     }
   }
   return expectPunct(")");
@@ -328,7 +328,7 @@ bool Parser::next(Statement* statement) {
   } else if (word == "resource" || word == "data") {
     statement->kind = word == "data" ? StatementKind::kData : StatementKind::kResource;
     statement->hasTarget = true;
-    if (!parseSpec(&statement->target, false, false)) return false;
+    if (!parseHead(&statement->target, false, false)) return false;
     if (!statement->target.id) {
       fail(statement->target.pos, "the resource needs an ID");
       return false;
@@ -341,7 +341,7 @@ bool Parser::next(Statement* statement) {
   } else if (word == "read") {
     statement->kind = StatementKind::kRead;
     statement->hasTarget = true;
-    if (!parseSpec(&statement->target, false, false)) return false;
+    if (!parseHead(&statement->target, false, false)) return false;
     if (!statement->target.id) {
       fail(statement->target.pos, "the resource needs an ID");
       return false;
@@ -354,28 +354,28 @@ bool Parser::next(Statement* statement) {
     if (!statement->fileName) return false;
     if (peek().kind == TokenKind::kNumber || isPunct("(")) {
       statement->hasSource = true;
-      if (!parseSpec(&statement->source, true, true)) return false;
+      if (!parseHead(&statement->source, true, true)) return false;
       if (isWord("as")) {
         take();
         statement->hasTarget = true;
-        if (!parseSpec(&statement->target, false, false)) return false;
+        if (!parseHead(&statement->target, false, false)) return false;
       }
     }
   } else if (word == "delete") {
     statement->kind = StatementKind::kDelete;
     statement->hasSource = true;
-    if (!parseSpec(&statement->source, true, true)) return false;
+    if (!parseHead(&statement->source, true, true)) return false;
   } else if (word == "change") {
     statement->kind = StatementKind::kChange;
     statement->hasSource = true;
-    if (!parseSpec(&statement->source, true, true)) return false;
+    if (!parseHead(&statement->source, true, true)) return false;
     if (!isWord("to")) {
       fail("expected 'to'");
       return false;
     }
     take();
     statement->hasTarget = true;
-    if (!parseSpec(&statement->target, false, false)) return false;
+    if (!parseHead(&statement->target, false, false)) return false;
   } else {
     fail(keyword.pos, "unknown statement '" + keyword.text + "'");
     return false;
@@ -386,12 +386,12 @@ bool Parser::next(Statement* statement) {
 bool Parser::parseType(Statement* statement) {
   statement->kind = StatementKind::kType;
   statement->hasTarget = true;
-  if (!parseSpec(&statement->target, true, true)) return false;
+  if (!parseHead(&statement->target, true, true)) return false;
   if (isWord("as")) {
     take();
     statement->kind = StatementKind::kTypeAs;
     statement->hasSource = true;
-    return parseSpec(&statement->source, true, false);
+    return parseHead(&statement->source, true, false);
   }
   statement->type = std::make_unique<TypeDecl>();
   TypeDecl& type = *statement->type;

@@ -34,7 +34,7 @@ class Parser {
   bool constant(const Expr& expr, int64_t* value);
   bool constantString(const Expr& expr, std::string* bytes);
 
-  bool parseSpec(ResourceSpec* spec, bool typeOnly, bool allowRange);
+  bool parseHead(ResourceHead* head, bool typeOnly, bool allowRange);
   bool parseType(Statement* statement);
   bool parseFields(std::vector<FieldDecl>* fields, bool inSwitch);
   bool parseField(FieldDecl* field);

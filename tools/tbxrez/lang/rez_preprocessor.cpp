@@ -170,26 +170,45 @@ bool Preprocessor::processSource(int file, const std::string& text, std::vector<
     Token token;
     if (!lexToken(cursor, &token)) return false;
     if (token.kind == TokenKind::kEnd) continue;  // a comment ran to the end of the line or file
-    std::vector<std::string> hidden;
     size_t before = out->size();
-    expand(token, out, hidden, 0);
-    if (diagnostics_.failed()) return false;
-    if (sink_ == nullptr) continue;
-    size_t end = 0;  // one past the last ';' that ends a statement
-    for (size_t i = before; i < out->size(); ++i) {
-      const Token& added = (*out)[i];
-      if (added.kind != TokenKind::kPunct) continue;
-      if (added.text == "{" || added.text == "(") ++nesting_;
-      if (added.text == "}" || added.text == ")") --nesting_;
-      if (added.text == ";" && nesting_ <= 0) {
-        end = i + 1;
-        nesting_ = 0;
+    std::vector<std::string> hidden;
+    if (!invocation_.empty()) {
+      // A function-like macro's name waits for its arguments in parentheses;
+      // without them it stays a plain name.
+      bool opens = token.kind == TokenKind::kPunct && token.text == "(";
+      if (invocation_.size() == 1 && !opens) {
+        out->push_back(invocation_[0]);
+        invocation_.clear();
+      } else {
+        invocation_.push_back(token);
+        if (opens) ++invocationNesting_;
+        if (token.kind == TokenKind::kPunct && token.text == ")") --invocationNesting_;
+        if (invocationNesting_ > 0) continue;
+        expansionBudget_ = kMaxExpansionTokens;
+        std::vector<Token> call = std::move(invocation_);
+        invocation_.clear();
+        expandList(call, out, hidden, 0);
+        if (diagnostics_.failed() || !awaitArguments(out, before) || !passStatements(out, before)) return false;
+        continue;
       }
     }
-    if (end == 0) continue;
-    std::vector<Token> statements(out->begin(), out->begin() + static_cast<std::ptrdiff_t>(end));
-    out->erase(out->begin(), out->begin() + static_cast<std::ptrdiff_t>(end));
-    if (!sink_->statement(statements)) return false;
+    if (callable(token, hidden, 0) != nullptr) {
+      invocation_.push_back(token);
+      invocationNesting_ = 0;
+      if (!passStatements(out, before)) return false;
+      continue;
+    }
+    expansionBudget_ = kMaxExpansionTokens;
+    expand(token, out, hidden, 0);
+    if (diagnostics_.failed() || !awaitArguments(out, before) || !passStatements(out, before)) return false;
+  }
+  if (depth == 0 && !invocation_.empty()) {
+    if (invocation_.size() > 1) {
+      diagnostics_.error(invocation_[0].pos, "the arguments of " + invocation_[0].text + " do not end");
+      return false;
+    }
+    out->push_back(invocation_[0]);
+    invocation_.clear();
   }
   if (!conditionals.empty()) {
     diagnostics_.error(conditionals.back().pos, "#if without #endif");
@@ -198,8 +217,114 @@ bool Preprocessor::processSource(int file, const std::string& text, std::vector<
   return !diagnostics_.failed();
 }
 
+// An expansion that ends with a function-like macro's name leaves it to
+// take its arguments from the source that follows.
+bool Preprocessor::awaitArguments(std::vector<Token>* out, size_t before) {
+  if (out->size() > before && callable(out->back(), std::vector<std::string>(), 0) != nullptr) {
+    invocation_.push_back(out->back());
+    invocationNesting_ = 0;
+    out->pop_back();
+  }
+  return true;
+}
+
+// Hands the statements the output now completes to the sink, keeping what
+// follows the last of them.
+bool Preprocessor::passStatements(std::vector<Token>* out, size_t before) {
+  if (sink_ == nullptr) return true;
+  size_t end = 0;  // one past the last ';' that ends a statement
+  for (size_t i = before; i < out->size(); ++i) {
+    const Token& added = (*out)[i];
+    if (added.kind != TokenKind::kPunct) continue;
+    if (added.text == "{" || added.text == "(") ++nesting_;
+    if (added.text == "}" || added.text == ")") --nesting_;
+    if (added.text == ";" && nesting_ <= 0) {
+      end = i + 1;
+      nesting_ = 0;
+    }
+  }
+  if (end == 0) return true;
+  std::vector<Token> statements(out->begin(), out->begin() + static_cast<std::ptrdiff_t>(end));
+  out->erase(out->begin(), out->begin() + static_cast<std::ptrdiff_t>(end));
+  return sink_->statement(statements);
+}
+
+const Preprocessor::Macro* Preprocessor::callable(const Token& token, const std::vector<std::string>& hidden,
+                                                  int depth) const {
+  if (token.kind != TokenKind::kIdentifier || depth >= kMaxExpansionDepth) return nullptr;
+  auto found = macros_.find(token.text);
+  if (found == macros_.end() || !found->second.functionLike) return nullptr;
+  for (const std::string& name : hidden) {
+    if (name == token.text) return nullptr;
+  }
+  return &found->second;
+}
+
+// Expands a list of tokens, where a function-like macro finds its
+// arguments in the tokens that follow it.
+void Preprocessor::expandList(const std::vector<Token>& tokens, std::vector<Token>* out,
+                              std::vector<std::string>& hidden, int depth) {
+  for (size_t i = 0; i < tokens.size() && !diagnostics_.failed(); ++i) {
+    const Token& token = tokens[i];
+    const Macro* macro = callable(token, hidden, depth);
+    bool called = macro != nullptr && i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::kPunct &&
+                  tokens[i + 1].text == "(";
+    if (!called) {
+      expand(token, out, hidden, depth);
+      continue;
+    }
+    std::vector<std::vector<Token>> args(1);
+    int level = 0;
+    size_t close = i + 1;
+    for (; close < tokens.size(); ++close) {
+      const Token& part = tokens[close];
+      bool punct = part.kind == TokenKind::kPunct;
+      if (punct && part.text == "(" && level++ == 0) continue;
+      if (punct && part.text == ")" && --level == 0) break;
+      if (punct && part.text == "," && level == 1) {
+        args.emplace_back();
+        continue;
+      }
+      args.back().push_back(part);
+    }
+    if (close >= tokens.size()) {
+      diagnostics_.error(token.pos, "the arguments of " + token.text + " do not end");
+      return;
+    }
+    if (macro->params.empty() && args.size() == 1 && args[0].empty()) args.clear();
+    if (args.size() != macro->params.size()) {
+      diagnostics_.error(token.pos, token.text + " takes " + std::to_string(macro->params.size()) +
+                                        " arguments, not " + std::to_string(args.size()));
+      return;
+    }
+    // As in C, the arguments are expanded before they are put in the body,
+    // and the result is scanned again with the macro's own name hidden.
+    for (std::vector<Token>& arg : args) {
+      std::vector<Token> expandedArg;
+      expandList(arg, &expandedArg, hidden, depth + 1);
+      arg = std::move(expandedArg);
+    }
+    std::vector<Token> substituted;
+    for (const Token& part : macro->body) {
+      size_t param = 0;
+      while (param < macro->params.size() &&
+             !(part.kind == TokenKind::kIdentifier && part.text == macro->params[param])) {
+        ++param;
+      }
+      const std::vector<Token> single(1, part);
+      for (Token inner : param < macro->params.size() ? args[param] : single) {
+        inner.pos = token.pos;
+        substituted.push_back(inner);
+      }
+    }
+    hidden.push_back(token.text);
+    expandList(substituted, out, hidden, depth + 1);
+    hidden.pop_back();
+    i = close;
+  }
+}
+
 void Preprocessor::expand(const Token& token, std::vector<Token>* out, std::vector<std::string>& hidden, int depth) {
-  if (depth == 0) expansionBudget_ = kMaxExpansionTokens;
   if (expansionBudget_ == 0) return;
   if (--expansionBudget_ == 0) {
     diagnostics_.error(token.pos, "the macro expands into too many tokens");
@@ -207,16 +332,14 @@ void Preprocessor::expand(const Token& token, std::vector<Token>* out, std::vect
   }
   if (token.kind == TokenKind::kIdentifier && depth < kMaxExpansionDepth) {
     auto found = macros_.find(token.text);
-    if (found != macros_.end()) {
+    if (found != macros_.end() && !found->second.functionLike) {
       bool isHidden = false;
       for (const std::string& name : hidden) isHidden = isHidden || name == token.text;
       if (!isHidden) {
         hidden.push_back(token.text);
-        std::vector<Token> body = found->second.body;  // a copy: expansion may redefine nothing, but stay safe
-        for (Token inner : body) {
-          inner.pos = token.pos;
-          expand(inner, out, hidden, depth + 1);
-        }
+        std::vector<Token> body = found->second.body;
+        for (Token& inner : body) inner.pos = token.pos;
+        expandList(body, out, hidden, depth + 1);
         hidden.pop_back();
         return;
       }
@@ -328,8 +451,7 @@ bool Preprocessor::directive(Cursor& cursor, std::vector<Conditional>& condition
       diagnostics_.error(pos, "#define needs a macro name");
       return false;
     }
-    macros_[line[0].text] = Macro{std::vector<Token>(line.begin() + 1, line.end())};
-    return true;
+    return defineMacro(line, pos);
   }
   if (name == "undef") {
     if (line.size() != 1 || line[0].kind != TokenKind::kIdentifier) {
@@ -387,7 +509,40 @@ bool Preprocessor::directive(Cursor& cursor, std::vector<Conditional>& condition
   return false;
 }
 
+// NAME body, or NAME(params) body when '(' touches the name.
+bool Preprocessor::defineMacro(const std::vector<Token>& line, SourcePos pos) {
+  Macro macro;
+  size_t body = 1;
+  const Token& name = line[0];
+  if (line.size() > 1 && line[1].kind == TokenKind::kPunct && line[1].text == "(" &&
+      line[1].pos.line == name.pos.line && line[1].pos.column == name.pos.column + static_cast<int>(name.text.size())) {
+    macro.functionLike = true;
+    body = 2;
+    bool closed = body < line.size() && line[body].text == ")";
+    while (!closed) {
+      if (body >= line.size() || line[body].kind != TokenKind::kIdentifier) {
+        diagnostics_.error(pos, "bad parameter list of " + name.text);
+        return false;
+      }
+      macro.params.push_back(line[body++].text);
+      if (body < line.size() && line[body].text == ",") {
+        ++body;
+      } else if (body < line.size() && line[body].text == ")") {
+        closed = true;
+      } else {
+        diagnostics_.error(pos, "bad parameter list of " + name.text);
+        return false;
+      }
+    }
+    ++body;  // the ')'
+  }
+  macro.body.assign(line.begin() + static_cast<std::ptrdiff_t>(body), line.end());
+  macros_[name.text] = std::move(macro);
+  return true;
+}
+
 bool Preprocessor::evaluateCondition(std::vector<Token>& line, SourcePos pos, bool* result) {
+  std::vector<Token> prepared;  // `defined` answered
   std::vector<Token> expanded;
   for (size_t i = 0; i < line.size(); ++i) {
     const Token& token = line[i];
@@ -403,13 +558,16 @@ bool Preprocessor::evaluateCondition(std::vector<Token>& line, SourcePos pos, bo
       value.kind = TokenKind::kNumber;
       value.number = macros_.count(line[nameAt].text) != 0;
       value.pos = token.pos;
-      expanded.push_back(value);
+      prepared.push_back(value);
       i = nameAt + (parens ? 1 : 0);
       continue;
     }
-    std::vector<std::string> hidden;
-    expand(token, &expanded, hidden, 0);
+    prepared.push_back(token);
   }
+  std::vector<std::string> hidden;
+  expansionBudget_ = kMaxExpansionTokens;
+  expandList(prepared, &expanded, hidden, 0);
+  if (diagnostics_.failed()) return false;
   // Names left after expansion count as 0, as in C.
   for (Token& token : expanded) {
     if (token.kind == TokenKind::kIdentifier && token.text.rfind("$$", 0) != 0) {

@@ -1,8 +1,9 @@
 // The preprocessor and tokenizer: reads a source file and the files it
 // includes, follows #define, #undef, #if, #ifdef, #ifndef, #elif, #else,
-// #endif, #include and #printf, expands macros, and hands the parser one
-// flat list of tokens. Also finds the files that `read`, `include` and
-// $$Resource name, with the same search path.
+// #endif, #include, #printf and #error, expands macros (which may take
+// arguments, as in C, without the # and ## operators), and hands the parser
+// its tokens. Also finds the files that `read`, `include` and $$Resource
+// name, with the same search path.
 #pragma once
 
 #include <unordered_map>
@@ -47,6 +48,8 @@ class Preprocessor {
  private:
   struct Macro {
     std::vector<Token> body;
+    bool functionLike = false;
+    std::vector<std::string> params;
   };
   struct Conditional {
     bool active;      // lines of the current branch are used
@@ -63,6 +66,12 @@ class Preprocessor {
   bool lexString(Cursor& cursor, char quote, std::string* bytes);
   bool lexNumber(Cursor& cursor, Token* token);
   void expand(const Token& token, std::vector<Token>* out, std::vector<std::string>& hidden, int depth);
+  void expandList(const std::vector<Token>& tokens, std::vector<Token>* out, std::vector<std::string>& hidden,
+                  int depth);
+  const Macro* callable(const Token& token, const std::vector<std::string>& hidden, int depth) const;
+  bool defineMacro(const std::vector<Token>& line, SourcePos pos);
+  bool passStatements(std::vector<Token>* out, size_t before);
+  bool awaitArguments(std::vector<Token>* out, size_t before);
   bool evaluateCondition(std::vector<Token>& line, SourcePos pos, bool* result);
 
   Diagnostics& diagnostics_;
@@ -70,6 +79,8 @@ class Preprocessor {
   std::unordered_map<std::string, Macro> macros_;
   size_t expansionBudget_ = 0;  // tokens one use of a macro may still produce
   StatementSink* sink_ = nullptr;
+  std::vector<Token> invocation_;  // a function-like macro's name and its arguments so far
+  int invocationNesting_ = 0;
   int nesting_ = 0;  // open braces and parentheses in the output
 };
 
