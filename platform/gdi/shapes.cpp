@@ -30,6 +30,7 @@
 
 #include "gdi/dib.h"
 #include "gdi/gdi_objects.h"
+#include "pod_array.h"
 
 namespace win::gdi {
 namespace {
@@ -159,11 +160,10 @@ class LinePlotter {
 
 // The area a wide pen sweeps along a path (surface coordinates): a
 // rectangle per segment and a disc at every vertex.
-void widePath(const std::vector<POINT>& points, bool closed, int32_t width, Region& out) {
+void widePath(const POINT* points, size_t n, bool closed, int32_t width, Region& out) {
   out.clear();
   Region piece;
   double half = width / 2.0;
-  size_t n = points.size();
   size_t segments = closed ? n : n - 1;
   for (size_t i = 0; i < segments; ++i) {
     const POINT& a = points[i];
@@ -178,7 +178,8 @@ void widePath(const std::vector<POINT>& points, bool closed, int32_t width, Regi
       out.combine(out, piece, RegionOp::Union);
     }
   }
-  for (const POINT& p : points) {
+  for (size_t i = 0; i < n; ++i) {
+    const POINT& p = points[i];
     int32_t x1 = p.x - (width - 1) / 2, y1 = p.y - (width - 1) / 2;
     ellipseToRegion(piece, x1, y1, x1 + width, y1 + width);
     out.combine(out, piece, RegionOp::Union);
@@ -186,20 +187,19 @@ void widePath(const std::vector<POINT>& points, bool closed, int32_t width, Regi
 }
 
 // Draws a path (surface coordinates) with the DC's pen.
-void strokePath(DeviceContext& dc, const std::vector<POINT>& points, bool closed) {
+void strokePath(DeviceContext& dc, const POINT* points, size_t n, bool closed) {
   PenDraw pen;
   realizePen(dc, pen);
-  if (pen.null || points.size() < 2) return;
+  if (pen.null || n < 2) return;
   if (pen.width <= 1 || (pen.style != PS_SOLID && pen.style != PS_INSIDEFRAME)) {
     LinePlotter plotter(dc, pen);
-    size_t n = points.size();
     for (size_t i = 0; i + 1 < n; ++i)
       plotter.line(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y);
     if (closed) plotter.line(points[n - 1].x, points[n - 1].y, points[0].x, points[0].y);
     return;
   }
   Region area;
-  widePath(points, closed, pen.width, area);
+  widePath(points, n, closed, pen.width, area);
   paintSurfaceRegion(dc, area, pen.ink.pattern, rop3FromRop2(dc.state.rop2));
 }
 
@@ -298,20 +298,24 @@ BOOL drawBoxShape(HDC handle, ShapeKind kind, int left, int top, int right, int 
   return TRUE;
 }
 
-std::vector<POINT> toSurfacePoints(DeviceContext& dc, const POINT* points, size_t count) {
-  std::vector<POINT> out(count);
-  for (size_t i = 0; i < count; ++i)
+// The application's points in surface coordinates; empty when memory ran
+// out (the drawing call then fails).
+tbx::PodArray<POINT> toSurfacePoints(DeviceContext& dc, const POINT* points, size_t count) {
+  tbx::PodArray<POINT> out;
+  if (count > UINT32_MAX || !out.resize(static_cast<uint32_t>(count))) return out;
+  for (uint32_t i = 0; i < out.size(); ++i)
     out[i] = POINT{toSurfaceX(dc, points[i].x), toSurfaceY(dc, points[i].y)};
   return out;
 }
 
-BOOL fillPolygons(DeviceContext& dc, const std::vector<POINT>& points, const INT* counts,
-                  int polygons) {
+BOOL fillPolygons(DeviceContext& dc, const tbx::PodArray<POINT>& points, const INT* counts, int polygons) {
+  if (points.empty()) return FALSE;
   RealizedPattern brush;
   realizeBrush(dc, dc.state.brush, brush);
   if (!brush.null) {
-    std::vector<int32_t> xy(points.size() * 2);
-    for (size_t i = 0; i < points.size(); ++i) {
+    tbx::PodArray<int32_t> xy;
+    if (!xy.resize(points.size() * 2)) return FALSE;
+    for (uint32_t i = 0; i < points.size(); ++i) {
       xy[2 * i] = points[i].x;
       xy[2 * i + 1] = points[i].y;
     }
@@ -322,9 +326,7 @@ BOOL fillPolygons(DeviceContext& dc, const std::vector<POINT>& points, const INT
   }
   size_t start = 0;
   for (int i = 0; i < polygons; ++i) {
-    std::vector<POINT> ring(points.begin() + static_cast<long>(start),
-                            points.begin() + static_cast<long>(start + counts[i]));
-    strokePath(dc, ring, true);
+    strokePath(dc, points.data() + start, static_cast<size_t>(counts[i]), true);
     start += static_cast<size_t>(counts[i]);
   }
   return TRUE;
@@ -380,7 +382,7 @@ BOOL drawArc(HDC handle, ArcKind kind, int left, int top, int right, int bottom,
   }
   if (kind == ArcKind::Arc) {
     // Like a line, an arc leaves out its end point, unless it closes.
-    strokePath(*dc, points, sweep >= 2 * kPi - 1e-9);
+    strokePath(*dc, points.data(), points.size(), sweep >= 2 * kPi - 1e-9);
     return TRUE;
   }
   bool closed = sweep >= 2 * kPi - 1e-9;  // a closed sweep is the whole ellipse
@@ -400,11 +402,10 @@ BOOL drawArc(HDC handle, ArcKind kind, int left, int top, int right, int bottom,
     polygonToRegion(inside, xy.data(), &n, 1, FillRule::Alternate);
     paintSurfaceRegion(*dc, inside, brush.pattern, rop3FromRop2(dc->state.rop2));
   }
-  strokePath(*dc, points, true);
+  strokePath(*dc, points.data(), points.size(), true);
   if (kind == ArcKind::Pie && closed) {  // the radius to the start stays visible
-    std::vector<POINT> radius{
-        POINT{static_cast<LONG>(std::lround(cx)), static_cast<LONG>(std::lround(cy))}, points[0]};
-    strokePath(*dc, radius, false);
+    POINT radius[2] = {POINT{static_cast<LONG>(std::lround(cx)), static_cast<LONG>(std::lround(cy))}, points[0]};
+    strokePath(*dc, radius, 2, false);
   }
   return TRUE;
 }
@@ -420,9 +421,9 @@ extern "C" {
 BOOL WINAPI LineTo(HDC handle, int x, int y) {
   DeviceContext* dc = lookupDc(handle);
   if (dc == nullptr) return FALSE;
-  std::vector<POINT> path{POINT{toSurfaceX(*dc, dc->state.position.x), toSurfaceY(*dc, dc->state.position.y)},
-                          POINT{toSurfaceX(*dc, x), toSurfaceY(*dc, y)}};
-  strokePath(*dc, path, false);
+  POINT path[2] = {POINT{toSurfaceX(*dc, dc->state.position.x), toSurfaceY(*dc, dc->state.position.y)},
+                   POINT{toSurfaceX(*dc, x), toSurfaceY(*dc, y)}};
+  strokePath(*dc, path, 2, false);
   dc->state.position = POINT{x, y};
   return TRUE;
 }
@@ -430,18 +431,20 @@ BOOL WINAPI LineTo(HDC handle, int x, int y) {
 BOOL WINAPI Polyline(HDC handle, const POINT* points, int count) {
   DeviceContext* dc = lookupDc(handle);
   if (dc == nullptr || points == nullptr || count < 2) return FALSE;
-  strokePath(*dc, toSurfacePoints(*dc, points, static_cast<size_t>(count)), false);
+  tbx::PodArray<POINT> path = toSurfacePoints(*dc, points, static_cast<size_t>(count));
+  if (path.empty()) return FALSE;
+  strokePath(*dc, path.data(), path.size(), false);
   return TRUE;
 }
 
 BOOL WINAPI PolylineTo(HDC handle, const POINT* points, DWORD count) {
   DeviceContext* dc = lookupDc(handle);
   if (dc == nullptr || points == nullptr || count == 0 || count > (1u << 24)) return FALSE;
-  std::vector<POINT> all;
-  all.reserve(count + 1);
-  all.push_back(dc->state.position);
-  all.insert(all.end(), points, points + count);
-  strokePath(*dc, toSurfacePoints(*dc, all.data(), all.size()), false);
+  tbx::PodArray<POINT> all;
+  if (!all.push(dc->state.position) || !all.insert(1, points, count)) return FALSE;
+  tbx::PodArray<POINT> path = toSurfacePoints(*dc, all.data(), all.size());
+  if (path.empty()) return FALSE;
+  strokePath(*dc, path.data(), path.size(), false);
   dc->state.position = points[count - 1];
   return TRUE;
 }

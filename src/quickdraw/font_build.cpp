@@ -14,6 +14,7 @@
 #include "session/session.h"
 #include "session/subsystems.h"
 #include "wingdi_text.h"
+#include "font_faces.h"
 
 namespace tbx {
 namespace {
@@ -178,14 +179,14 @@ void sessionFontsCreate() {
   fs.fontFileAdded = AddFontResourceA(fs.fontFilePath) > 0;
 
   // The base font, as Windows NT 4 and later draw dialogs.
-  fs.systemFont = namedFont(-11, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif", OUT_STRING_PRECIS,
+  fs.systemFont = namedFont(-11, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, kFaceMsSansSerif, OUT_STRING_PRECIS,
                             CLIP_STROKE_PRECIS, DRAFT_QUALITY);
   int baseHeight = fontHeight(dc, fs.systemFont);
-  fs.dialogFont = namedFont(baseHeight < 16 ? baseHeight : 16, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, "TBX_System");
-  fs.smallDialogFont = namedFont(-8, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
-  fs.system10 = namedFont(-10, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, "TBX_System");
-  fs.mono10 = namedFont(-10, FW_NORMAL, FIXED_PITCH | FF_MODERN, "TBX_Mono");
-  fs.mono8 = namedFont(-8, FW_NORMAL, FIXED_PITCH | FF_MODERN, "TBX_Mono");
+  fs.dialogFont = namedFont(baseHeight < 16 ? baseHeight : 16, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, kFaceSessionSystem);
+  fs.smallDialogFont = namedFont(-8, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, kFaceMsSansSerif);
+  fs.system10 = namedFont(-10, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, kFaceSessionSystem);
+  fs.mono10 = namedFont(-10, FW_NORMAL, FIXED_PITCH | FF_MODERN, kFaceSessionMono);
+  fs.mono8 = namedFont(-8, FW_NORMAL, FIXED_PITCH | FF_MODERN, kFaceSessionMono);
   releaseWindowDC(block.hwndMain, dc);
 }
 

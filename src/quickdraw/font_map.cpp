@@ -24,6 +24,7 @@
 #include "TBXLib.h"
 #include "session/session.h"
 #include "wingdi_text.h"
+#include "font_faces.h"
 
 namespace tbx {
 
@@ -46,22 +47,22 @@ struct DefaultEntry {
 
 constexpr DefaultEntry kDefaultMap[] = {
     {"systemFont", 0, "System", FF_SWISS},
-    {"times", 20, "Times New Roman", FF_ROMAN},
-    {"helvetica", 21, "Arial", FF_MODERN},
-    {"courier", 22, "Courier New", FF_MODERN},
-    {"symbol", 23, "Symbol", FF_DECORATIVE},
-    {"applFont", 1, "Arial", FF_SWISS},
-    {"newYork", 2, "Times New Roman", FF_ROMAN},
-    {"geneva", 3, "Arial", FF_SWISS},
-    {"monaco", 4, "Courier New", FF_MODERN},
-    {"venice", 5, "Times New Roman", FF_ROMAN},
-    {"london", 6, "Times New Roman", FF_ROMAN},
-    {"athens", 7, "Times New Roman", FF_ROMAN},
-    {"sanFran", 8, "Times New Roman", FF_ROMAN},
-    {"toronto", 9, "Times New Roman", FF_ROMAN},
-    {"cairo", 11, "Wingdings", FF_DECORATIVE},
-    {"losAngeles", 12, "Times New Roman", FF_ROMAN},
-    {"taliesin", 24, "Wingdings", FF_DECORATIVE},
+    {"times", 20, kFaceTimesNewRoman, FF_ROMAN},
+    {"helvetica", 21, kFaceArial, FF_MODERN},
+    {"courier", 22, kFaceCourierNew, FF_MODERN},
+    {"symbol", 23, kFaceSymbol, FF_DECORATIVE},
+    {"applFont", 1, kFaceArial, FF_SWISS},
+    {"newYork", 2, kFaceTimesNewRoman, FF_ROMAN},
+    {"geneva", 3, kFaceArial, FF_SWISS},
+    {"monaco", 4, kFaceCourierNew, FF_MODERN},
+    {"venice", 5, kFaceTimesNewRoman, FF_ROMAN},
+    {"london", 6, kFaceTimesNewRoman, FF_ROMAN},
+    {"athens", 7, kFaceTimesNewRoman, FF_ROMAN},
+    {"sanFran", 8, kFaceTimesNewRoman, FF_ROMAN},
+    {"toronto", 9, kFaceTimesNewRoman, FF_ROMAN},
+    {"cairo", 11, kFaceWingdings, FF_DECORATIVE},
+    {"losAngeles", 12, kFaceTimesNewRoman, FF_ROMAN},
+    {"taliesin", 24, kFaceWingdings, FF_DECORATIVE},
 };
 
 struct ClassName {

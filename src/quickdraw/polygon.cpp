@@ -124,7 +124,7 @@ TBXAPI void MapPoly(PolyHandle poly, const Rect* src, const Rect* dst) {
 
 TBXAPI void StdPoly(short verb, PolyHandle poly) {
   PortExtension* ext = currentExtension();
-  if (ext == nullptr || verb < frame || verb > fill) return;
+  if (ext == nullptr || !validVerb(verb)) return;
   int n = heldPoints(poly);
   if (n == 0) return;
   GrafPtr port = ext->port;
@@ -134,7 +134,7 @@ TBXAPI void StdPoly(short verb, PolyHandle poly) {
     devicePoints(*ext, poly, n, points);
     if (!points.ok) return;
     INT count = points.count;
-    fillPolygonsByVerb(*ext, verb, points.points, &count, 1);
+    fillPolygonsByVerb(*ext, verbOf(verb), points.points, &count, 1);
     return;
   }
   const DrawingTransform& t = ext->transform;

@@ -12,9 +12,9 @@ namespace {
 
 // Rectangles draw exactly as the rectangle calls draw them, brush alignment
 // included, so that a region and a rectangle side by side share one pattern.
-void drawRectangle(PortExtension& ext, short verb, const Rect& r) {
+void drawRectangle(PortExtension& ext, Verb verb, const Rect& r) {
   if (rectEmpty(r)) return;
-  if (verb == frame)
+  if (verb == Verb::Frame)
     frameRectStrips(ext, r);
   else
     fillRectByVerb(ext, verb, r);
@@ -27,10 +27,10 @@ HBRUSH selectBrush(PortExtension& ext, BrushKind kind) {
   return patternBrush(ext, kind);
 }
 
-void drawEngine(PortExtension& ext, short verb, HRGN engine) {
+void drawEngine(PortExtension& ext, Verb verb, HRGN engine) {
   HDC dc = ext.dc;
   switch (verb) {
-    case frame: {
+    case Verb::Frame: {
       const DrawingTransform& t = ext.transform;
       int width = ext.onePixelPen ? 1 : t.devPenWidth, height = ext.onePixelPen ? 1 : t.devPenHeight;
       if (width <= 0 || height <= 0) return;
@@ -39,35 +39,34 @@ void drawEngine(PortExtension& ext, short verb, HRGN engine) {
       FrameRgn(dc, engine, selectBrush(ext, kPenBrush), width, height);
       return;
     }
-    case paint:
+    case Verb::Paint:
       pushShapeBrush(ext, kPenBrush);
       pushNullPen(ext);
       pushRop2(ext, ext.penRop2);
       PaintRgn(dc, engine);
       return;
-    case erase:
+    case Verb::Erase:
       pushRop2(ext, R2_COPYPEN);
       FillRgn(dc, engine, selectBrush(ext, kBackBrush));
       return;
-    case invert:
+    case Verb::Invert:
       pushRop2(ext, R2_COPYPEN);
       InvertRgn(dc, engine);
       return;
-    case fill:
+    case Verb::Fill:
       pushRop2(ext, R2_COPYPEN);
       FillRgn(dc, engine, selectBrush(ext, kFillBrush));
       return;
-    default: return;
   }
 }
 
-void drawInDevice(PortExtension& ext, short verb, RgnHandle rgn) {
+void drawInDevice(PortExtension& ext, Verb verb, RgnHandle rgn) {
   RegionView view = viewRegion(rgn);
   switch (view.form) {
     case RegionForm::Rectangle: drawRectangle(ext, verb, view.box); return;
     case RegionForm::Engine: drawEngine(ext, verb, view.engine); return;
     case RegionForm::Mask: {
-      if (verb == frame) {
+      if (verb == Verb::Frame) {
         debugMessage("FrameRgn - bitmap style");
         return;
       }
@@ -98,8 +97,8 @@ extern "C" {
 TBXAPI void StdRgn(short verb, RgnHandle rgn) {
   PortExtension* ext = currentExtension();
   if (ext == nullptr || rgn == nullptr || *rgn == nullptr) return;
-  if (verb < frame || verb > fill) return;
-  if (!drawingAllowed(*ext)) return;
+  if (!validVerb(verb) || !drawingAllowed(*ext)) return;
+  Verb kind = verbOf(verb);
   const DrawingTransform& t = ext->transform;
   bool turns = t.rotation != 0 || (t.flip & 3) != 0;
   if (t.scaling || turns) {
@@ -107,14 +106,14 @@ TBXAPI void StdRgn(short verb, RgnHandle rgn) {
     Rect box = viewRegion(rgn).box;
     if (rectEmpty(box)) return;
     transformRect(t, box);
-    drawRectangle(*ext, verb, box);
+    drawRectangle(*ext, kind, box);
   } else if (t.active) {
     short dh = static_cast<short>(t.dstH - t.srcH), dv = static_cast<short>(t.dstV - t.srcV);
     OffsetRg(rgn, dh, dv);
-    drawInDevice(*ext, verb, rgn);
+    drawInDevice(*ext, kind, rgn);
     OffsetRg(rgn, static_cast<short>(-dh), static_cast<short>(-dv));
   } else {
-    drawInDevice(*ext, verb, rgn);
+    drawInDevice(*ext, kind, rgn);
   }
   // NOT YET: bringing an open picture's recorder up to date.
 }

@@ -37,7 +37,7 @@ Rect insetBox(const Rect& d, const PenExtent& pen) {
               static_cast<short>(d.bottom - pen.h), static_cast<short>(d.right - pen.w)};
 }
 
-void fillPoints(PortExtension& ext, short verb, const PointList& points) {
+void fillPoints(PortExtension& ext, Verb verb, const PointList& points) {
   if (!points.ok || points.count < 3) return;
   INT count = points.count;
   fillPolygonsByVerb(ext, verb, points.points, &count, 1);
@@ -98,7 +98,7 @@ void curveEdgeBlocks(const PointList& outline, Emit emit) {
 }
 
 void frameCurveEdge(PortExtension& ext, const PointList& outline) {
-  curveEdgeBlocks(outline, [&](const Rect& block) { fillRectByVerb(ext, frame, block); });
+  curveEdgeBlocks(outline, [&](const Rect& block) { fillRectByVerb(ext, Verb::Frame, block); });
 }
 
 // A thin arc: the pixels of the thin oval frame inside the wedge, painted
@@ -134,7 +134,7 @@ void fillRing(PortExtension& ext, const PointList& outer, const PointList& inner
   for (int i = 0; i < inner.count; ++i) both.add(inner.points[i].x, inner.points[i].y);
   if (!both.ok) return;
   INT counts[2] = {outer.count, inner.count};
-  fillPolygonsByVerb(ext, frame, both.points, counts, inner.count >= 3 ? 2 : 1);
+  fillPolygonsByVerb(ext, Verb::Frame, both.points, counts, inner.count >= 3 ? 2 : 1);
 }
 
 // The region of an oval (corner sizes 0) or rounded rectangle in local
@@ -238,7 +238,7 @@ extern "C" {
 
 TBXAPI void StdRect(short verb, const Rect* r) {
   PortExtension* ext = currentExtension();
-  if (ext == nullptr || r == nullptr || rectEmpty(*r) || verb < frame || verb > fill) return;
+  if (ext == nullptr || r == nullptr || rectEmpty(*r) || !validVerb(verb)) return;
   GrafPtr port = ext->port;
   if (verb == frame) {
     if (port->rgnSave != nullptr) {
@@ -261,12 +261,12 @@ TBXAPI void StdRect(short verb, const Rect* r) {
   else if (verb == invert)
     invertRectangle(*ext, d);
   else
-    fillRectByVerb(*ext, verb, d);
+    fillRectByVerb(*ext, verbOf(verb), d);
 }
 
 TBXAPI void StdOval(short verb, const Rect* r) {
   PortExtension* ext = currentExtension();
-  if (ext == nullptr || r == nullptr || rectEmpty(*r) || verb < frame || verb > fill) return;
+  if (ext == nullptr || r == nullptr || rectEmpty(*r) || !validVerb(verb)) return;
   GrafPtr port = ext->port;
   if (verb == frame && port->rgnSave != nullptr) recordRegion(port, curvedBoxRegion(*r, 0, 0));
   if (!drawingAllowed(*ext)) return;
@@ -275,7 +275,7 @@ TBXAPI void StdOval(short verb, const Rect* r) {
   double rx = (d.right - d.left) / 2.0, ry = (d.bottom - d.top) / 2.0;
   if (verb != frame) {
     curvedBoxOutline(d, rx, ry, outer);
-    return fillPoints(*ext, verb, outer);
+    return fillPoints(*ext, verbOf(verb), outer);
   }
   PenExtent pen = devicePen(*ext);
   if (pen.w <= 0 || pen.h <= 0) return;
@@ -287,7 +287,7 @@ TBXAPI void StdOval(short verb, const Rect* r) {
   }
   curvedBoxOutline(d, rx, ry, outer);
   if (d.right - d.left + 1 < 2 * pen.w || d.bottom - d.top + 1 < 2 * pen.h)
-    return fillPoints(*ext, frame, outer);
+    return fillPoints(*ext, Verb::Frame, outer);
   PointList inner;
   curvedBoxOutline(insetBox(d, pen), rx - pen.w, ry - pen.h, inner);
   fillRing(*ext, outer, inner);
@@ -295,7 +295,7 @@ TBXAPI void StdOval(short verb, const Rect* r) {
 
 TBXAPI void StdRRect(short verb, const Rect* r, short ovalWidth, short ovalHeight) {
   PortExtension* ext = currentExtension();
-  if (ext == nullptr || r == nullptr || rectEmpty(*r) || verb < frame || verb > fill) return;
+  if (ext == nullptr || r == nullptr || rectEmpty(*r) || !validVerb(verb)) return;
   GrafPtr port = ext->port;
   int width = r->right - r->left, height = r->bottom - r->top;
   int ow = ovalWidth > width || ovalWidth < 1 ? width : ovalWidth;
@@ -309,7 +309,7 @@ TBXAPI void StdRRect(short verb, const Rect* r, short ovalWidth, short ovalHeigh
   PointList outer;
   if (verb != frame) {
     curvedBoxOutline(d, ow / 2.0, oh / 2.0, outer);
-    return fillPoints(*ext, verb, outer);
+    return fillPoints(*ext, verbOf(verb), outer);
   }
   PenExtent pen = devicePen(*ext);
   if (pen.w <= 0 || pen.h <= 0) return;
@@ -320,7 +320,7 @@ TBXAPI void StdRRect(short verb, const Rect* r, short ovalWidth, short ovalHeigh
   }
   curvedBoxOutline(d, ow / 2.0, oh / 2.0, outer);
   if (d.right - d.left + 1 < 2 * pen.w || d.bottom - d.top + 1 < 2 * pen.h)
-    return fillPoints(*ext, frame, outer);
+    return fillPoints(*ext, Verb::Frame, outer);
   PointList inner;
   curvedBoxOutline(insetBox(d, pen), ow / 2.0 - pen.w, oh / 2.0 - pen.h, inner);
   fillRing(*ext, outer, inner);
@@ -328,7 +328,7 @@ TBXAPI void StdRRect(short verb, const Rect* r, short ovalWidth, short ovalHeigh
 
 TBXAPI void StdArc(short verb, const Rect* r, short startAngle, short arcAngle) {
   PortExtension* ext = currentExtension();
-  if (ext == nullptr || r == nullptr || rectEmpty(*r) || verb < frame || verb > fill) return;
+  if (ext == nullptr || r == nullptr || rectEmpty(*r) || !validVerb(verb)) return;
   GrafPtr port = ext->port;
   if (verb == frame && port->rgnSave != nullptr)
     recordRegion(port, curvedBoxRegion(*r, 0, 0));
@@ -353,7 +353,7 @@ TBXAPI void StdArc(short verb, const Rect* r, short startAngle, short arcAngle) 
   if (band) curvedBoxOutline(insetBox(d, pen), rx - pen.w, ry - pen.h, inner);
   sectorOutline(outer, band ? &inner : nullptr, d, start, arcAngle, pieces, counts, polygons);
   if (!pieces.ok || polygons == 0) return;
-  fillPolygonsByVerb(*ext, verb, pieces.points, counts, polygons);
+  fillPolygonsByVerb(*ext, verbOf(verb), pieces.points, counts, polygons);
 }
 
 TBXAPI void FrameRec(const Rect* r) {

@@ -69,14 +69,15 @@ bool thinPen(const PortExtension& ext) {
   return true;
 }
 
-VerbState verbState(const PortExtension& ext, short verb) {
+VerbState verbState(const PortExtension& ext, Verb verb) {
   switch (verb) {
-    case frame:
-    case paint: return {true, kPenBrush, ext.penRop2};
-    case erase: return {true, kBackBrush, R2_COPYPEN};
-    case invert: return {false, kPenBrush, R2_NOT};
-    default: return {true, kFillBrush, R2_COPYPEN};
+    case Verb::Frame:
+    case Verb::Paint: return {true, kPenBrush, ext.penRop2};
+    case Verb::Erase: return {true, kBackBrush, R2_COPYPEN};
+    case Verb::Invert: return {false, kPenBrush, R2_NOT};
+    case Verb::Fill: return {true, kFillBrush, R2_COPYPEN};
   }
+  __builtin_unreachable();  // every verb is handled above
 }
 
 void pushPolyFillMode(PortExtension& ext, int mode) {
@@ -85,7 +86,7 @@ void pushPolyFillMode(PortExtension& ext, int mode) {
   ext.dcCache.polyFillMode = static_cast<int16_t>(mode);
 }
 
-void fillRectByVerb(PortExtension& ext, short verb, const Rect& r) {
+void fillRectByVerb(PortExtension& ext, Verb verb, const Rect& r) {
   if (rectEmpty(r)) return;
   VerbState s = verbState(ext, verb);
   if (s.usesBrush) pushShapeBrush(ext, s.kind);
@@ -95,7 +96,7 @@ void fillRectByVerb(PortExtension& ext, short verb, const Rect& r) {
 void invertRectangle(PortExtension& ext, const Rect& r) {
   uint8_t mode = loadGlobal<uint8_t>(kSlotHiliteMode);
   if ((mode & 0x80) != 0 || ext.deviceDepth <= 1 || ext.dc == nullptr) {
-    fillRectByVerb(ext, invert, r);
+    fillRectByVerb(ext, Verb::Invert, r);
     return;
   }
   // Highlighting exchanges the background colour and the highlight colour
@@ -140,7 +141,7 @@ void frameRectStrips(PortExtension& ext, const Rect& r) {
   strip(topEnd, rightStart, bottomStart, right);
 }
 
-void fillPolygonsByVerb(PortExtension& ext, short verb, const POINT* points, const INT* counts,
+void fillPolygonsByVerb(PortExtension& ext, Verb verb, const POINT* points, const INT* counts,
                         int polygons) {
   if (polygons <= 0 || ext.dc == nullptr) return;
   VerbState s = verbState(ext, verb);

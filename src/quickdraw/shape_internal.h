@@ -52,15 +52,22 @@ void penSweep(const POINT* path, int count, int w, int h, PointList& out);
 
 // ---- Drawing (shape_draw.cpp) ----------------------------------------------
 
+// What a shape call does, in the order of the published verb numbers
+// (frame 0 to fill 4); the standard procedures take the number and pass
+// this on once they have checked it.
+enum class Verb : uint8_t { Frame, Paint, Erase, Invert, Fill };
+inline Verb verbOf(short number) { return static_cast<Verb>(number); }
+inline bool validVerb(short number) { return number >= frame && number <= fill; }
+
 // Fills a device rectangle by verb; frame is the pen's paint.
-void fillRectByVerb(PortExtension& ext, short verb, const Rect& r);
+void fillRectByVerb(PortExtension& ext, Verb verb, const Rect& r);
 // Inverts a device rectangle, or highlights it while HiliteMode bit 7 is
 // clear on a colour device.
 void invertRectangle(PortExtension& ext, const Rect& r);
 // The frame strips of a device rectangle: every pixel at most once.
 void frameRectStrips(PortExtension& ext, const Rect& r);
 // Fills polygons by verb (paint, erase, invert, fill) with the even-odd rule.
-void fillPolygonsByVerb(PortExtension& ext, short verb, const POINT* points, const INT* counts,
+void fillPolygonsByVerb(PortExtension& ext, Verb verb, const POINT* points, const INT* counts,
                         int polygons);
 // Fills a pen-sweep outline with the pen pattern.
 void fillSweep(PortExtension& ext, const PointList& outline);
@@ -77,7 +84,7 @@ struct VerbState {
   BrushKind kind;
   int rop2;
 };
-VerbState verbState(const PortExtension& ext, short verb);
+VerbState verbState(const PortExtension& ext, Verb verb);
 
 // ---- What picture playback calls (shape_calls.cpp, polygon.cpp) ------------
 

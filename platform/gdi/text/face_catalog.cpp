@@ -15,6 +15,7 @@
 
 #include "gdi/text/freetype_library.h"
 #include "kernel/paths.h"
+#include "font_faces.h"
 
 namespace win::text {
 namespace {
@@ -37,15 +38,15 @@ struct FaceAlias {
 constexpr int kRasterSizes[] = {8, 10, 12, 14, 18, 24};
 
 constexpr FaceAlias kFaceAliases[] = {
-    {"Times New Roman", Generic::Serif, VARIABLE_PITCH | FF_ROMAN, ANSI_CHARSET,
+    {tbx::kFaceTimesNewRoman, Generic::Serif, VARIABLE_PITCH | FF_ROMAN, ANSI_CHARSET,
      TRUETYPE_FONTTYPE, true, {"Liberation Serif", "Tinos", "DejaVu Serif"}},
-    {"Arial", Generic::Sans, VARIABLE_PITCH | FF_SWISS, ANSI_CHARSET, TRUETYPE_FONTTYPE, true,
+    {tbx::kFaceArial, Generic::Sans, VARIABLE_PITCH | FF_SWISS, ANSI_CHARSET, TRUETYPE_FONTTYPE, true,
      {"Liberation Sans", "Arimo", "DejaVu Sans"}},
-    {"Courier New", Generic::Mono, FIXED_PITCH | FF_MODERN, ANSI_CHARSET, TRUETYPE_FONTTYPE,
+    {tbx::kFaceCourierNew, Generic::Mono, FIXED_PITCH | FF_MODERN, ANSI_CHARSET, TRUETYPE_FONTTYPE,
      true, {"Liberation Mono", "Cousine", "DejaVu Sans Mono"}},
-    {"Symbol", Generic::Serif, VARIABLE_PITCH | FF_DECORATIVE, SYMBOL_CHARSET,
+    {tbx::kFaceSymbol, Generic::Serif, VARIABLE_PITCH | FF_DECORATIVE, SYMBOL_CHARSET,
      TRUETYPE_FONTTYPE, true, {"Symbol", "DejaVu Serif", nullptr}},
-    {"MS Sans Serif", Generic::Sans, VARIABLE_PITCH | FF_SWISS, ANSI_CHARSET, RASTER_FONTTYPE,
+    {tbx::kFaceMsSansSerif, Generic::Sans, VARIABLE_PITCH | FF_SWISS, ANSI_CHARSET, RASTER_FONTTYPE,
      true, {"Liberation Sans", "Arimo", "DejaVu Sans"}},
     {"MS Serif", Generic::Serif, VARIABLE_PITCH | FF_ROMAN, ANSI_CHARSET, RASTER_FONTTYPE, true,
      {"Liberation Serif", "Tinos", "DejaVu Serif"}},
@@ -68,9 +69,9 @@ constexpr FaceAlias kFaceAliases[] = {
      {"DejaVu Sans Mono", "Liberation Mono", nullptr}},
     {"Terminal", Generic::Mono, FIXED_PITCH | FF_MODERN, OEM_CHARSET, RASTER_FONTTYPE, false,
      {"DejaVu Sans Mono", "Liberation Mono", nullptr}},
-    {"TBX_System", Generic::Sans, VARIABLE_PITCH | FF_SWISS, ANSI_CHARSET, RASTER_FONTTYPE,
+    {tbx::kFaceSessionSystem, Generic::Sans, VARIABLE_PITCH | FF_SWISS, ANSI_CHARSET, RASTER_FONTTYPE,
      false, {"DejaVu Sans", "Liberation Sans", nullptr}},
-    {"TBX_Mono", Generic::Mono, FIXED_PITCH | FF_MODERN, ANSI_CHARSET, RASTER_FONTTYPE, false,
+    {tbx::kFaceSessionMono, Generic::Mono, FIXED_PITCH | FF_MODERN, ANSI_CHARSET, RASTER_FONTTYPE, false,
      {"DejaVu Sans Mono", "Liberation Mono", nullptr}},
 };
 
