@@ -61,8 +61,9 @@ void reportHeapDamage(const void* where) {
   ++state.heapDamageReports;
   debugMessage("Memory Manager: heap damage");
   MessageBeep(1);
-  // NOT YET: message kHeapDamageMessage to hwndMain (lParam `where`): the
-  // stand-in's USER has no SendMessageA yet.
+  HWND mainWindow = sessionBlock().hwndMain;
+  if (mainWindow != nullptr && IsWindow(mainWindow))
+    SendMessageA(mainWindow, kHeapDamageMessage, 0, reinterpret_cast<LPARAM>(where));
 }
 
 THz applicationZoneRecord() { return zoneRecord(); }

@@ -9,7 +9,9 @@
 #include "MacMemory.h"
 #include "Notification.h"
 #include "session/session_state.h"
+#include "session/session.h"
 #include "wingdi.h"
+#include "winuser.h"
 
 namespace tbx {
 namespace {
@@ -28,9 +30,13 @@ void dropBitmap() {
   notification.bitmap = nullptr;
 }
 
-// NOT YET: redraw the frame of hwndMain (which draws notificationBitmap());
-// the stand-in's USER has no window frames yet.
-void frameChanged() {}
+// The frame of hwndMain shows notificationBitmap(): have it drawn again.
+// NOT YET: the frame window procedure that draws the bitmap in the caption.
+void frameChanged() {
+  HWND mainWindow = sessionBlock().hwndMain;
+  if (mainWindow != nullptr && IsWindow(mainWindow))
+    RedrawWindow(mainWindow, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+}
 
 }  // namespace
 
