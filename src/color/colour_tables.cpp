@@ -23,7 +23,6 @@ namespace {
 // Inverse tables are stored at resolution 5 whatever the caller asks.
 constexpr short kInverseResolution = 5;
 // TBX_SystemValue selector that turns inverse-table lookups off.
-constexpr int kSelectorSearchColours = 26;
 
 constexpr uint32_t kStandard16[16] = {
     0xFFFFFF, 0xFCF305, 0xFF6402, 0xDD0806, 0xF20884, 0x4600A5, 0x0000D4, 0x02ABEA,
@@ -367,7 +366,7 @@ TBXAPI SInt32 Color2Index(const RGBColor* myColor) {
   CTabHandle table = deviceTable();
   if (table == nullptr) return 0;
   ITabHandle inverse = device != nullptr ? (**device).gdITable : nullptr;
-  if (systemValue(kSelectorSearchColours) == 0 && inverse != nullptr && *inverse != nullptr &&
+  if (systemValue(kSelectorColourTableSearch) == 0 && inverse != nullptr && *inverse != nullptr &&
       qdHandleSize(reinterpret_cast<Handle>(inverse)) >= kInverseTableBytes &&
       (**inverse).iTabSeed == (**table).ctSeed) {
     int res = (**inverse).iTabRes;

@@ -18,7 +18,6 @@ namespace tbx {
 namespace {
 
 // TBX_SystemValue selector: CopyMask by three CopyBits calls.
-constexpr int kSelectorMaskByThreeCopies = 37;
 
 bool sameBitMap(const BitMap* bits, GrafPtr port) {
   return port != nullptr && bits == &port->portBits;
@@ -244,7 +243,7 @@ TBXAPI void CopyMask(const BitMap* srcBits, const BitMap* maskBits, const BitMap
   if (srcBits == nullptr || maskBits == nullptr || dstBits == nullptr || srcRect == nullptr || maskRect == nullptr ||
       dstRect == nullptr)
     return;
-  if (systemValue(kSelectorMaskByThreeCopies) != 0) {
+  if (systemValue(kSelectorCopyMaskByCopyBits) != 0) {
     // Exclusive-or, bit-clear, exclusive-or: exact in ink terms once the
     // colours are black on white, so they are for the three calls.
     TransferColours plain;

@@ -9,7 +9,6 @@
 #include "quickdraw/host_window.h"
 #include "MacErrors.h"
 #include "quickdraw/port_extension.h"
-#include "quickdraw/system_values.h"
 #include "session/session.h"
 
 namespace tbx {
@@ -70,7 +69,7 @@ void applyOldColour(PortExtension& ext, SInt32 constant, bool fore) {
 
 void applyRGB(PortExtension& ext, const RGBColor& rgb, bool fore) {
   GrafPtr port = ext.port;
-  if (!isColourPort(port) || systemValue(kSystemValueColourPortsKeepRGB) == 0) {
+  if (!isColourPort(port) || systemValue(kSelectorTrueRGBColours) == 0) {
     int index = 4 * (rgb.red >> 15) + 2 * (rgb.green >> 15) + (rgb.blue >> 15);
     applyOldColour(ext, kReducedColours[index], fore);
     return;

@@ -9,7 +9,6 @@
 
 #include "quickdraw/host_window.h"
 #include "quickdraw/region_internal.h"
-#include "quickdraw/system_values.h"
 #include "session/session.h"
 
 namespace tbx {
@@ -140,7 +139,7 @@ TBXAPI void ScrollRect(const Rect* r, short dh, short dv, RgnHandle updateRgn) {
   RectRgn(moved, &kept);
   DiffRgn(updateRgn, moved, updateRgn);
   DisposeRgn(moved);
-  if (systemValue(kSystemValueScrollKeepsUncovered) == 0) EraseRgn(updateRgn);
+  if (systemValue(kSelectorScrollRectKeepsUncovered) == 0) EraseRgn(updateRgn);
 }
 
 }  // extern "C"

@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "quickdraw/port_extension.h"
-#include "quickdraw/system_values.h"
 #include "session/session.h"
 
 namespace tbx {
@@ -223,7 +222,7 @@ bool drawingAllowed(PortExtension& ext) {
   GrafPtr port = ext.port;
   if (port->pnVis < 0 || ext.drawingEnabled == 0 || ext.modeClass != 0 || ext.dc == nullptr)
     return false;
-  if (ext.clipPending && systemValue(kSystemValueSkipClipSelection) == 0) clipChanged(port);
+  if (ext.clipPending && systemValue(kSelectorClipNotSelected) == 0) clipChanged(port);
   return !ext.clipNotSelected;
 }
 
@@ -235,7 +234,7 @@ void resetHiliteMode() {
 void clipChanged(GrafPtr port) {
   PortExtension* ext = extensionOf(port);
   if (ext == nullptr) return;
-  if (systemValue(kSystemValueSkipClipSelection) != 0 || port->pnVis < 0 || ext->dc == nullptr) {
+  if (systemValue(kSelectorClipNotSelected) != 0 || port->pnVis < 0 || ext->dc == nullptr) {
     ext->clipPending = true;
     return;
   }

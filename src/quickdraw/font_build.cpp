@@ -10,7 +10,6 @@
 
 #include "quickdraw/host_window.h"
 #include "quickdraw/text_state.h"
-#include "quickdraw/system_values.h"
 #include "session/session.h"
 #include "session/subsystems.h"
 #include "wingdi_text.h"
@@ -75,7 +74,7 @@ void fillLogFont(const PortExtension& ext, LOGFONTA& lf, char* fullName) {
   lf.lfWeight = (face & bold) ? FW_BOLD : FW_NORMAL;
   lf.lfItalic = (face & italic) ? 1 : 0;
   lf.lfUnderline = (face & underline) ? 1 : 0;
-  lf.lfStrikeOut = (face & extend) && systemValue(kSystemValueExtendStrikesOut) != 0 ? 1 : 0;
+  lf.lfStrikeOut = (face & extend) && systemValue(kSelectorStrikeOutStyle) != 0 ? 1 : 0;
   if (family != nullptr) {
     lf.lfCharSet = family->charSet;
     lf.lfPitchAndFamily = family->pitchAndFamily;
@@ -89,7 +88,7 @@ void fillLogFont(const PortExtension& ext, LOGFONTA& lf, char* fullName) {
     lf.lfHeight = scaleLengthV(ext.transform, static_cast<int16_t>(lf.lfHeight));
     lf.lfWidth = scaleLengthH(ext.transform, static_cast<int16_t>(lf.lfWidth));
   }
-  if (systemValue(kSystemValueFontScaledToScreen) != 0) {
+  if (systemValue(kSelectorScaleFontSizes) != 0) {
     // Sizes in points on a screen that is not 72 dots per inch.
     HDC screen = windowDC(nullptr);
     int dpi = GetDeviceCaps(screen, LOGPIXELSY);

@@ -19,7 +19,6 @@
 #include "quickdraw/host_window.h"
 #include "quickdraw/memory_glue.h"
 #include "quickdraw/text_state.h"
-#include "quickdraw/system_values.h"
 #include "winbase.h"
 #include "TBXLib.h"
 #include "session/session.h"
@@ -193,12 +192,12 @@ bool readRange(HANDLE file, DWORD offset, DWORD size, std::vector<char>& out) {
 enum class MapSource { Read, Missing, Unreadable };
 
 MapSource readMapText(std::vector<char>& text) {
-  int refNum = systemValue(kSystemValueFontMapFile);
+  int refNum = systemValue(kSelectorContainerFile);
   if (refNum > 0) {  // -1 (the default) means no container file
     // A map inside a file the application has open, between two offsets.
     HANDLE file = fileHostHandle(refNum);
-    int32_t start = systemValue(kSystemValueFontMapStart);
-    int32_t end = systemValue(kSystemValueFontMapEnd);
+    int32_t start = systemValue(kSelectorFontMapOffset);
+    int32_t end = systemValue(kSelectorSystemForkOffset);
     if (file == nullptr || file == INVALID_HANDLE_VALUE || start < 0 || end < start ||
         static_cast<DWORD>(end - start) > kLargestMapFile) {
       return MapSource::Unreadable;

@@ -10,7 +10,6 @@
 
 #include "quickdraw/memory_glue.h"
 #include "quickdraw/region_internal.h"
-#include "quickdraw/system_values.h"
 #include "session/session.h"
 
 namespace tbx {
@@ -598,7 +597,7 @@ TBXAPI Boolean TBX_IsRectRgn(RgnHandle rgn) {
 }
 
 TBXAPI short TBX_SelectClipRgn(HDC hdc, RgnHandle rgn) {
-  if (systemValue(kSystemValueSkipClipSelection) != 0) return 0;
+  if (systemValue(kSelectorClipNotSelected) != 0) return 0;
   GrafPtr port = currentPort();
   if (port != nullptr && port->pnVis < 0) return 0;
   return selectClipRegion(hdc, rgn);

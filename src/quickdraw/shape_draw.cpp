@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "quickdraw/shape_internal.h"
-#include "quickdraw/system_values.h"
 #include "session/session.h"
 
 namespace tbx {
@@ -61,7 +60,7 @@ bool thinPen(const PortExtension& ext) {
   if (ext.onePixelPen) return true;
   const DrawingTransform& t = ext.transform;
   if (t.devPenWidth > 1 || t.devPenHeight > 1) return false;
-  if (systemValue(kSystemValueSweptPatternHairlines) != 0) {
+  if (systemValue(kSelectorThinPatternedPens) != 0) {
     // Patterned hairlines are swept so that the pattern shows.
     const uint8_t* bytes = penPatternBytes(ext);
     if (bytes != nullptr && !allBytes(bytes, 0xFF) && !allBytes(bytes, 0x00)) return false;

@@ -14,7 +14,6 @@
 #include "QuickdrawText.h"
 #include "quickdraw/memory_glue.h"
 #include "quickdraw/text_state.h"
-#include "quickdraw/system_values.h"
 #include "session/char_tables.h"
 #include "session/session.h"
 #include "wingdi_text.h"
@@ -248,7 +247,7 @@ TBXAPI void GetFontInfo(FontInfo* info) {
   std::memset(info, 0, sizeof *info);
   if (ext == nullptr || !ensurePortFont(*ext)) return;
   const TEXTMETRICA& tm = portTextMetrics(*ext);
-  int32_t flagsWord = systemValue(kSystemValueLeadingComposition);
+  int32_t flagsWord = systemValue(kSelectorTextMetricFlags);
   uint8_t flags = static_cast<uint8_t>(fontState().widthMode.on ? (flagsWord >> 8) : flagsWord);
   long ascent = 0;
   long leading = 0;

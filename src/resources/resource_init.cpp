@@ -43,7 +43,7 @@ void releasedProc(ProcPtr proc) {
 // The fork of the container file (selector 8) for the system or the
 // application file, when a container is set.
 bool containerRefNum(int16_t* refNum) {
-  auto container = static_cast<int16_t>(systemValue(8));
+  auto container = static_cast<int16_t>(systemValue(kSelectorContainerFile));
   const FileControlBlock* block = fileControlBlock(container);
   if (block == nullptr || block->record == nullptr) return false;
   *refNum = container;
@@ -85,7 +85,7 @@ short InitResources(void) {
   resourcesCloseAll();
   // NOT YET: the built-in cursors are set up here once the cursor table exists.
   OSErr keep = noErr;
-  OpenAccess access = systemValue(20) != 0 ? OpenAccess::kReadOnly : OpenAccess::kReadWrite;
+  OpenAccess access = systemValue(kSelectorResourceFilesReadOnly) != 0 ? OpenAccess::kReadOnly : OpenAccess::kReadWrite;
   int16_t container = -1;
   bool inContainer = containerRefNum(&container);
   const TBX_SessionBlock& block = sessionBlock();
@@ -93,7 +93,7 @@ short InitResources(void) {
   int nextIndex = 0;
   char tried[300] = "";
   if (block.systemResFileName != nullptr && block.systemResFileName[0] != 0) {
-    systemRefNum = inContainer ? openResourceFileInContainer(container, static_cast<uint32_t>(systemValue(10)), 0)
+    systemRefNum = inContainer ? openResourceFileInContainer(container, static_cast<uint32_t>(systemValue(kSelectorSystemForkOffset)), 0)
                                : openSessionFile(block.systemResFileName, access, 0, tried, sizeof tried);
     if (systemRefNum < 0) {
       char text[256];
@@ -106,7 +106,7 @@ short InitResources(void) {
   char appName[256];
   short appRefNum;
   if (inContainer) {
-    appRefNum = openResourceFileInContainer(container, static_cast<uint32_t>(systemValue(11)), nextIndex);
+    appRefNum = openResourceFileInContainer(container, static_cast<uint32_t>(systemValue(kSelectorApplicationForkOffset)), nextIndex);
   } else if (!applicationResourceName(appName, sizeof appName)) {
     appRefNum = -1;
   } else {

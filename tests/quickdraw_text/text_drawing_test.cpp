@@ -33,7 +33,7 @@ void moveTo(short h, short v) {
 }
 
 TEST_F(TextDrawing, EachStyleDrawsLikeItsLogicalFont) {
-  bool strikeOutOn = tbx::systemValue(tbx::kSystemValueExtendStrikesOut) != 0;
+  bool strikeOutOn = tbx::systemValue(tbx::kSelectorStrikeOutStyle) != 0;
   struct Case {
     const char* name;
     short face;

@@ -19,7 +19,6 @@
 #include "gdi/surface_access.h"
 #include "kernel/system_control.h"
 #include "quickdraw/port_extension.h"
-#include "quickdraw/system_values.h"
 #include "quickdraw/text_state.h"
 #include "session/session.h"
 #include "session/subsystems.h"

@@ -292,7 +292,7 @@ TEST_F(TextMeasure, SharedFontsServeDialogsAndNeverGetDeleted) {
   EXPECT_STREQ(plus.logFont.lfFaceName, "Times New Roman");
   EXPECT_STREQ(plus.fullName, "Times New Roman");
   EXPECT_EQ(plus.logFont.lfWeight, FW_BOLD);
-  EXPECT_EQ(plus.logFont.lfStrikeOut != 0, tbx::systemValue(tbx::kSystemValueExtendStrikesOut) != 0);
+  EXPECT_EQ(plus.logFont.lfStrikeOut != 0, tbx::systemValue(tbx::kSelectorStrikeOutStyle) != 0);
   // The shared fonts survive the ports that used them.
   LOGFONTA logFont;
   EXPECT_EQ(GetObjectA(fs.mono10, sizeof logFont, &logFont), static_cast<int>(sizeof logFont));
