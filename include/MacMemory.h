@@ -135,7 +135,7 @@ EXTERN_API(void) MaxApplZone(void);
 EXTERN_API(void) ReserveMem(Size cbNeeded);
 EXTERN_API(long) FreeMem(void);
 EXTERN_API(long) MaxBlock(void);
-EXTERN_API(void) PurgeSpace(long* total, long* contig);
+EXTERN_API(void) PurgeSpace(SInt32* total, SInt32* contig);
 EXTERN_API(Size) MaxMem(Size* grow);
 EXTERN_API(Size) CompactMem(Size cbNeeded);
 EXTERN_API(void) PurgeMem(Size cbNeeded);
@@ -183,6 +183,12 @@ inline Size MaxMem(T0* grow) {
   TBX_Out32<T0> grow32(grow);
   return MaxMem(grow32.s());
 }
+template <class T0, class T1>
+inline void PurgeSpace(T0* total, T1* contig) {
+  TBX_Out32<T0> total32(total);
+  TBX_Out32<T1> contig32(contig);
+  PurgeSpace(total32.s(), contig32.s());
+}
 }
 #elif defined(TBX_OUT_KIND)
 static __inline__ Size TBX_MaxMem32(void* grow, int growKind) {
@@ -192,6 +198,14 @@ static __inline__ Size TBX_MaxMem32(void* grow, int growKind) {
   return result;
 }
 #define MaxMem(grow) TBX_MaxMem32(TBX_OUT_PTR(grow), TBX_OUT_KIND(grow))
+static __inline__ void TBX_PurgeSpace32(void* total, int totalKind, void* contig, int contigKind) {
+  SInt32 total32 = (SInt32)TBX_LoadOut32(total, totalKind);
+  SInt32 contig32 = (SInt32)TBX_LoadOut32(contig, contigKind);
+  (PurgeSpace)(total != 0 ? &total32 : 0, contig != 0 ? &contig32 : 0);
+  TBX_StoreOut32(total, totalKind, (SInt32)total32);
+  TBX_StoreOut32(contig, contigKind, (SInt32)contig32);
+}
+#define PurgeSpace(total, contig) TBX_PurgeSpace32(TBX_OUT_PTR(total), TBX_OUT_KIND(total), TBX_OUT_PTR(contig), TBX_OUT_KIND(contig))
 #endif
 #endif
 /* END long out-parameters */

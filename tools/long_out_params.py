@@ -20,7 +20,10 @@ CALLS = {
         ("OSErr", "ReadDateTime", [("U*", "secs")]),
         ("UInt32", "KeyTranslate", [("const void*", "transData"), ("UInt16", "keycode"), ("U*", "state")]),
     ],
-    "MacMemory.h": [("Size", "MaxMem", [("S*", "grow")])],
+    "MacMemory.h": [
+        ("Size", "MaxMem", [("S*", "grow")]),
+        ("void", "PurgeSpace", [("S*", "total"), ("S*", "contig")]),
+    ],
     "Files.h": [
         ("OSErr", "FSRead", [("SInt16", "refNum"), ("S*", "count"), ("void*", "buffPtr")]),
         ("OSErr", "FSWrite", [("SInt16", "refNum"), ("S*", "count"), ("const void*", "buffPtr")]),

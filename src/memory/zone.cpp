@@ -178,10 +178,10 @@ long FreeMem(void) {
 
 long MaxBlock(void) { return FreeMem(); }
 
-void PurgeSpace(long* total, long* contig) {
-  long most = MaxBlock();
+void PurgeSpace(SInt32* total, SInt32* contig) {
+  auto most = static_cast<SInt32>(std::min<long>(MaxBlock(), 0x7FFFFFFF));
   if (total != nullptr) *total = most;
-  if (contig != nullptr) *contig = std::min<long>(most, 65536);
+  if (contig != nullptr) *contig = std::min<SInt32>(most, 65536);
 }
 
 Size MaxMem(Size* grow) {

@@ -3,6 +3,7 @@
    File Manager, and Pascal string literals reach the calls as such. */
 #include <Files.h>
 #include <Gestalt.h>
+#include <MacMemory.h>
 #include <OSUtils.h>
 #include <TextUtils.h>
 
@@ -34,6 +35,16 @@ int main(void) {
   CHECK(EqualString("\pTOOLBOX", "\ptoolbox", false, true));
   CHECK(!EqualString("\pa\x41", "\pab", true, true));
 
+  {
+    /* Both spellings of a memory figure get the whole figure, and a 32-bit
+       one gets no more than its four bytes. */
+    long total = kGarbage, contig = kGarbage;
+    struct { Size figure; SInt32 after; } guarded = {0, 0x11223344};
+    PurgeSpace(&total, &contig);
+    CHECK(total >= 0 && total <= 0x7FFFFFFFL && contig >= 0 && contig <= 65536);
+    PurgeSpace(&guarded.figure, &contig);
+    CHECK(guarded.figure == total && guarded.after == 0x11223344);
+  }
   GetDateTime(&secs);
   GetDateTime(&secs32);
   GetDateTime(&signedSecs);

@@ -62,10 +62,10 @@ TEST_F(ZoneTest, MasterPointerBlocksFollowMoreMasters) {
 TEST_F(ZoneTest, FiguresAndDoNothingCalls) {
   EXPECT_GE(FreeMem(), 0);
   EXPECT_EQ(MaxBlock(), FreeMem());
-  long total = -1, contig = -1;
+  SInt32 total = -1, contig = -1;
   PurgeSpace(&total, &contig);
   EXPECT_GE(total, 0);
-  EXPECT_EQ(contig, std::min<long>(total, 65536));
+  EXPECT_EQ(contig, std::min<SInt32>(total, 65536));
   Size grow = 1234;
   EXPECT_EQ(MaxMem(&grow), 0x7F000000);
   EXPECT_EQ(grow, 1234);
