@@ -403,7 +403,7 @@ UINT WINAPI RealizePalette(HDC dc) {
   countStateCall(*d);
   // Memory surfaces use their own colour table, and a direct-colour screen
   // needs no mapping; an 8-bit screen maps the palette into its own.
-  return realizeIntoDevice(*d, d->state.palette, d->state.paletteBackground);
+  return realizeIntoDevice(dc, *d, d->state.palette, d->state.paletteBackground);
 }
 
 UINT WINAPI GetSystemPaletteEntries(HDC dc, UINT start, UINT count, LPPALETTEENTRY entries) {

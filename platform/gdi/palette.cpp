@@ -7,6 +7,8 @@
  */
 #include "gdi/palette.h"
 
+#include "gdi/window_dc.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -29,6 +31,8 @@ struct SystemPaletteState {
   bool taken[kSystemEntries] = {};
   PaletteMapping mappings[64] = {};
 };
+
+SystemPaletteListener systemPaletteListener;  // null until the window manager listens
 
 SystemPaletteState& systemState() {
   static SystemPaletteState* state = new (std::nothrow) SystemPaletteState;
@@ -107,7 +111,9 @@ void initialiseSystemPalette(Surface& screen) {
   loadStaticColours(screen, SYSPAL_STATIC);
 }
 
-UINT realizeIntoDevice(DeviceContext& dc, HPALETTE palette, bool background) {
+void setSystemPaletteListener(SystemPaletteListener listener) { systemPaletteListener = listener; }
+
+UINT realizeIntoDevice(HDC handle, DeviceContext& dc, HPALETTE palette, bool background) {
   auto* p = lookup<PaletteObject>(palette);
   if (p == nullptr) return GDI_ERROR;
   if (p->stock) return 0;
@@ -148,8 +154,7 @@ UINT realizeIntoDevice(DeviceContext& dc, HPALETTE palette, bool background) {
     }
     mapping->system[i] = static_cast<uint8_t>(found);
   }
-  // NOT YET: WM_PALETTECHANGED to every top-level window when entries
-  // changed, once the window manager sends messages.
+  if (changed > 0 && systemPaletteListener != nullptr) systemPaletteListener(handle);
   return changed;
 }
 

@@ -18,8 +18,9 @@ int screenDepthSetting();
 // Fills a new 8-bit screen's colour table with the start-up system palette.
 void initialiseSystemPalette(Surface& screen);
 
-// RealizePalette on a DC: the number of system entries that changed.
-UINT realizeIntoDevice(DeviceContext& dc, HPALETTE palette, bool background);
+// RealizePalette on a DC: the number of system entries that changed (the
+// system palette listener is told when any did).
+UINT realizeIntoDevice(HDC handle, DeviceContext& dc, HPALETTE palette, bool background);
 UINT systemPaletteUse();
 UINT changeSystemPaletteUse(UINT use);
 // The surface pixel for PALETTEINDEX(index) on a DC: through the mapping

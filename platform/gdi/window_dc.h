@@ -24,6 +24,11 @@ void setWindowView(HDC dc, POINT origin, const Region& visible);
 // surface, as if all were read before any is written.
 void copySurfaceArea(const Surface& surface, const Region& destination, int32_t dx, int32_t dy);
 
+// Told, with the DC that realised a palette, when the screen's system
+// palette changed; the window manager passes it on as WM_PALETTECHANGED.
+using SystemPaletteListener = void (*)(HDC dc);
+void setSystemPaletteListener(SystemPaletteListener listener);
+
 }  // namespace win::gdi
 
 #endif

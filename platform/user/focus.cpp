@@ -9,6 +9,7 @@
 #include "user/message_queue.h"
 #include "user/user_control.h"
 #include "winbase.h"
+#include "wingdi.h"
 
 namespace win {
 namespace {
@@ -23,6 +24,16 @@ FocusState focusState;  // zero-initialised
 void sendToTopLevels(UINT message, WPARAM wParam, LPARAM lParam) {
   std::vector<uint32_t> top = desktop().children;
   for (uint32_t t : top) sendMessage(t, message, wParam, lParam);
+}
+
+// On a palette screen a window being activated may realise its palette
+// first (WM_QUERYNEWPALETTE); a direct-colour screen has none to offer.
+bool screenHasPalette() {
+  HDC screen = GetDC(nullptr);
+  if (screen == nullptr) return false;
+  bool palette = (GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE) != 0;
+  ReleaseDC(nullptr, screen);
+  return palette;
 }
 
 // No visible window of its band lies above it.
@@ -67,6 +78,8 @@ void activateWindow(uint32_t window, WORD how) {
     sendToTopLevels(WM_ACTIVATEAPP, FALSE, 0);
     if (s.focus != 0) SetFocus(nullptr);
   }
+  if (s.active == window && window != 0 && lookupWindow(window) != nullptr && screenHasPalette())
+    sendMessage(window, WM_QUERYNEWPALETTE, 0, 0);
   if (s.active == window && window != 0 && lookupWindow(window) != nullptr) {
     sendMessage(window, WM_NCACTIVATE, TRUE, 0);
     w = lookupWindow(window);
@@ -75,6 +88,10 @@ void activateWindow(uint32_t window, WORD how) {
       sendMessage(window, WM_ACTIVATE, MAKELONG(how, iconic ? 1 : 0), reinterpret_cast<LPARAM>(handleOf(old)));
   }
   --s.depth;
+}
+
+void systemPaletteChanged(HDC dc) {
+  sendToTopLevels(WM_PALETTECHANGED, reinterpret_cast<WPARAM>(WindowFromDC(dc)), 0);
 }
 
 void activateNext(uint32_t leaving) {

@@ -148,6 +148,9 @@ void windowDestroyed(uint32_t window);
 // Activation (focus.cpp): makes a top-level window active with the
 // WM_ACTIVATE state `how`; activateNext moves activation off `leaving`.
 void activateWindow(uint32_t window, WORD how);
+// A window's DC changed the screen's system palette: every top-level
+// window hears of it (WM_PALETTECHANGED), the causing one included.
+void systemPaletteChanged(HDC dc);
 void activateNext(uint32_t leaving);
 // The WM_SIZE and WM_MOVE a window has not heard since its creation.
 void sendSizeAndMove(uint32_t window);

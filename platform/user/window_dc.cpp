@@ -68,6 +68,7 @@ HDC getDc(Window& w, const Region* clip, DWORD flags) {
   WindowDcEntry* e = nullptr;
   if (own && w.ownDc != 0) e = findEntry(w.ownDc);
   if (e == nullptr) {
+    gdi::setSystemPaletteListener(&systemPaletteChanged);
     HDC dc = gdi::createWindowViewDc();
     if (dc == nullptr) return nullptr;
     entries().push_back(WindowDcEntry{handleValue(dc), w.self, flags, own, false, Region()});

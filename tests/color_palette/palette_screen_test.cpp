@@ -122,3 +122,68 @@ TEST_F(PaletteScreen, CopyBitsOntoThePaletteScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+struct PaletteMessage {
+  HWND window;
+  UINT message;
+  WPARAM wParam;
+};
+std::vector<PaletteMessage> paletteMessages;
+
+LRESULT CALLBACK paletteListenerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_QUERYNEWPALETTE || message == WM_PALETTECHANGED)
+    paletteMessages.push_back(PaletteMessage{window, message, wParam});
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(PaletteScreen, WindowsHearOfTheSystemPalette) {
+  paletteMessages.clear();
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = paletteListenerProc;
+  wc.lpszClassName = "PaletteListener";
+  ASSERT_NE(RegisterClassA(&wc), 0);
+  HWND first = CreateWindowExA(0, "PaletteListener", "first", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200,
+                               150, nullptr, nullptr, nullptr, nullptr);
+  HWND second = CreateWindowExA(0, "PaletteListener", "second", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60, 200,
+                                150, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  // Activation offers the window the chance to realise its palette first.
+  ASSERT_FALSE(paletteMessages.empty());
+  EXPECT_EQ(paletteMessages.back().message, static_cast<UINT>(WM_QUERYNEWPALETTE));
+  EXPECT_EQ(paletteMessages.back().window, second);
+
+  paletteMessages.clear();
+  alignas(4) uint8_t buffer[4 + 2 * sizeof(PALETTEENTRY)];
+  auto* log = reinterpret_cast<LOGPALETTE*>(buffer);
+  log->palVersion = 0x300;
+  log->palNumEntries = 2;
+  log->palPalEntry[0] = PALETTEENTRY{21, 43, 65, PC_NOCOLLAPSE};
+  log->palPalEntry[1] = PALETTEENTRY{87, 9, 10, PC_NOCOLLAPSE};
+  HPALETTE palette = CreatePalette(log);
+  HDC dc = GetDC(first);
+  HPALETTE old = SelectPalette(dc, palette, FALSE);
+  EXPECT_EQ(RealizePalette(dc), 2u);
+  // Every top-level window hears which window changed it.
+  int told = 0;
+  for (const PaletteMessage& m : paletteMessages) {
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_PALETTECHANGED));
+    EXPECT_EQ(reinterpret_cast<HWND>(m.wParam), first);
+    if (m.window == first || m.window == second) ++told;
+  }
+  EXPECT_EQ(told, 2);
+  // Realising it again changes nothing, and nobody is told.
+  paletteMessages.clear();
+  EXPECT_EQ(RealizePalette(dc), 0u);
+  EXPECT_TRUE(paletteMessages.empty());
+  SelectPalette(dc, old, FALSE);
+  ReleaseDC(first, dc);
+  DeleteObject(palette);
+  DestroyWindow(second);
+  DestroyWindow(first);
+  UnregisterClassA("PaletteListener", nullptr);
+}
+
+}  // namespace
