@@ -324,14 +324,17 @@ TBXAPI void DelComp(ColorComplementUPP compProc) {
 
 TBXAPI void TBX_GetAppWinRect(Rect* r) {
   if (r == nullptr) return;
-  // NOT YET: the main window's client area from the window manager; until
-  // windows have geometry the client area is the screen from its origin.
+  // The main window's client area in screen coordinates; without a main
+  // window, the screen.
+  RECT client{};
+  HWND mainWindow = qdState().mainWindow;
   POINT origin{0, 0};
-  if (qdState().mainWindow != nullptr) ClientToScreen(qdState().mainWindow, &origin);
-  const Rect& screen = qdState().screenBounds;
-  *r = Rect{static_cast<short>(origin.y), static_cast<short>(origin.x),
-            static_cast<short>(origin.y + screen.bottom - screen.top),
-            static_cast<short>(origin.x + screen.right - screen.left)};
+  if (mainWindow != nullptr && GetClientRect(mainWindow, &client) && ClientToScreen(mainWindow, &origin)) {
+    *r = Rect{static_cast<short>(origin.y), static_cast<short>(origin.x),
+              static_cast<short>(origin.y + client.bottom), static_cast<short>(origin.x + client.right)};
+    return;
+  }
+  *r = qdState().screenBounds;
 }
 
 }  // extern "C"

@@ -224,3 +224,23 @@ TEST_F(ColourTables, HsvConversions) {
 }
 
 }  // namespace
+
+TEST_F(ColourTables, AppWindowRectIsTheMainWindowsClientArea) {
+  Rect r;
+  tbx::qdState().mainWindow = nullptr;
+  TBX_GetAppWinRect(&r);
+  EXPECT_EQ(r.top, tbx::qdState().screenBounds.top);
+  EXPECT_EQ(r.right, tbx::qdState().screenBounds.right);
+
+  HWND window = CreateWindowExA(0, "static", "main", WS_POPUP | WS_VISIBLE, 30, 40, 200, 100, nullptr, nullptr,
+                                nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  tbx::qdState().mainWindow = window;
+  TBX_GetAppWinRect(&r);
+  EXPECT_EQ(r.left, 30);
+  EXPECT_EQ(r.top, 40);
+  EXPECT_EQ(r.right, 230);
+  EXPECT_EQ(r.bottom, 140);
+  tbx::qdState().mainWindow = nullptr;
+  DestroyWindow(window);
+}
