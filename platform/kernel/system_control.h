@@ -22,6 +22,10 @@ void resetVersion();
 void useManualClock(DWORD startMilliseconds);
 void advanceManualClock(DWORD milliseconds);
 void useHostClock();
+// GetTickCount at the resolution the platform's own tick count has (a few
+// milliseconds): cheap enough to stamp every message, never ahead of
+// GetTickCount.
+DWORD coarseTickCount();
 
 // A module the platform provides: LoadLibraryA finds it by file name (case
 // insensitive, ".DLL" assumed when no extension is given) and

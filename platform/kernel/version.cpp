@@ -24,9 +24,9 @@ struct ClockState {
 };
 ClockState clockState;  // zero-initialised: host clock, default version
 
-DWORD hostMilliseconds() {
+DWORD hostMilliseconds(clockid_t clock) {
   timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
+  clock_gettime(clock, &now);
   uint64_t ms = static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
   return static_cast<DWORD>(ms);  // wraps at 2^32 like the platform's count
 }
@@ -46,6 +46,10 @@ void useManualClock(DWORD startMilliseconds) {
 void advanceManualClock(DWORD milliseconds) { clockState.manualMilliseconds += milliseconds; }
 void useHostClock() { clockState.manual = false; }
 
+DWORD coarseTickCount() {
+  return clockState.manual ? clockState.manualMilliseconds : hostMilliseconds(CLOCK_MONOTONIC_COARSE);
+}
+
 }  // namespace win
 
 extern "C" {
@@ -53,7 +57,7 @@ extern "C" {
 DWORD WINAPI GetVersion(void) { return win::clockState.versionSet ? win::clockState.version : win::kWindowsNT4; }
 
 DWORD WINAPI GetTickCount(void) {
-  return win::clockState.manual ? win::clockState.manualMilliseconds : win::hostMilliseconds();
+  return win::clockState.manual ? win::clockState.manualMilliseconds : win::hostMilliseconds(CLOCK_MONOTONIC);
 }
 
 void WINAPI Sleep(DWORD milliseconds) {

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "user/message_queue.h"
+
+#include "kernel/system_control.h"
 #include "user/user_control.h"
 #include "user/user_input.h"
 #include "winbase.h"
@@ -86,7 +88,7 @@ MSG makeMessage(uint32_t window, UINT message, WPARAM wParam, LPARAM lParam) {
   m.message = message;
   m.wParam = wParam;
   m.lParam = lParam;
-  m.time = GetTickCount();
+  m.time = coarseTickCount();
   GetCursorPos(&m.pt);
   return m;
 }
@@ -101,7 +103,7 @@ bool post(uint32_t window, UINT message, WPARAM wParam, LPARAM lParam) {
   m->message = message;
   m->wParam = wParam;
   m->lParam = lParam;
-  m->time = GetTickCount();
+  m->time = coarseTickCount();
   GetCursorPos(&m->pt);
   return true;
 }
