@@ -9,10 +9,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "gdi/dib.h"
 #include "gdi/surface_access.h"
+#include "pod_array.h"
 
 namespace win::gdi {
 
@@ -30,7 +30,11 @@ bool copySurfaceRect(const Surface& src, int32_t x, int32_t y, int32_t w, int32_
   out.redMask = src.redMask;
   out.greenMask = src.greenMask;
   out.blueMask = src.blueMask;
-  std::vector<uint32_t> row(static_cast<size_t>(w));
+  tbx::PodArray<uint32_t> row;
+  if (!row.resize(static_cast<uint32_t>(w))) {
+    releaseSurface(out);
+    return false;
+  }
   for (int32_t r = 0; r < h; ++r) {
     loadRow(src, x, y + r, w, row.data());
     storeRow(out, 0, r, w, row.data());
@@ -117,7 +121,7 @@ bool transferToDc(DeviceContext& dest, int32_t x, int32_t y, int32_t w, int32_t 
       return true;
     }
     bool fastCopy = conversion.identity && code == 0xCC && target.bitsPerPixel >= 8;
-    std::vector<uint32_t> row;
+    tbx::PodArray<uint32_t> row;
     for (int i = 0; i < clip.count(); ++i) {
       const Box& c = clip.boxes()[i];
       if (c.y2 <= box.y1) continue;
@@ -134,7 +138,10 @@ bool transferToDc(DeviceContext& dest, int32_t x, int32_t y, int32_t w, int32_t 
           std::memmove(target.row(yy) + offset, src->row(yy - y + sy) + srcOffset, bytes);
         continue;
       }
-      row.resize(static_cast<size_t>(n));
+      if (!row.resize(static_cast<uint32_t>(n))) {
+        releaseSurface(copy);
+        return false;
+      }
       for (int32_t yy = y1; yy < y2; ++yy) {
         loadRow(*src, x1 - x + sx, yy - y + sy, n, row.data());
         convertRow(conversion, row.data(), row.data(), n);
@@ -146,12 +153,17 @@ bool transferToDc(DeviceContext& dest, int32_t x, int32_t y, int32_t w, int32_t 
   }
 
   // Scaled or mirrored: nearest source pixel of each destination pixel centre.
-  std::vector<int32_t> columns(static_cast<size_t>(w));
+  tbx::PodArray<int32_t> columns;
+  tbx::PodArray<uint32_t> srcRow, row;
+  if (!columns.resize(static_cast<uint32_t>(w)) || !srcRow.resize(static_cast<uint32_t>(src->width)) ||
+      !row.resize(static_cast<uint32_t>(w))) {
+    releaseSurface(copy);
+    return false;
+  }
   for (int32_t i = 0; i < w; ++i) {
     int32_t c = static_cast<int32_t>((static_cast<int64_t>(2 * i + 1) * sw) / (2 * static_cast<int64_t>(w)));
-    columns[static_cast<size_t>(i)] = sx + (mirrorX ? sw - 1 - c : c);
+    columns[static_cast<uint32_t>(i)] = sx + (mirrorX ? sw - 1 - c : c);
   }
-  std::vector<uint32_t> srcRow(static_cast<size_t>(src->width)), row(static_cast<size_t>(w));
   for (int i = 0; i < clip.count(); ++i) {
     const Box& c = clip.boxes()[i];
     if (c.y2 <= box.y1) continue;
@@ -169,9 +181,9 @@ bool transferToDc(DeviceContext& dest, int32_t x, int32_t y, int32_t w, int32_t 
       for (int32_t xx = x1; xx <= x2; ++xx) {
         bool inside = false;
         if (xx < x2) {
-          int32_t col = columns[static_cast<size_t>(xx - x)];
+          int32_t col = columns[static_cast<uint32_t>(xx - x)];
           inside = col >= 0 && col < src->width;
-          if (inside) row[static_cast<size_t>(xx - x)] = srcRow[static_cast<size_t>(col)];
+          if (inside) row[static_cast<uint32_t>(xx - x)] = srcRow[static_cast<uint32_t>(col)];
         }
         if (inside && runStart < 0) runStart = xx;
         if (!inside && runStart >= 0) {

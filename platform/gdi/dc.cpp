@@ -571,9 +571,13 @@ BOOL WINAPI DPtoLP(HDC dc, LPPOINT points, int count) {
 
 // ---- Save and restore ----
 
+constexpr size_t kMaxSavedStates = 4096;
+
 int WINAPI SaveDC(HDC dc) {
   DeviceContext* d = lookupDc(dc);
-  if (d == nullptr) return 0;
+  // The stack of saved states is bounded, so that a caller saving without
+  // restoring runs out of levels (0, as for any failure) instead of memory.
+  if (d == nullptr || d->saved.size() >= kMaxSavedStates) return 0;
   d->saved.push_back(d->state);
   retainState(d->state);
   return static_cast<int>(d->saved.size());

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "gdi/blit.h"
+#include "pod_array.h"
 #include "winbase.h"
 
 namespace win::gdi {
@@ -330,7 +331,8 @@ int WINAPI SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void*
   ColorConversion conversion;
   prepareConversion(conversion, view, dest, text, bk);
   int32_t width = std::min(view.width, dest.width);
-  std::vector<uint32_t> row(static_cast<size_t>(width));
+  tbx::PodArray<uint32_t> row;
+  if (!row.resize(static_cast<uint32_t>(std::max(width, 0)))) return 0;
   for (UINT i = 0; i < lines; ++i) {
     int32_t viewRow = static_cast<int32_t>(i);
     // Destination row of DIB scan line start + i (bottom-up numbering).
@@ -404,7 +406,8 @@ int WINAPI GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits
     prepareConversion(conversion, mono, view, 0, 0xFFFFFF);
   }
   int32_t width = std::min(view.width, src.width);
-  std::vector<uint32_t> row(static_cast<size_t>(layout.width), 0);
+  tbx::PodArray<uint32_t> row;
+  if (!row.resize(static_cast<uint32_t>(std::max(layout.width, 0)))) return 0;
   for (UINT i = 0; i < lines; ++i) {
     int32_t dibLine = static_cast<int32_t>(start + (layout.bottomUp ? lines - 1 - i : i));
     int32_t srcRow = layout.bottomUp ? layout.height - 1 - dibLine : dibLine;

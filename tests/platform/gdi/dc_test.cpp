@@ -83,6 +83,17 @@ TEST(DeviceContext, SaveAndRestore) {
   DeleteDC(dc);
 }
 
+TEST(DeviceContext, SavingWithoutRestoringRunsOutOfLevels) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  int level = 0;
+  for (int i = 0; i < 5000 && (level = SaveDC(dc)) != 0; ++i) {
+  }
+  EXPECT_EQ(level, 0);
+  EXPECT_TRUE(RestoreDC(dc, 1));
+  EXPECT_EQ(SaveDC(dc), 1);
+  DeleteDC(dc);
+}
+
 TEST(DeviceContext, ScreenAndCapabilities) {
   HDC screen = GetDC(nullptr);
   ASSERT_NE(screen, nullptr);
