@@ -13,42 +13,16 @@
 
 #include "TBXLib.h"
 #include "resource_fixture.h"
+#include "tool_run.h"
 #include "resources/resource_map.h"
 
 namespace {
 
 using namespace restest;
 
-struct ToolRun {
-  int status;
-  std::string out;
-};
+using namespace tooltest;
 
-std::string toolPath() {
-  char self[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return "";
-  self[n] = 0;
-  return std::filesystem::path(self).parent_path().string() + "/tools/tbxres";
-}
-
-std::string shellQuoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-ToolRun run(const std::string& command) {
-  ToolRun r = {-1, ""};
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return r;
-  char buffer[4096];
-  size_t got;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, got);
-  int status = pclose(pipe);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+std::string toolPath() { return toolsFolder() + "tbxres"; }
 
 size_t lines(const std::string& text) {
   size_t n = 0;

@@ -16,43 +16,14 @@
 #include "lang/rez_compiler.h"
 #include "lang/rez_resource_io.h"
 #include "resources/resource_fixture.h"
+#include "tool_run.h"
 
 namespace {
 
 using namespace restest;
 using tbx::rez::CompiledResource;
 
-struct ToolRun {
-  int status;
-  std::string out;
-};
-
-std::string shellQuoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-ToolRun run(const std::string& command, const std::string& stdoutPath = "") {
-  ToolRun r = {-1, ""};
-  std::string full = command + (stdoutPath.empty() ? " 2>&1" : " 2>&1 >" + shellQuoted(stdoutPath));
-  FILE* pipe = popen(full.c_str(), "r");
-  if (pipe == nullptr) return r;
-  char buffer[4096];
-  size_t got;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, got);
-  int status = pclose(pipe);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-std::string toolsFolder() {
-  char self[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return "";
-  self[n] = 0;
-  return std::filesystem::path(self).parent_path().string() + "/tools/";
-}
+using namespace tooltest;
 
 std::string readText(const std::string& path) {
   Bytes bytes = readBytes(path);
