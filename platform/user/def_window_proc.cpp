@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "user/nonclient.h"
+#include "user/scroll_bar.h"
 #include "user/size_move.h"
 #include "user/window.h"
 #include "winbase.h"
@@ -195,6 +196,11 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         case HTBOTTOMRIGHT:
           return SendMessageA(hwnd, WM_SYSCOMMAND, SC_SIZE + (wParam - HTLEFT + WMSZ_LEFT), lParam);
         case HTGROWBOX: return SendMessageA(hwnd, WM_SYSCOMMAND, SC_SIZE + WMSZ_BOTTOMRIGHT, lParam);
+        case HTVSCROLL:
+        case HTHSCROLL:
+          trackScrollBar(hwnd, wParam == HTVSCROLL ? SB_VERT : SB_HORZ,
+                         POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))});
+          return 0;
         case HTCLOSE:
         case HTMINBUTTON:
         case HTMAXBUTTON:

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "user/nonclient.h"
+#include "user/scroll_bar.h"
 #include "user/window_dc.h"
 #include "winbase.h"
 
@@ -225,6 +226,11 @@ void paintFrame(Window& w, bool active) {
       fill(dc, *arrow, COLOR_BTNFACE);
       RECT edge = *arrow;
       DrawEdge(dc, &edge, EDGE_RAISED, BF_RECT);
+    }
+    RECT thumb = scrollThumb(w.scrollBars[vertical ? SB_VERT : SB_HORZ], b, vertical);
+    if (!isEmpty(thumb)) {
+      fill(dc, thumb, COLOR_BTNFACE);
+      DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT);
     }
   }
   if (!isEmpty(f.sizeBox)) fill(dc, toWindow(w, f.sizeBox), COLOR_BTNFACE);

@@ -30,6 +30,17 @@ struct WindowProperty {
 
 enum class WindowLife : uint8_t { Creating, Alive, Destroying };
 
+// A scroll bar's settings: the window's own bars (SB_HORZ, SB_VERT) and,
+// for a scroll bar control, the control itself (SB_CTL).
+struct ScrollBarState {
+  int minimum = 0;
+  int maximum = 100;
+  UINT page = 0;
+  int position = 0;
+  int trackPosition = 0;
+  UINT disabledArrows = 0;  // ESB_DISABLE_LTUP | ESB_DISABLE_RTDN
+};
+
 struct Window : Object {
   static constexpr ObjectKind kKind = ObjectKind::Window;
   Window() : Object(kKind) {}
@@ -66,6 +77,7 @@ struct Window : Object {
   bool paintCounted = false;  // counted in the queue's pending paints
   uint32_t ownDc = 0;         // CS_OWNDC
   uint64_t serial = 0;        // creation order
+  ScrollBarState scrollBars[3];  // by SB_HORZ, SB_VERT, SB_CTL
 };
 
 // ---- Handles -----------------------------------------------------------------

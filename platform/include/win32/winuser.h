@@ -11,6 +11,7 @@
 #include "winuser_input.h"
 #include "winuser_messages.h"
 #include "winuser_paint.h"
+#include "winuser_scroll.h"
 #include "winuser_windows.h"
 
 WIN_EXTERN_C_BEGIN
