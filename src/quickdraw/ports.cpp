@@ -10,6 +10,7 @@
 #include "quickdraw/host_window.h"
 #include "quickdraw/memory_glue.h"
 #include "color/colour_state.h"
+#include "color/cursors.h"
 #include "color/offscreen.h"
 #include "quickdraw/port_extension.h"
 #include "quickdraw/text_state.h"
@@ -410,6 +411,7 @@ void releaseGDIObjects(PortExtension& ext, HDC dc) {
 
 void quickdrawRelease() {
   if (!state.initialised) return;
+  cursorsRelease();
   colourRelease();  // devices and palettes, before the ports they draw through
   for (int i = kExtensionSlots - 1; i >= 1; --i) {
     if (PortExtension* ext = state.extensions[i]) closePortCommon(ext->port, false);
