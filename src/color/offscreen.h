@@ -25,7 +25,11 @@ constexpr uint16_t kLibBitmapSelected = 0x0040;
 constexpr uint16_t kLibReversedIndices = 0x0100;
 constexpr uint16_t kLibFromDIB = 0x0200;
 constexpr uint16_t kLibOwnSection = 0x0400;
-constexpr UInt32 kShadowPixels = 1;  // pmLibReserved: pmDIBBits is a 32-bit shadow
+// pmLibReserved bits: pmDIBBits is a 32-bit shadow of a binding; baseAddr
+// (a NewPtr block) and pmDIB belong to the pixel map and go with it.
+constexpr UInt32 kShadowPixels = 1;
+constexpr UInt32 kOwnedPixels = 2;
+constexpr UInt32 kBoundBitmap = 4;  // pmBitmap, the pixel map's own, is selected in pmMemDC
 
 constexpr int kOffscreenSlots = 32;
 constexpr int kMaxPixMapRowBytes = 0x3FFE;
@@ -45,6 +49,9 @@ bool bindPixels(PortExtension& ext, PixMapHandle pm);
 // Ends the binding: writes the shadow back when `writeBack`, puts the port's
 // DC back and frees the DC and section.
 void unbindPixels(PortExtension& ext, PixMapHandle pm, bool writeBack);
+
+// Frees the pixels a pixel map owns (DisposePixMap).
+void releaseOwnedPixels(PixMap& m);
 
 // Row bytes of `width` pixels of `depth` bits in a top-down section.
 inline int32_t sectionStride(int depth, int32_t width) { return ((width * depth + 31) / 32) * 4; }

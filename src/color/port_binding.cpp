@@ -44,7 +44,7 @@ PixMap plainCopy(const PixMap& m) {
   copy.pmOwnerDC = copy.pmMemDC = copy.pmBitmap = copy.pmPrevBitmap = 0;
   copy.pmDIB = nullptr;
   copy.pmDIBBits = nullptr;
-  copy.pmLibReserved = 0;
+  copy.pmLibReserved &= ~kShadowPixels;
   return copy;
 }
 
@@ -186,7 +186,7 @@ Boolean setPortPix(PortExtension& ext, PixMapHandle pm) {
   const PixMap& n = **pm;
   if ((static_cast<uint16_t>(n.rowBytes) & 0x3FFF) > kMaxPixMapRowBytes) return 0;
   // The old pixel map's pixels go back to the application first.
-  if (((**old).pmLibFlags & kLibBitmapSelected) != 0 && (**old).pmLibReserved == kShadowPixels) unbindPixels(ext, old, true);
+  if (((**old).pmLibReserved & (kShadowPixels | kBoundBitmap)) != 0) unbindPixels(ext, old, true);
   if ((n.pmLibFlags & kLibHasDIB) != 0 && (n.pmLibFlags & kLibOwnSection) != 0 && n.pmOwnerDC != 0) {
     port->portPixMap = pm;
     switchDC(ext, handleFrom<HDC>(n.pmOwnerDC));
@@ -215,14 +215,32 @@ bool bindPixels(PortExtension& ext, PixMapHandle pm) {
   int32_t width = m.bounds.right - m.bounds.left, height = m.bounds.bottom - m.bounds.top;
   if (width <= 0 || height <= 0 || width > 0x3FFF || height > 0x3FFF) return false;
   HDC dc = CreateCompatibleDC(ext.dc);
+  if (dc == nullptr) return false;
+  if (m.pmBitmap != 0 && (m.pmLibReserved & kShadowPixels) == 0) {
+    // A bitmap of its own: the port draws into it directly.
+    HGDIOBJ previous = SelectObject(dc, handleFrom<HGDIOBJ>(m.pmBitmap));
+    if (previous == nullptr) {
+      DeleteDC(dc);
+      return false;
+    }
+    PixMap& b = **pm;
+    b.pmOwnerDC = handleBits(ext.dc);
+    b.pmMemDC = handleBits(dc);
+    b.pmPrevBitmap = handleBits(previous);
+    b.pmLibReserved |= kBoundBitmap;
+    b.pmLibFlags |= kLibBitmapSelected;
+    switchDC(ext, dc);
+    originAtBounds(ext, b.bounds);
+    return true;
+  }
   BITMAPINFO info{};
   info.bmiHeader = BITMAPINFOHEADER{40, width, -height, 1, 32, BI_RGB, 0, 2800, 2800, 0, 0};
   void* bits = nullptr;
-  HBITMAP section = dc != nullptr ? CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+  HBITMAP section = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   HGDIOBJ previous = section != nullptr && bits != nullptr ? SelectObject(dc, section) : nullptr;
   if (previous == nullptr) {
     if (section != nullptr) DeleteObject(section);
-    if (dc != nullptr) DeleteDC(dc);
+    DeleteDC(dc);
     return false;
   }
   PixMap& b = **pm;
@@ -231,7 +249,7 @@ bool bindPixels(PortExtension& ext, PixMapHandle pm) {
   b.pmBitmap = handleBits(section);
   b.pmPrevBitmap = handleBits(previous);
   b.pmDIBBits = static_cast<Ptr>(bits);
-  b.pmLibReserved = kShadowPixels;
+  b.pmLibReserved |= kShadowPixels;
   b.pmLibFlags |= kLibBitmapSelected;
   convertPixels(b, true);
   switchDC(ext, dc);
@@ -240,20 +258,29 @@ bool bindPixels(PortExtension& ext, PixMapHandle pm) {
 }
 
 void unbindPixels(PortExtension& ext, PixMapHandle pm, bool writeBack) {
-  if (pm == nullptr || *pm == nullptr || (**pm).pmLibReserved != kShadowPixels) return;
+  if (pm == nullptr || *pm == nullptr || ((**pm).pmLibReserved & (kShadowPixels | kBoundBitmap)) == 0) return;
   PixMap& m = **pm;
-  if (writeBack) convertPixels(m, false);
+  bool shadow = (m.pmLibReserved & kShadowPixels) != 0;
+  if (shadow && writeBack) convertPixels(m, false);
   HDC dc = handleFrom<HDC>(m.pmMemDC);
   if (ext.dc == dc) {
     switchDC(ext, handleFrom<HDC>(m.pmOwnerDC));
     originAtPortRect(ext);
   }
   if (dc != nullptr) SelectObject(dc, handleFrom<HGDIOBJ>(m.pmPrevBitmap));
-  DeleteObject(handleFrom<HGDIOBJ>(m.pmBitmap));
+  if (shadow) {
+    DeleteObject(handleFrom<HGDIOBJ>(m.pmBitmap));
+    m.pmBitmap = 0;
+    m.pmDIBBits = nullptr;
+    if (m.pmDIB != nullptr) {
+      const auto* h = reinterpret_cast<const BITMAPINFOHEADER*>(*m.pmDIB);
+      int colours = h->biBitCount <= 8 ? (h->biClrUsed != 0 ? static_cast<int>(h->biClrUsed) : 1 << h->biBitCount) : 0;
+      m.pmDIBBits = *m.pmDIB + h->biSize + colours * sizeof(RGBQUAD);
+    }
+  }
   if (dc != nullptr) DeleteDC(dc);
-  m.pmOwnerDC = m.pmMemDC = m.pmBitmap = m.pmPrevBitmap = 0;
-  m.pmDIBBits = nullptr;
-  m.pmLibReserved = 0;
+  m.pmOwnerDC = m.pmMemDC = m.pmPrevBitmap = 0;
+  m.pmLibReserved &= ~(kShadowPixels | kBoundBitmap);
   m.pmLibFlags &= static_cast<uint16_t>(~kLibBitmapSelected);
 }
 
@@ -262,11 +289,21 @@ void endPortBinding(GrafPtr port) {
   if (ext == nullptr) return;
   if (isColourPort(port)) {
     PixMapHandle pm = asColour(port)->portPixMap;
-    if (pm != nullptr && *pm != nullptr && (**pm).pmLibReserved == kShadowPixels) unbindPixels(*ext, pm, true);
+    if (pm != nullptr && *pm != nullptr) unbindPixels(*ext, pm, true);
     return;
   }
   int slot = slotOf(port);
   if (slot >= 0) endSlot(*ext, slot);
+}
+
+void releaseOwnedPixels(PixMap& m) {
+  if ((m.pmLibReserved & kOwnedPixels) == 0) return;
+  if (reinterpret_cast<uintptr_t>(m.baseAddr) >= kTagLimit) DisposePtr(m.baseAddr);
+  if (m.pmDIB != nullptr) DisposeHandle(m.pmDIB);
+  m.baseAddr = reinterpret_cast<Ptr>(kNoPixels);
+  m.pmDIB = nullptr;
+  m.pmDIBBits = nullptr;
+  m.pmLibReserved &= ~kOwnedPixels;
 }
 
 }  // namespace tbx

@@ -58,13 +58,13 @@ Endpoint fromShadow(const PixMap& pm) {
 Endpoint fromPixMap(const PixMap& pm) {
   Endpoint e;
   e.bounds = pm.bounds;
-  if (pm.pmLibReserved == kShadowPixels && pm.pmDIBBits != nullptr) return fromShadow(pm);
+  if ((pm.pmLibReserved & kShadowPixels) != 0 && pm.pmDIBBits != nullptr) return fromShadow(pm);
   uintptr_t base = reinterpret_cast<uintptr_t>(pm.baseAddr);
   if (base == kNoPixels) return e;
   if (base < kTagLimit) {
     if ((base & kPortTag) == 0) {
       PixMapHandle slot = offscreenSlotPixMap(static_cast<int>(base));
-      if (slot != nullptr && *slot != nullptr && (**slot).pmLibReserved == kShadowPixels) return fromShadow(**slot);
+      if (slot != nullptr && *slot != nullptr && ((**slot).pmLibReserved & kShadowPixels) != 0) return fromShadow(**slot);
       return e;
     }
     PortExtension* ext = qdState().extensions[base & 0xFF];
@@ -113,7 +113,7 @@ Endpoint resolveEndpoint(const BitMap* bits) {
   if (base < kTagLimit) {
     if ((base & kPortTag) == 0) {
       PixMapHandle slot = offscreenSlotPixMap(static_cast<int>(base));
-      if (slot != nullptr && *slot != nullptr && (**slot).pmLibReserved == kShadowPixels) return fromShadow(**slot);
+      if (slot != nullptr && *slot != nullptr && ((**slot).pmLibReserved & kShadowPixels) != 0) return fromShadow(**slot);
       return e;
     }
     PortExtension* ext = qdState().extensions[base & 0xFF];
