@@ -123,6 +123,7 @@ TBXAPI OSErr PlotIconID(const Rect* theRect, IconAlignmentType align, IconTransf
   ResType familyType = size == 16 ? 'ics#' : 'ICN#';
   ResType deepType = size == 16 ? 'ics8' : 'icl8';
   Handle family = GetResource(familyType, theResID);
+  if (family != nullptr && *family == nullptr) LoadResourc(family);  // SetResLoad(false) left it empty
   int32_t planeBytes = size * size / 8;
   if (family == nullptr || *family == nullptr || GetHandleSize(family) < 2 * planeBytes) return kNoIconFamily;
   HLock(family);
@@ -134,6 +135,7 @@ TBXAPI OSErr PlotIconID(const Rect* theRect, IconAlignmentType align, IconTransf
 
   OSErr result = noErr;
   Handle deep = GetResource(deepType, theResID);
+  if (deep != nullptr && *deep == nullptr) LoadResourc(deep);
   PixMap deepMap{};
   CTabHandle table = nullptr;
   const BitMap* source = &image;

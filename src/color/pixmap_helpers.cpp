@@ -157,6 +157,29 @@ uint32_t* sourcePixels(const PixMap& m, int32_t width, int32_t height) {
   return pixels;
 }
 
+// A pixel map that keeps its own copy of the bitmap's pixels in Toolbox
+// layout follows the bitmap after a turn or a flip.
+void refreshOwnedCopy(PixMap& m, const uint32_t* pixels, int32_t width, int32_t height) {
+  if ((m.pmLibReserved & kOwnedPixels) == 0 || reinterpret_cast<uintptr_t>(m.baseAddr) < kTagLimit) return;
+  int depth = m.pixelSize;
+  if (depth != 1 && depth != 32) return;
+  int32_t rowBytes = toolboxRowBytes(depth, width);
+  Ptr fresh = NewPtrClear(static_cast<Size>(rowBytes) * height);
+  if (fresh == nullptr) return;
+  for (int32_t y = 0; y < height; ++y) {
+    uint8_t* out = reinterpret_cast<uint8_t*>(fresh) + static_cast<size_t>(y) * rowBytes;
+    const uint32_t* in = pixels + static_cast<size_t>(y) * width;
+    for (int32_t x = 0; x < width; ++x) {
+      if (depth == 32)
+        std::memcpy(out + 4 * x, &in[x], 4);
+      else if ((in[x] & 0xFFFFFF) != 0xFFFFFF)
+        out[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+    }
+  }
+  DisposePtr(m.baseAddr);
+  m.baseAddr = fresh;
+}
+
 bool isLiveNewPtr(Ptr p) {
   if (reinterpret_cast<uintptr_t>(p) < kTagLimit) return false;
   Size size = GetPtrSize(p);
@@ -206,12 +229,16 @@ TBXAPI Boolean TBX_OffScreenRotate(PixMapHandle pm, short angle) {
     }
   HBITMAP fresh = writePixels(dst, h, w, b.bmBitsPixel * b.bmPlanes);
   std::free(src);
-  std::free(dst);
-  if (fresh == nullptr) return 0;
+  if (fresh == nullptr) {
+    std::free(dst);
+    return 0;
+  }
   PixMap& m = **pm;
   replaceBitmap(m, fresh);
   m.bounds = Rect{0, 0, static_cast<short>(w), static_cast<short>(h)};
   m.rowBytes = static_cast<short>(0x8000 | ((((m.pixelSize * h + 15) >> 4) * 2) & 0x7FFF));
+  refreshOwnedCopy(**pm, dst, h, w);
+  std::free(dst);
   return 1;
 }
 
@@ -232,10 +259,12 @@ TBXAPI Boolean TBX_OffScreenFlip(PixMapHandle pm, Boolean horizontal) {
     }
   }
   HBITMAP fresh = writePixels(pixels, w, h, b.bmBitsPixel * b.bmPlanes);
+  if (fresh != nullptr) {
+    replaceBitmap(**pm, fresh);
+    refreshOwnedCopy(**pm, pixels, w, h);
+  }
   std::free(pixels);
-  if (fresh == nullptr) return 0;
-  replaceBitmap(**pm, fresh);
-  return 1;
+  return fresh != nullptr ? 1 : 0;
 }
 
 TBXAPI Handle TBX_PackPixMap(PixMapHandle pm) {

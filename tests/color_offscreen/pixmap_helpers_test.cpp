@@ -80,6 +80,10 @@ TEST_F(HelperTest, RotateAndFlipMovePixels) {
   EXPECT_EQ(bitmapPixel(turned, 19, 0), 0x000000u);  // the top-left went to the top-right
   EXPECT_EQ(bitmapPixel(turned, 0, 29), 0x000000u);
   EXPECT_EQ(bitmapPixel(turned, 0, 0), 0xFFFFFFu);
+  // The pixel map's own copy of the pixels follows: CopyBits shows the turn.
+  Rect top{0, 0, 2, 20};
+  CopyBits(reinterpret_cast<BitMap*>(*pm), &port()->portBits, &top, &top, srcCopy, nullptr);
+  EXPECT_EQ(mask(17, 0, 20, 1), "..#");
   ASSERT_TRUE(TBX_OffScreenFlip(pm, 1));
   turned = reinterpret_cast<HBITMAP>(static_cast<uintptr_t>((**pm).pmBitmap));
   EXPECT_EQ(bitmapPixel(turned, 0, 0), 0x000000u);
