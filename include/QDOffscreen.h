@@ -28,9 +28,10 @@ enum {
   reallocPix = 1L << 20,
   clipPix = 1L << 28,
   stretchPix = 1L << 29,
-  ditherPix = 1L << 30,
-  gwFlagErr = 1L << 31
+  ditherPix = 1L << 30
 };
+/* Beyond the range of an enumerator in C. */
+#define gwFlagErr ((GWorldFlags)0x80000000UL)
 
 EXTERN_API(short) NewGWorld(GWorldPtr* offscreenGWorld, short pixelDepth, const Rect* boundsRect,
                             CTabHandle cTable, GDHandle aGDevice, GWorldFlags flags);

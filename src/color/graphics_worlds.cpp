@@ -14,6 +14,7 @@
 #include "QDOffscreen.h"
 #include "color/colour_state.h"
 #include "color/offscreen.h"
+#include "color/pixel_engine.h"
 #include "quickdraw/memory_glue.h"
 #include "session/session.h"
 
@@ -116,6 +117,20 @@ void offscreenPortBecameCurrent(PortExtension& ext) {
   if (handleFrom<HDC>(m.pmOwnerDC) != ext.dc) return;
   ext.flags |= kPortDrawsIntoDIB;
   if (ext.dc == worlds.sharedDC && worlds.sharedDC != nullptr) SelectObject(ext.dc, handleFrom<HGDIOBJ>(m.pmBitmap));
+  // A table changed since (CTabChanged gives it a new seed) is copied into
+  // the section's colours, so drawing picks from the colours CopyBits reads.
+  CTabHandle table = m.pmTable;
+  if (m.pixelSize <= 8 && table != nullptr && *table != nullptr &&
+      static_cast<UInt32>((**table).ctSeed) != m.pmDIBSeed) {
+    RGBQUAD quads[256];
+    int count = tableEntryCount(table);
+    for (int i = 0; i < count; ++i) {
+      uint32_t c = xrgbOf((**table).ctTable[i].rgb);
+      quads[i] = RGBQUAD{static_cast<BYTE>(c), static_cast<BYTE>(c >> 8), static_cast<BYTE>(c >> 16), 0};
+    }
+    SetDIBColorTable(ext.dc, 0, static_cast<UINT>(count), quads);
+    (**pm).pmDIBSeed = static_cast<UInt32>((**table).ctSeed);
+  }
 }
 
 }  // namespace tbx
@@ -197,6 +212,7 @@ TBXAPI short NewGWorld(GWorldPtr* offscreenGWorld, short pixelDepth, const Rect*
   m.pmBitmap = handleBits(section);
   m.pmPrevBitmap = handleBits(previous);
   m.pmDIBBits = static_cast<Ptr>(bits);
+  m.pmDIBSeed = table != nullptr ? static_cast<UInt32>((**table).ctSeed) : 0;
   ext->flags |= kPortDrawsIntoDIB;
   record->port.portVersion = kWorldVersion;
   PortSize(static_cast<short>(width), static_cast<short>(height));

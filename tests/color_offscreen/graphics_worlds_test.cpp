@@ -84,6 +84,26 @@ TEST_F(OffscreenTest, WorldsOfEveryDepthKeepToolboxLayout) {
   }
 }
 
+TEST_F(OffscreenTest, AChangedTableReachesTheWorldsDrawing) {
+  // The application gives entry 5 of an 8-bit world's table a colour of its
+  // own and calls CTabChanged: painting in that colour lands on index 5.
+  GWorldPtr world = nullptr;
+  Rect bounds{0, 0, 4, 8};
+  ASSERT_EQ(NewGWorld(&world, 8, &bounds, nullptr, nullptr, 0), noErr);
+  PixMapHandle pm = GetGWorldPixMap(world);
+  CTabHandle own = (**pm).pmTable;
+  RGBColor mine{12 * 257, 34 * 257, 56 * 257};
+  (**own).ctTable[5].rgb = mine;
+  CTabChanged(own);
+  SetGWorld(world, nullptr);
+  RGBForeColor(&mine);
+  Rect r{0, 0, 1, 1};
+  PaintRect(&r);
+  EXPECT_EQ(static_cast<uint8_t>(GetPixBaseAddr(pm)[0]), 5);
+  SetPort(port());
+  DisposeGWorld(world);
+}
+
 TEST_F(OffscreenTest, RefusedWorlds) {
   GWorldPtr world = reinterpret_cast<GWorldPtr>(port());
   Rect wide{0, 0, 10, 4096}, empty{0, 0, 0, 10}, ok{0, 0, 10, 10};
