@@ -42,6 +42,10 @@ void endPortBinding(GrafPtr port);
 // current.
 void offscreenPortBecameCurrent(PortExtension& ext);
 
+// Makes `dc` the port's DC: the port's pen, brush and font leave the old
+// one, and everything is selected again into the new one, clip first.
+void pointPortAt(PortExtension& ext, HDC dc);
+
 // Binds `pm` (pixels in application memory) to a new memory DC that becomes
 // the port's DC. False, with nothing changed, when the DC or section cannot
 // be made.

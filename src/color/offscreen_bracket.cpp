@@ -28,15 +28,6 @@ struct Bracket {
 };
 Bracket bracket;
 
-void pointPortAt(PortExtension& ext, HDC dc) {
-  releaseGDIObjects(ext, ext.dc);
-  ext.dc = dc;
-  forgetDCState(ext);
-  if (qdState().current == &ext) qdState().currentDC = dc;
-  if (dc != nullptr) SetTextAlign(dc, TA_BASELINE);
-  clipChanged(ext.port);
-}
-
 void freeBracket() {
   if (bracket.memDC != nullptr && bracket.previous != nullptr) SelectObject(bracket.memDC, bracket.previous);
   if (bracket.bitmap != nullptr) DeleteObject(bracket.bitmap);

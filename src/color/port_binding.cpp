@@ -80,14 +80,6 @@ void clearPadding(const BitMap& bm) {
   }
 }
 
-void switchDC(PortExtension& ext, HDC dc) {
-  releaseGDIObjects(ext, ext.dc);
-  ext.dc = dc;
-  forgetDCState(ext);
-  if (qdState().current == &ext) qdState().currentDC = dc;
-  if (dc != nullptr) SetTextAlign(dc, TA_BASELINE);
-}
-
 // Local coordinates of the bounds' top-left land on the shadow's first pixel.
 void originAtBounds(PortExtension& ext, const Rect& bounds) {
   ext.transform.srcH = bounds.left;
@@ -189,7 +181,7 @@ Boolean setPortPix(PortExtension& ext, PixMapHandle pm) {
   if (((**old).pmLibReserved & (kShadowPixels | kBoundBitmap)) != 0) unbindPixels(ext, old, true);
   if ((n.pmLibFlags & kLibHasDIB) != 0 && (n.pmLibFlags & kLibOwnSection) != 0 && n.pmOwnerDC != 0) {
     port->portPixMap = pm;
-    switchDC(ext, handleFrom<HDC>(n.pmOwnerDC));
+    pointPortAt(ext, handleFrom<HDC>(n.pmOwnerDC));
     ext.flags |= kPortDrawsIntoDIB;
     originAtBounds(ext, n.bounds);
     return 1;
@@ -204,6 +196,15 @@ Boolean setPortPix(PortExtension& ext, PixMapHandle pm) {
 }
 
 }  // namespace
+
+void pointPortAt(PortExtension& ext, HDC dc) {
+  releaseGDIObjects(ext, ext.dc);
+  ext.dc = dc;
+  forgetDCState(ext);
+  if (qdState().current == &ext) qdState().currentDC = dc;
+  if (dc != nullptr) SetTextAlign(dc, TA_BASELINE);
+  clipChanged(ext.port);
+}
 
 PixMapHandle offscreenSlotPixMap(int slot) {
   if (slot < 0 || slot >= kOffscreenSlots || !slots[slot].inUse) return nullptr;
@@ -229,7 +230,7 @@ bool bindPixels(PortExtension& ext, PixMapHandle pm) {
     b.pmPrevBitmap = handleBits(previous);
     b.pmLibReserved |= kBoundBitmap;
     b.pmLibFlags |= kLibBitmapSelected;
-    switchDC(ext, dc);
+    pointPortAt(ext, dc);
     originAtBounds(ext, b.bounds);
     return true;
   }
@@ -252,7 +253,7 @@ bool bindPixels(PortExtension& ext, PixMapHandle pm) {
   b.pmLibReserved |= kShadowPixels;
   b.pmLibFlags |= kLibBitmapSelected;
   convertPixels(b, true);
-  switchDC(ext, dc);
+  pointPortAt(ext, dc);
   originAtBounds(ext, b.bounds);
   return true;
 }
@@ -264,7 +265,7 @@ void unbindPixels(PortExtension& ext, PixMapHandle pm, bool writeBack) {
   if (shadow && writeBack) convertPixels(m, false);
   HDC dc = handleFrom<HDC>(m.pmMemDC);
   if (ext.dc == dc) {
-    switchDC(ext, handleFrom<HDC>(m.pmOwnerDC));
+    pointPortAt(ext, handleFrom<HDC>(m.pmOwnerDC));
     originAtPortRect(ext);
   }
   if (dc != nullptr) SelectObject(dc, handleFrom<HGDIOBJ>(m.pmPrevBitmap));
