@@ -1,7 +1,8 @@
 /*
  * The cursor table shared with the managers around it: GetCursor's built-in
  * records, the event side's hooks for the obscured cursor and for a cursor
- * the platform set itself, and the release at session end.
+ * the platform set itself, and the release at session end (with the
+ * colour table the icon calls keep).
  */
 #ifndef TBX_COLOR_CURSORS_H
 #define TBX_COLOR_CURSORS_H
@@ -21,6 +22,8 @@ void showObscuredCursor();
 void cursorAppliedElsewhere();
 // Destroys the registered cursors and the built-in records.
 void cursorsRelease();
+// Frees the colour table the icon calls keep.
+void iconsRelease();
 
 }  // namespace tbx
 

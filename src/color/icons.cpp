@@ -11,6 +11,7 @@
 #include "MacMemory.h"
 #include "Resources.h"
 #include "color/colour_state.h"
+#include "color/cursors.h"
 #include "quickdraw/port_extension.h"
 #include "session/session.h"
 
@@ -26,6 +27,15 @@ bool anyTransparent(const uint8_t* mask, int32_t rowBytes, int32_t wholeBytes, i
     for (int32_t x = 0; x < wholeBytes; ++x)
       if (mask[y * rowBytes + x] != 0xFF) return true;
   return false;
+}
+
+// The standard 256-colour table that eight-bit icons index, made once and
+// kept until QuickDraw is released.
+CTabHandle standardTable;
+
+CTabHandle iconTable() {
+  if (standardTable == nullptr || *standardTable == nullptr) standardTable = GetCTable(8);
+  return standardTable;
 }
 
 const BitMap* currentBits() {
@@ -56,6 +66,12 @@ Rect alignedRect(const Rect& r, int align, int size) {
 }
 
 }  // namespace
+
+void iconsRelease() {
+  if (standardTable != nullptr) DisposeCTable(standardTable);
+  standardTable = nullptr;
+}
+
 }  // namespace tbx
 
 using namespace tbx;
@@ -140,7 +156,7 @@ TBXAPI OSErr PlotIconID(const Rect* theRect, IconAlignmentType align, IconTransf
   CTabHandle table = nullptr;
   const BitMap* source = &image;
   if (deep != nullptr && *deep != nullptr && GetHandleSize(deep) >= size * size) {
-    table = GetCTable(8);
+    table = iconTable();
     if (table == nullptr) {
       result = memFullErr;  // nothing drawn
     } else {
@@ -165,7 +181,6 @@ TBXAPI OSErr PlotIconID(const Rect* theRect, IconAlignmentType align, IconTransf
     else
       CopyMask(source, &mask, dst, &iconBounds, &iconBounds, &destination);
   }
-  if (table != nullptr) DisposeCTable(table);
   if (deep != nullptr) {
     HUnlock(deep);
     ReleaseResource(deep);

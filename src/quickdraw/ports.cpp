@@ -412,6 +412,7 @@ void releaseGDIObjects(PortExtension& ext, HDC dc) {
 void quickdrawRelease() {
   if (!state.initialised) return;
   cursorsRelease();
+  iconsRelease();
   colourRelease();  // devices and palettes, before the ports they draw through
   for (int i = kExtensionSlots - 1; i >= 1; --i) {
     if (PortExtension* ext = state.extensions[i]) closePortCommon(ext->port, false);
