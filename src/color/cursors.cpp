@@ -10,7 +10,10 @@
  * trusted only while its slot is in the table and holds a cursor, and it is
  * taken off the record when that cursor is destroyed.
  */
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "MacMemory.h"
 #include "QDOffscreen.h"
@@ -36,6 +39,7 @@ struct CursorState {
   HCURSOR inForce;
   bool applied;
   bool obscured;
+  bool large;  // the mouse settings ask for large pointers
 };
 CursorState cursors;
 
@@ -53,8 +57,22 @@ HCURSOR makePlusCursor() {
   return CreateCursor(sessionBlock().hInstance, 7, 7, 32, 32, andPlane, xorPlane);
 }
 
+// "Large" (any case) under WindowsPointer/PointerSize of MOUSE.INI, in the
+// directory the MOUSE environment variable names.
+bool largePointers() {
+  const char* dir = std::getenv("MOUSE");
+  std::string path = std::string(dir != nullptr ? dir : "") + "\\MOUSE.INI";
+  char value[16] = {};
+  GetPrivateProfileStringA("WindowsPointer", "PointerSize", "Small", value, sizeof(value), path.c_str());
+  const char large[] = "large";
+  for (int i = 0; i < 6; ++i)
+    if (std::tolower(static_cast<unsigned char>(value[i])) != large[i]) return false;
+  return true;
+}
+
 void ensureBuiltIns() {
   if (cursors.table[0] != nullptr) return;
+  cursors.large = largePointers();
   cursors.table[0] = LoadCursorA(nullptr, IDC_ARROW);
   cursors.table[1] = LoadCursorA(nullptr, IDC_IBEAM);
   cursors.table[2] = LoadCursorA(nullptr, IDC_CROSS);
@@ -78,6 +96,15 @@ int markedSlot(const Point& hotSpot) {
   int slot = (static_cast<uint16_t>(hotSpot.h) >> 8) & 0xFF;
   if (slot >= kCursorSlots || cursors.table[slot] == nullptr) return -1;
   return slot;
+}
+
+// Each bit of one half of `bits` doubled: the high half when `high`.
+uint8_t widenNibble(uint8_t bits, bool high) {
+  uint8_t half = high ? static_cast<uint8_t>(bits >> 4) : static_cast<uint8_t>(bits & 0x0F);
+  uint8_t out = 0;
+  for (int i = 0; i < 4; ++i)
+    if ((half >> i) & 1) out |= static_cast<uint8_t>(3 << (2 * i));
+  return out;
 }
 
 bool inTable(HCURSOR cursor) {
@@ -106,19 +133,29 @@ HCURSOR makeCursor(void* crsr, bool colour, bool swapped) {
     uint8_t d[2], m[2];
     std::memcpy(d, &data[row], 2);
     std::memcpy(m, &mask[row], 2);
-    for (int b = 0; b < 2; ++b) {
-      andPlane[row * 4 + b] = static_cast<uint8_t>(~m[b]);
-      xorPlane[row * 4 + b] = static_cast<uint8_t>(d[b] ^ m[b]);
+    uint8_t andBits[2] = {static_cast<uint8_t>(~m[0]), static_cast<uint8_t>(~m[1])};
+    uint8_t xorBits[2] = {static_cast<uint8_t>(d[0] ^ m[0]), static_cast<uint8_t>(d[1] ^ m[1])};
+    if (!cursors.large) {
+      std::memcpy(&andPlane[row * 4], andBits, 2);
+      std::memcpy(&xorPlane[row * 4], xorBits, 2);
+      continue;
     }
+    // Large pointers: every pixel becomes 2 x 2.
+    for (int copy = 0; copy < 2; ++copy)
+      for (int b = 0; b < 4; ++b) {
+        andPlane[(2 * row + copy) * 4 + b] = widenNibble(andBits[b / 2], b % 2 == 0);
+        xorPlane[(2 * row + copy) * 4 + b] = widenNibble(xorBits[b / 2], b % 2 == 0);
+      }
   }
-  int hotH = hot->h & 0x0F, hotV = hot->v & 0x0F;
+  int scale = cursors.large ? 2 : 1;
+  int hotH = (hot->h & 0x0F) * scale, hotV = (hot->v & 0x0F) * scale;
   HCURSOR cursor = CreateCursor(sessionBlock().hInstance, hotH, hotV, 32, 32, andPlane, xorPlane);
   if (cursor == nullptr || !swapped) return cursor;
   for (int slot = kFirstRegisteredSlot; slot < kCursorSlots; ++slot) {
     if (cursors.table[slot] != nullptr) continue;
     cursors.table[slot] = cursor;
-    hot->v = static_cast<short>(0xFF00 | hotV);
-    hot->h = static_cast<short>((slot << 8) | hotH);
+    hot->v = static_cast<short>(0xFF00 | (hotV & 0xFF));
+    hot->h = static_cast<short>((slot << 8) | (hotH & 0xFF));
     break;
   }
   return cursor;
@@ -229,6 +266,10 @@ TBXAPI HCURSOR TBX_TranzitCursor(Boolean create, Boolean colour, void* crsr, Boo
   if (!make) {
     hot->v = static_cast<short>(hot->v & 0xFF);
     hot->h = static_cast<short>(hot->h & 0xFF);
+    if (cursors.large) {
+      hot->v = static_cast<short>(hot->v / 2);
+      hot->h = static_cast<short>(hot->h / 2);
+    }
     if (swapped) {
       TBX_ByteSwapWORD(&hot->v);
       TBX_ByteSwapWORD(&hot->h);

@@ -1,5 +1,9 @@
 // Icons drawn into the window surface and Toolbox cursors turned into
 // platform cursors, with the markers that tie the two together.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -7,6 +11,8 @@
 #include "MacErrors.h"
 #include "ToolUtils.h"
 #include "color/colour_fixture.h"
+#include "color/cursors.h"
+#include "kernel/drives.h"
 #include "user/user_control.h"
 
 using namespace colourtest;
@@ -185,6 +191,41 @@ TEST_F(CursorTest, ARegisteredMarkerDoesNotOutliveItsCursor) {
   c.hotSpot = Point{static_cast<short>(0xFF05), static_cast<short>(0x4003)};
   SetCurso(&c);
   EXPECT_EQ(TBX_TranzitCursor(0, 0, &c, 0, 0), nullptr);
+}
+
+TEST_F(CursorTest, LargePointersDoubleTheImageAndHotSpot) {
+  char dir[] = "/tmp/offscreen_mouseXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string ini = std::string(dir) + "/MOUSE.INI";
+  FILE* f = std::fopen(ini.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("[WindowsPointer]\nPointerSize=LARGE\n", f);
+  std::fclose(f);
+  std::string windows;
+  ASSERT_TRUE(win::windowsFormOf(dir, windows));
+  setenv("MOUSE", windows.c_str(), 1);
+  tbx::cursorsRelease();  // the setting is read when the table is made
+
+  Cursor c{};
+  uint8_t row0[2] = {0x80, 0x00};
+  std::memcpy(&c.data[0], row0, 2);
+  std::memcpy(&c.mask[0], row0, 2);
+  c.hotSpot = Point{3, 5};  // v 3, h 5
+  HCURSOR cursor = TBX_TranzitCursor(1, 0, &c, 1, 0);
+  ASSERT_NE(cursor, nullptr);
+  const win::CursorShape* shape = win::cursorShape(cursor);
+  ASSERT_NE(shape, nullptr);
+  EXPECT_EQ(shape->hotX, 10);
+  EXPECT_EQ(shape->hotY, 6);
+  EXPECT_EQ(shape->andPlane[0], 0x3F);  // one black pixel, two wide
+  EXPECT_EQ(shape->andPlane[4], 0x3F);  // and two high
+  EXPECT_EQ(shape->andPlane[8], 0xFF);
+  DestroyCursor(cursor);
+
+  unsetenv("MOUSE");
+  tbx::cursorsRelease();
+  std::remove(ini.c_str());
+  rmdir(dir);
 }
 
 TEST_F(CursorTest, HidingFollowsTheDisplayCount) {
