@@ -509,6 +509,11 @@ EXTERN_API(void) SetCPixel(short h, short v, const RGBColor* color);
 EXTERN_API(Boolean) RealColor(const RGBColor* color);
 EXTERN_API(void) MakeRGBPat(PixPatHandle pp, const RGBColor* myColor);
 EXTERN_API(void) AllocCursor(void);
+EXTERN_API(void) InitCursor(void);
+EXTERN_API(void) SetCurso(const Cursor* crsr);
+EXTERN_API(void) HideCursor(void);
+EXTERN_API(void) ShowCurso(void);
+EXTERN_API(void) ObscureCursor(void);
 EXTERN_API(Boolean) SetPortBits(const BitMap* bm);
 EXTERN_API(Boolean) SetPortPix(PixMapHandle pm);
 
@@ -764,6 +769,7 @@ EXTERN_API(CIconHandle) GetCIcon(short iconID);
 EXTERN_API(void) DisposeCIcon(CIconHandle theIcon);
 EXTERN_API(CCrsrHandle) GetCCursor(short crsrID);
 EXTERN_API(void) DisposeCCursor(CCrsrHandle cCrsr);
+EXTERN_API(void) SetCCursor(CCrsrHandle cCrsr);
 
 /* ---- Bit transfer and masks ------------------------------------------------------ */
 EXTERN_API(void) CopyBits(const BitMap* srcBits, const BitMap* dstBits, const Rect* srcRect,

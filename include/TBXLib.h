@@ -232,6 +232,40 @@ EXTERN_API(short) TBX_GetWindowsPalette(GrafPtr window, HPALETTE* palette);
 EXTERN_API(short) TBX_QueryNewPalette(HWND hwnd);
 EXTERN_API(void) TBX_PaletteChanged(HWND hwnd, WPARAM wParam);
 
+/* ---- Offscreen drawing -------------------------------------------------------- */
+
+/* Collects the current port's drawing inside `rect` (local coordinates) in
+   a bitmap; TBX_EndOffScreen puts it on the port in one transfer. */
+EXTERN_API(Boolean) TBX_BeginOffScreen(Boolean erase, const Rect* rect);
+EXTERN_API(void) TBX_EndOffScreen(Boolean transfer, Boolean excludeUpdate, short mode);
+EXTERN_API(Boolean) TBX_ExcludeUpdateRgn(GrafPtr port, Boolean exclude, RgnHandle* saved);
+/* The DC the next OpenPort or OpenCPort draws into (how: 1 the shared memory
+   DC, 2 a DC on the pixel map's pixels, else a new memory DC). */
+EXTERN_API(HDC) TBX_OffScreenDC(PixMapHandle pm, short how);
+/* Quarter turns (90 clockwise, -90 anticlockwise) and mirror images of a
+   pixel map's bitmap. */
+EXTERN_API(Boolean) TBX_OffScreenRotate(PixMapHandle pm, short angle);
+EXTERN_API(Boolean) TBX_OffScreenFlip(PixMapHandle pm, Boolean horizontal);
+/* A pixel map with its bitmap's bits in one handle, and back. */
+EXTERN_API(Handle) TBX_PackPixMap(PixMapHandle pm);
+EXTERN_API(PixMapHandle) TBX_UnpackPixMap(Handle packed);
+/* Pixel maps over a packed DIB (header, colours, pixels) and over a bitmap. */
+EXTERN_API(PixMapHandle) TBX_NewDIBPixMap(BITMAPINFO* dib);
+EXTERN_API(PixMapHandle) TBX_NewDDBPixMap(HBITMAP bitmap, HPALETTE palette);
+EXTERN_API(HBITMAP) TBX_CopyBM(HBITMAP bitmap);
+EXTERN_API(BITMAPINFO*) TBX_GetDIBFromPixMap(PixMapHandle pm, Ptr* bits);
+/* Moves a pixel map's pixels from Toolbox layout in memory into its DIB,
+   and from its bitmap or DIB into a BitMap or PixMap in Toolbox layout. */
+EXTERN_API(Boolean) TBX_FoldPixMap(PixMapHandle pm, const Rect* rect, short options);
+EXTERN_API(Boolean) TBX_UnfoldPixMap(PixMapHandle pm, BitMap* dstBits, const Rect* srcRect,
+                                     const Rect* dstRect, short options);
+
+/* ---- Cursors ------------------------------------------------------------------- */
+
+/* Makes (create and make), takes back (create only) or destroys (neither)
+   the platform cursor of a Cursor record, or of a CCrsr when `colour`. */
+EXTERN_API(HCURSOR) TBX_TranzitCursor(Boolean create, Boolean colour, void* crsr, Boolean make, Boolean swapped);
+
 TBX_EXTERN_C_END
 
 #endif

@@ -23,6 +23,7 @@
 #include "MacErrors.h"
 #include "Resources.h"
 #include "color/colour_state.h"
+#include "color/offscreen.h"
 #include "color/resource_fields.h"
 #include "quickdraw/memory_glue.h"
 #include "quickdraw/port_extension.h"
@@ -121,6 +122,7 @@ TBXAPI void DisposePixMap(PixMapHandle pm) {
   if (pm == nullptr || *pm == nullptr) return;
   PixMap& m = **pm;
   if (m.pmTable != nullptr) DisposeCTable(m.pmTable);
+  releaseOwnedPixels(m);
   HDC memDC = handleFrom<HDC>(m.pmMemDC);
   HBITMAP bitmap = handleFrom<HBITMAP>(m.pmBitmap);
   GDHandle main = colourReady() ? colourState().mainDevice : nullptr;

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "color/colour_state.h"
+#include "color/offscreen.h"
 #include "quickdraw/memory_glue.h"
 #include "session/session.h"
 
@@ -42,13 +43,30 @@ bool supportedDepth(int depth) {
   return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16 || depth == 32;
 }
 
+// A pixel map bound to a DC draws into its 32-bit shadow meanwhile.
+Endpoint fromShadow(const PixMap& pm) {
+  Endpoint e;
+  e.kind = EndpointKind::Memory;
+  e.bounds = pm.bounds;
+  e.view.base = reinterpret_cast<uint8_t*>(pm.pmDIBBits);
+  e.view.rowBytes = sectionStride(32, pm.bounds.right - pm.bounds.left);
+  e.view.bounds = pm.bounds;
+  e.view.depth = 32;
+  return e;
+}
+
 Endpoint fromPixMap(const PixMap& pm) {
   Endpoint e;
   e.bounds = pm.bounds;
+  if ((pm.pmLibReserved & kShadowPixels) != 0 && pm.pmDIBBits != nullptr) return fromShadow(pm);
   uintptr_t base = reinterpret_cast<uintptr_t>(pm.baseAddr);
   if (base == kNoPixels) return e;
   if (base < kTagLimit) {
-    if ((base & kPortTag) == 0) return e;  // NOT YET: offscreen slots
+    if ((base & kPortTag) == 0) {
+      PixMapHandle slot = offscreenSlotPixMap(static_cast<int>(base));
+      if (slot != nullptr && *slot != nullptr && ((**slot).pmLibReserved & kShadowPixels) != 0) return fromShadow(**slot);
+      return e;
+    }
     PortExtension* ext = qdState().extensions[base & 0xFF];
     if (ext == nullptr || ext->dc == nullptr) return e;
     e.kind = EndpointKind::DeviceContext;
@@ -93,7 +111,11 @@ Endpoint resolveEndpoint(const BitMap* bits) {
   uintptr_t base = reinterpret_cast<uintptr_t>(bits->baseAddr);
   if (base == kNoPixels) return e;
   if (base < kTagLimit) {
-    if ((base & kPortTag) == 0) return e;
+    if ((base & kPortTag) == 0) {
+      PixMapHandle slot = offscreenSlotPixMap(static_cast<int>(base));
+      if (slot != nullptr && *slot != nullptr && ((**slot).pmLibReserved & kShadowPixels) != 0) return fromShadow(**slot);
+      return e;
+    }
     PortExtension* ext = qdState().extensions[base & 0xFF];
     if (ext == nullptr || ext->dc == nullptr) return e;
     e.kind = EndpointKind::DeviceContext;

@@ -10,6 +10,8 @@
 #include "quickdraw/host_window.h"
 #include "quickdraw/memory_glue.h"
 #include "color/colour_state.h"
+#include "color/cursors.h"
+#include "color/offscreen.h"
 #include "quickdraw/port_extension.h"
 #include "quickdraw/text_state.h"
 #include "session/session.h"
@@ -294,7 +296,7 @@ void closePortCommon(GrafPtr port, bool colourClose) {
   setThePort(port);
   state.currentDC = ext->dc;
 
-  // NOT YET: ending an offscreen slot binding (baseAddr 0-31) with write-back.
+  endPortBinding(port);
   if (port->clipRgn != nullptr) DisposeRgn(port->clipRgn);
   if (port->visRgn != nullptr) DisposeRgn(port->visRgn);
   port->clipRgn = nullptr;
@@ -389,7 +391,8 @@ void forgetDCState(PortExtension& ext) {
 void bindColourState(PortExtension& ext) {
   state.currentDC = ext.dc;
   ext.flags &= static_cast<uint16_t>(~kPortDrawsIntoDIB);
-  // NOT YET: DIB pixel maps with their own DC, the port's palette.
+  offscreenPortBecameCurrent(ext);
+  // NOT YET: the port's palette.
 }
 
 void releaseGDIObjects(PortExtension& ext, HDC dc) {
@@ -408,6 +411,8 @@ void releaseGDIObjects(PortExtension& ext, HDC dc) {
 
 void quickdrawRelease() {
   if (!state.initialised) return;
+  cursorsRelease();
+  iconsRelease();
   colourRelease();  // devices and palettes, before the ports they draw through
   for (int i = kExtensionSlots - 1; i >= 1; --i) {
     if (PortExtension* ext = state.extensions[i]) closePortCommon(ext->port, false);
@@ -570,26 +575,5 @@ TBXAPI void TBX_DialogFontMode(GrafPtr port, short on) {
 }
 
 TBXAPI SInt32 GetCTSeed(void) { return state.ctSeed++; }
-
-// NOT YET: binding the new bit map or pixel map to a device context
-// (offscreen slots, write-back, the transform's source origin); both only
-// store it, as with the store-only switch of TBX_SetFlags.
-TBXAPI Boolean SetPortBits(const BitMap* bm) {
-  PortExtension* ext = currentExtension();
-  if (ext == nullptr || bm == nullptr) return 0;
-  ext->flags &= static_cast<uint16_t>(~kPortDrawsIntoDIB);
-  if (isColourPort(ext->port)) return 1;  // a colour port keeps its pixel map
-  ext->port->portBits = *bm;
-  ext->port->portBits.rowBytes = static_cast<short>(bm->rowBytes & 0x7FFF);
-  return 1;
-}
-
-TBXAPI Boolean SetPortPix(PixMapHandle pm) {
-  PortExtension* ext = currentExtension();
-  if (ext == nullptr) return 0;
-  ext->flags &= static_cast<uint16_t>(~kPortDrawsIntoDIB);
-  if (isColourPort(ext->port)) asColour(ext->port)->portPixMap = pm;
-  return 1;
-}
 
 }  // extern "C"

@@ -286,12 +286,15 @@ void ReleaseResource(Handle theResource) {
   }
   forgetLookupOf(theResource);
   ResourceEntry* entry = nullptr;
-  if (findResourceHandle(theResource, nullptr, &entry, nullptr)) {
+  ResType type = 0;
+  if (findResourceHandle(theResource, nullptr, &entry, &type)) {
     entry->attributes &= static_cast<uint8_t>(~kResChanged);
     entry->handle = nullptr;
   }
-  // NOT YET: the Windows cursor made from 'CURS' and 'crsr' data is
-  // destroyed through TBX_TranzitCursor once the cursor code exists.
+  // A cursor registered for a 'CURS' record goes with it ('crsr' data is
+  // not a record; GetCCursor's records are disposed of by DisposeCCursor).
+  if (type == 'CURS' && GetHandleSize(theResource) >= static_cast<Size>(sizeof(Cursor)))
+    TBX_TranzitCursor(0, 0, *theResource, 0, 0);
   disposeResourceHandle(theResource);
 }
 

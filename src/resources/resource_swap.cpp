@@ -167,8 +167,7 @@ void layoutCntl(Walker& w) {
 
 // Cursor records keep their images as bytes; only the hot spot is a pair of
 // 16-bit values: at 64 in 'CURS', at 84 in 'crsr'.
-// NOT YET: the Windows cursor is built when the cursor manager provides
-// TBX_TranzitCursor; until then the hot spot is converted here.
+// The platform cursor is made from the record when it is first installed.
 void layoutCursor(Walker& w, bool colour) {
   uint64_t hotSpot = colour ? 84 : 64;
   w.word(hotSpot);

@@ -29,8 +29,8 @@ struct TrapEntry {
 // In the order of Trap.
 const TrapEntry kTraps[kTrapCount] = {
     {0xA80B, nullptr},                           // PopUpMenuSelect
-    {0xA850, nullptr},                           // InitCursor
-    {0xA851, nullptr},                           // SetCursor
+    {0xA850, procedureOf(initCursorRoutine)},    // InitCursor
+    {0xA851, procedureOf(setCursorRoutine)},     // SetCursor
     {0xA860, nullptr},                           // WaitNextEvent
     {0xA878, procedureOf(setOriginRoutine)},     // SetOrigin
     {0xA8A3, procedureOf(eraseRectRoutine)},     // EraseRect

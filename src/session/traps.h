@@ -20,6 +20,8 @@
 
 #include "MacTypes.h"
 
+struct Cursor;
+
 namespace tbx {
 
 enum class Trap : uint8_t {
@@ -58,6 +60,8 @@ constexpr int kTrapCount = 27;
 void setOriginRoutine(short h, short v);  // QuickDraw
 void eraseRectRoutine(const Rect* r);     // QuickDraw
 void systemTaskRoutine();                 // session
+void initCursorRoutine();                 // cursors
+void setCursorRoutine(const Cursor* crsr);  // cursors
 
 // The procedure a call through the slot runs: the application's patch when
 // one is installed, else the library's routine (null while not built).

@@ -9,6 +9,7 @@
 #include "MacMemory.h"
 #include "Resources.h"
 #include "ToolUtils.h"
+#include "color/cursors.h"
 #include "session/session.h"
 
 namespace {
@@ -131,8 +132,7 @@ PicHandle GetPicture(short pictureID) {
 
 CursHandle GetCurso(short cursorID) {
   if (cursorID >= 0 && cursorID <= kLastBuiltInCursor) {
-    // NOT YET: the built-in cursor handles that resource start-up makes.
-    return nullptr;
+    return tbx::builtInCursor(cursorID);
   }
   return reinterpret_cast<CursHandle>(GetResource(kCursorType, cursorID));
 }

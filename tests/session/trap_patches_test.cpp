@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "ToolUtils.h"
 #include "Traps.h"
 #include "quickdraw/qd_fixture.h"
 #include "session/session_state.h"
@@ -28,6 +29,10 @@ void setOriginPatch(short h, short v) {
 void eraseRectPatch(const Rect* r) {
   ++patchCalls;
   reinterpret_cast<void (*)(const Rect*)>(saved)(r);
+}
+void setCursorPatch(const Cursor* c) {
+  ++patchCalls;
+  reinterpret_cast<void (*)(const Cursor*)>(saved)(c);
 }
 void noArgumentPatch() {
   ++patchCalls;
@@ -64,7 +69,8 @@ TEST_F(TrapPatchTest, EveryPatchableCallChainsThroughItsSlot) {
   static const Rect* erased;
   erased = &area;
   const Case cases[] = {
-      {0xA80B, asProc(noArgumentPatch)}, {0xA850, asProc(noArgumentPatch)}, {0xA851, asProc(noArgumentPatch)},
+      {0xA80B, asProc(noArgumentPatch)}, {0xA850, asProc(noArgumentPatch), [] { InitCursor(); }, [](TrapPatchTest&) { return true; }},
+      {0xA851, asProc(setCursorPatch), [] { SetCurso(*GetCurso(watchCursor)); }, [](TrapPatchTest&) { return true; }},
       {0xA860, asProc(noArgumentPatch)},
       {0xA878, asProc(setOriginPatch), [] { SetOrigin(10, 5); },
        [](TrapPatchTest& t) { return t.port()->portRect.left == 10 && t.port()->portRect.top == 5; }},
