@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "user/menu.h"
 #include "user/nonclient.h"
 #include "user/size_move.h"
 #include "user/window.h"
@@ -52,6 +53,12 @@ LRESULT setCursorFor(Window& w, LRESULT hit, UINT mouseMessage) {
   return TRUE;
 }
 
+// The system key last pressed, to tell Alt alone from Alt with a key.
+UINT& lastSystemKey() {
+  static UINT key = 0;
+  return key;
+}
+
 LRESULT systemCommand(HWND hwnd, Window& w, WPARAM command, LPARAM lParam) {
   switch (command & 0xFFF0) {
     case SC_CLOSE: return SendMessageA(hwnd, WM_CLOSE, 0, 0);
@@ -61,6 +68,10 @@ LRESULT systemCommand(HWND hwnd, Window& w, WPARAM command, LPARAM lParam) {
     case SC_MOVE:
     case SC_SIZE:
       runSizeMoveLoop(hwnd, command, lParam);
+      return 0;
+    case SC_MOUSEMENU:
+    case SC_KEYMENU:
+      trackMenuBar(hwnd, command, lParam);
       return 0;
     case SC_NEXTWINDOW:
     case SC_PREVWINDOW: {
@@ -195,6 +206,8 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         case HTBOTTOMRIGHT:
           return SendMessageA(hwnd, WM_SYSCOMMAND, SC_SIZE + (wParam - HTLEFT + WMSZ_LEFT), lParam);
         case HTGROWBOX: return SendMessageA(hwnd, WM_SYSCOMMAND, SC_SIZE + WMSZ_BOTTOMRIGHT, lParam);
+        case HTMENU:
+        case HTSYSMENU: return SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU + wParam, lParam);
         case HTCLOSE:
         case HTMINBUTTON:
         case HTMAXBUTTON:
@@ -207,6 +220,7 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX) != 0)
         return SendMessageA(hwnd, WM_SYSCOMMAND, (w->style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE, lParam);
       if (wParam == HTSYSMENU && (w->style & WS_SYSMENU) != 0) return SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+      if (wParam == HTMENU) return SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU + HTMENU, lParam);
       return 0;
     case WM_MOUSEACTIVATE:
       if ((w->style & WS_CHILD) != 0) {
@@ -224,13 +238,30 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       }
       return 0;
     case WM_SYSKEYDOWN:
+      if ((lParam & (1L << 30)) == 0) lastSystemKey() = static_cast<UINT>(wParam);
       if (wParam == VK_F4 && (lParam & (1L << 29)) != 0) {
         Window* top = topLevelOf(*w);
         if (top != nullptr) PostMessageA(handleOf(*top), WM_SYSCOMMAND, SC_CLOSE, 0);
       }
       return 0;
+    case WM_SYSKEYUP:
+      // Alt or F10 pressed and released alone opens the menu bar.
+      if ((wParam == VK_MENU || wParam == VK_F10) && lastSystemKey() == wParam) {
+        lastSystemKey() = 0;
+        if (Window* top = topLevelOf(*w); top != nullptr) SendMessageA(handleOf(*top), WM_SYSCOMMAND, SC_KEYMENU, 0);
+      }
+      return 0;
     case WM_SYSCHAR:
-      if (wParam != VK_SPACE && (lParam & (1L << 29)) != 0) MessageBeep(0);  // no menu took the key
+      if ((lParam & (1L << 29)) != 0) {
+        // Alt with a letter: the menu bar's mnemonic, or the system menu.
+        lastSystemKey() = 0;
+        if (Window* top = topLevelOf(*w); top != nullptr)
+          SendMessageA(handleOf(*top), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+      }
+      return 0;
+    case WM_NCDESTROY:
+      if ((w->style & WS_CHILD) == 0 && w->id != 0) DestroyMenu(reinterpret_cast<HMENU>(w->id));
+      forgetSystemMenu(hwnd);
       return 0;
     case WM_CANCELMODE:
       if (GetCapture() == hwnd) ReleaseCapture();
