@@ -82,6 +82,19 @@ EXTERN_API(void) CalcMenuSize(MenuHandle theMenu);
 EXTERN_API(long) MenuSelect(Point startPt);
 EXTERN_API(long) MenuKey(short ch);
 EXTERN_API(MenuHandle) TBX_SearchHierMenuList(Boolean first);
+/* While menu `menuHandle` is built, resource file `refNum` is current (for
+   its items' icons); index 0 or 1. */
+EXTERN_API(short) TBX_SetMenuResFile(short index, MenuHandle menuHandle, short refNum);
+EXTERN_API(long) PopUpMenuSelect(MenuHandle menu, short top, short left, short popUpItem);
+EXTERN_API(long) TBX_PopUpMenuSelectUsingDiffFont(MenuHandle menu, short top, short left, short popUpItem,
+                                                  const char* faceName, short size);
+typedef pascal void (*MenuHookProcPtr)(void);
+EXTERN_API(void) TBX_SetMenuHook(MenuHookProcPtr proc);
+/* An item or title as Windows text: "&" doubled, special characters
+   spelled out, and with `usedLetters` (26 flags, A-Z) an automatic
+   mnemonic. `out` holds at least 1026 bytes. */
+EXTERN_API(void) TBX_CopyMacPtoWinC(ConstStr255Param text, char* out, Boolean* usedLetters);
+EXTERN_API(MenuHookProcPtr) TBX_GetMenuHook(void);
 EXTERN_API(void) DisposeMCInfo(Handle menuCTbl);
 EXTERN_API(void) SetMCEntries(short numEntries, void* menuCEntries);
 EXTERN_API(void) SetMCInfo(Handle menuCTbl);

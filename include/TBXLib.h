@@ -218,6 +218,11 @@ EXTERN_API(void) TBX_EventMenuSel(long command);
 EXTERN_API(void) TBX_InitMenuMsg(HMENU hmenu);
 EXTERN_API(short) TBX_MenuIDFromCMD(HMENU hmenu, UINT command);
 EXTERN_API(short) TBX_MenuIDFromHMENU(HMENU hmenu);
+/* The frame window's WM_MEASUREITEM and WM_DRAWITEM of owner-drawn items,
+   WM_MENUSELECT and WM_ENTERIDLE. */
+EXTERN_API(LRESULT) TBX_MenuUserItem(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+EXTERN_API(LRESULT) TBX_MenuSelect(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+EXTERN_API(LRESULT) TBX_EnterIdle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 /* ---- Fonts ------------------------------------------------------------------- */
 

@@ -155,6 +155,14 @@ MenuHandle findInHier(int16_t id) {
 
 }  // namespace
 
+MenuHandle hierMenuWithID(int16_t id) { return findInHier(id); }
+uint32_t menuListID(MenuHandle menu) { return idOfHandle(menu); }
+std::vector<MenuHandle> menuBarMenus() { return barMenus(); }
+HMENU menuBarPopup(size_t index) {
+  auto& popups = state().barPopups;
+  return index < popups.size() ? popups[index] : nullptr;
+}
+
 // ---- Menu table and command identifiers ----------------------------------------
 
 int menuNumber(MenuHandle menu, bool hierarchical) {
@@ -202,30 +210,25 @@ void forgetMenu(MenuHandle menu) {
 
 namespace {
 
-// Title or item text for Windows: "&" doubled, and for the menu bar the
-// first letter made the mnemonic.
-std::string windowsText(const std::string& text, bool mnemonic) {
-  std::string out;
-  bool marked = !mnemonic;
-  for (char c : text) {
-    if (c == '&') {
-      out += "&&";
-      continue;
-    }
-    if (!marked && std::isalnum(static_cast<unsigned char>(c))) {
-      out += '&';
-      marked = true;
-    }
-    out += c;
-  }
+// Title or item text for Windows, with a mnemonic when `used` is given.
+std::string windowsText(const std::string& text, Boolean* used) {
+  unsigned char counted[256];
+  size_t n = std::min<size_t>(text.size(), 255);
+  counted[0] = static_cast<unsigned char>(n);
+  std::memcpy(counted + 1, text.data(), n);
+  char out[1026];
+  TBX_CopyMacPtoWinC(counted, out, used);
   return out;
 }
+
+}  // namespace
 
 void buildItems(HMENU target, MenuHandle menu, bool bar, int depth) {
   int number = menuNumber(menu, depth > 0);
   if (number > kMaxMenuNumber) return;  // past the identifiers' range: no items
   std::vector<MenuItemView> items = menuItems(menu);
   uint32_t flags = enableFlags(menu);
+  Boolean used[26] = {};
   for (size_t i = 0; i < items.size(); ++i) {
     int item = static_cast<int>(i) + 1;
     const uint8_t* p = menuBytes(menu);
@@ -238,9 +241,9 @@ void buildItems(HMENU target, MenuHandle menu, bool bar, int depth) {
     // Every item with a bit (1 to 31) follows it and the menu's bit.
     bool enabled = item > 31 || ((flags & 1u) != 0 && ((flags >> item) & 1u) != 0);
     UINT f = enabled ? MF_STRING : MF_STRING | MF_GRAYED | MF_DISABLED;
-    std::string label = windowsText(text, bar);
+    std::string label = windowsText(text, bar ? used : nullptr);
     if (key == hMenuCmd && enabled && depth < 8) {
-      if (MenuHandle sub = findInHier(static_cast<int16_t>(mark)); sub != nullptr && sub != menu) {
+      if (MenuHandle sub = hierMenuWithID(static_cast<int16_t>(mark)); sub != nullptr && sub != menu) {
         HMENU popup = CreatePopupMenu();
         buildItems(popup, sub, false, depth + 1);
         AppendMenuA(target, f | MF_POPUP, reinterpret_cast<UINT_PTR>(popup), label.c_str());
@@ -256,16 +259,6 @@ void buildItems(HMENU target, MenuHandle menu, bool bar, int depth) {
     if (command == 0) f |= MF_GRAYED | MF_DISABLED;
     AppendMenuA(target, f, static_cast<UINT_PTR>(command), label.c_str());
   }
-}
-
-}  // namespace
-
-HMENU barPopupFor(MenuHandle menu) {
-  std::vector<MenuHandle> menus = barMenus();
-  auto& popups = state().barPopups;
-  for (size_t i = 0; i < menus.size() && i < popups.size(); ++i)
-    if (menus[i] == menu) return popups[i];
-  return nullptr;
 }
 
 }  // namespace tbx
@@ -377,11 +370,12 @@ void DrawMenuBa(void) {
       if (GetSubMenu(bar, i) == old) DeleteMenu(bar, static_cast<UINT>(i), MF_BYPOSITION);
   }
   s.barPopups.clear();
+  Boolean used[26] = {};
   for (MenuHandle menu : barMenus()) {
     if (menu == nullptr) continue;
     HMENU popup = CreatePopupMenu();
     buildItems(popup, menu, true, 0);
-    std::string title = windowsText(menuTitle(menu), true);
+    std::string title = windowsText(menuTitle(menu), used);
     AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), title.c_str());
     s.barPopups.push_back(popup);
   }
