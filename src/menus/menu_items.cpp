@@ -93,17 +93,19 @@ void closeEnableBit(MenuHandle menu, int position) {
 bool insertItems(MenuHandle menu, ConstStr255Param data, int afterItem, bool reverse) {
   if (menuBytes(menu) == nullptr) return false;
   std::vector<ParsedItem> items = parseItems(data);
-  int count = menuItemCount(menu);
-  int after = std::clamp(afterItem, 0, count);
-  size_t offset;
-  MenuItemView view;
-  if (after == 0) {
-    const uint8_t* p = menuBytes(menu);
-    offset = kMenuHeaderSize + 1 + p[kMenuHeaderSize];
-  } else if (findMenuItem(menu, after, view)) {
-    offset = view.bytesOffset + kItemBytes;
-  } else {
-    return false;
+  // One walk finds where the items go: after item `afterItem`, or after
+  // the last when there are fewer.
+  const uint8_t* p = menuBytes(menu);
+  size_t size = menuSize(menu);
+  if (size <= kMenuHeaderSize) return false;
+  size_t offset = kMenuHeaderSize + 1 + p[kMenuHeaderSize];
+  if (offset > size) return false;
+  int after = 0;
+  while (after < std::max(afterItem, 0) && offset < size && p[offset] != 0) {
+    size_t bytes = offset + 1 + p[offset];
+    if (bytes + kItemBytes > size) break;
+    offset = bytes + kItemBytes;
+    ++after;
   }
   if (reverse) std::reverse(items.begin(), items.end());
   // One splice for all the items keeps a long string linear.
@@ -238,13 +240,17 @@ void CalcMenuSize(MenuHandle menu) {
   if (menuBytes(menu) == nullptr || menuSize(menu) < kMenuHeaderSize) return;
   constexpr int kAdvance = 7, kMargins = 40, kItemHeight = 16;
   int width = 0;
-  std::vector<MenuItemView> items = menuItems(menu);
-  for (const MenuItemView& view : items) {
-    int w = static_cast<int>(menuBytes(menu)[view.textOffset]) * kAdvance + kMargins;
-    width = std::max(width, w);
+  size_t count = 0;
+  const uint8_t* p = menuBytes(menu);
+  size_t size = menuSize(menu);
+  for (size_t at = kMenuHeaderSize + 1 + p[kMenuHeaderSize]; at < size && p[at] != 0; ++count) {
+    size_t bytes = at + 1 + p[at];
+    if (bytes + kItemBytes > size) break;
+    width = std::max(width, static_cast<int>(p[at]) * kAdvance + kMargins);
+    at = bytes + kItemBytes;
   }
   storeShort(menu, 2, static_cast<int16_t>(std::min(width, 0x7FFF)));
-  storeShort(menu, 4, static_cast<int16_t>(std::min<size_t>(items.size() * kItemHeight, 0x7FFF)));
+  storeShort(menu, 4, static_cast<int16_t>(std::min<size_t>(count * kItemHeight, 0x7FFF)));
 }
 
 }  // extern "C"

@@ -429,25 +429,43 @@ long MenuSelect(Point startPt) {
 }
 
 long MenuKey(short ch) {
-  // Command keys match whatever the case of either side.
-  int wanted = std::toupper(static_cast<unsigned char>(ch & 0xFF));
-  std::vector<MenuHandle> order = barMenus();
-  for (MenuHandle m : state().hier)
-    if (m != nullptr) order.push_back(m);
-  for (MenuHandle menu : order) {
-    if (menuBytes(menu) == nullptr) continue;
-    std::vector<MenuItemView> items = menuItems(menu);
+  // Command keys match whatever the case of either side (ASCII letters).
+  uint8_t c = static_cast<uint8_t>(ch & 0xFF);
+  uint8_t upper = c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c;
+  uint8_t lower = upper >= 'A' && upper <= 'Z' ? static_cast<uint8_t>(upper + 32) : upper;
+  auto search = [upper, lower](MenuHandle menu) -> long {
     const uint8_t* p = menuBytes(menu);
-    uint32_t flags = enableFlags(menu);
-    for (size_t i = 0; i < items.size(); ++i) {
-      uint8_t key = p[items[i].bytesOffset + kKeyByte];
-      if (key == 0 || key == hMenuCmd) continue;
-      int item = static_cast<int>(i) + 1;
-      bool enabled = item > 31 || ((flags & 1u) != 0 && ((flags >> item) & 1u) != 0);
-      if (!enabled || std::toupper(key) != wanted) continue;
+    size_t size = menuSize(menu);
+    if (p == nullptr || size <= kMenuHeaderSize) return 0;
+    uint32_t flags;
+    std::memcpy(&flags, p + 10, 4);
+    size_t at = kMenuHeaderSize + 1 + p[kMenuHeaderSize];
+    for (int item = 1; at < size && p[at] != 0; ++item) {
+      size_t bytes = at + 1 + p[at];
+      if (bytes + kItemBytes > size) break;
+      uint8_t key = p[bytes + kKeyByte];
+      at = bytes + kItemBytes;
+      if ((key != upper && key != lower) || key == 0 || key == hMenuCmd) continue;
+      if (item <= 31 && ((flags & 1u) == 0 || ((flags >> item) & 1u) == 0)) continue;
       return static_cast<long>((static_cast<uint32_t>(static_cast<uint16_t>(menuID(menu))) << 16) | static_cast<uint32_t>(item));
     }
+    return 0;
+  };
+  Handle list = menuList();
+  if (list != nullptr && *list != nullptr) {
+    size_t size = static_cast<size_t>(std::max<Size>(GetHandleSize(list), 0));
+    int16_t bytes = 0;
+    if (size >= kListHeader) std::memcpy(&bytes, *list, 2);
+    size_t count = bytes > 0 ? std::min<size_t>(static_cast<size_t>(bytes) / kListEntry, (size - kListHeader) / kListEntry) : 0;
+    for (size_t i = 0; i < count; ++i) {
+      uint32_t id;
+      std::memcpy(&id, *list + kListHeader + i * kListEntry, 4);
+      if (long found = search(handleOfId(id)); found != 0) return found;
+    }
   }
+  for (MenuHandle m : state().hier)
+    if (m != nullptr)
+      if (long found = search(m); found != 0) return found;
   return 0;
 }
 
