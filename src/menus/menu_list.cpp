@@ -271,12 +271,11 @@ void InitMenus(void) {
   s.hierCursor = -1;
   s.pendingChoice = 0;
   s.barPopups.clear();
-  Handle list = menuList();
-  if (list == nullptr) {
-    list = NewHandleClear(static_cast<Size>(kListHeader));
-    storeGlobal<Handle>(kSlotMenuList, list);
-  }
-  writeList(list, {});
+  s.handles.clear();
+  s.table.clear();
+  // A new list: the cell may still name one from a zone since released.
+  Handle list = NewHandleClear(static_cast<Size>(kListHeader));
+  storeGlobal<Handle>(kSlotMenuList, list);
 }
 
 Handle GetMenuBar(void) {
