@@ -417,6 +417,10 @@ void TBX_EventMenuSel(long command) {
   int item = 0;
   if (!decodeCommand(command, id, item)) return;
   s.pendingChoice = static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(id)) << 16) | static_cast<uint32_t>(item));
+  // The title stays marked until the application's HiliteMenu(0), unless
+  // the item is in a submenu.
+  // FIXME: the inMenuBar mouse-down is posted once the event queue is here.
+  if (findInBar(id) != nullptr) HiliteMenu(id);
 }
 
 long MenuSelect(Point startPt) {

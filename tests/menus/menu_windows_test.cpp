@@ -85,6 +85,10 @@ TEST_F(MenuWindows, DrawMenuBarBuildsTheWindowsMenus) {
   EXPECT_EQ(TBX_MenuIDFromHMENU(GetSubMenu(bar, 1)), 129);
   TBX_EventMenuSel(static_cast<long>(GetMenuItemID(GetSubMenu(popup, 3), 0)));
   EXPECT_EQ(MenuSelect(Point{0, 0}), (200L << 16) | 1);
+  EXPECT_EQ(GetMenuState(bar, 0, MF_BYPOSITION) & MF_HILITE, 0u);  // a submenu's item marks no title
+  TBX_EventMenuSel(static_cast<long>(open));
+  EXPECT_EQ(MenuSelect(Point{0, 0}), (128L << 16) | 1);
+  EXPECT_EQ(GetMenuState(bar, 0, MF_BYPOSITION) & MF_HILITE, static_cast<UINT>(MF_HILITE));
 
   // Opening the popup rebuilds it from the record.
   EnableItem(file, 2);
