@@ -56,6 +56,14 @@ void BM_MenuKeyMiss(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuKeyMiss);
 
+// A key only the last item of the last menu has: that record is walked.
+void BM_MenuKeyLastItem(benchmark::State& state) {
+  Bar bar;
+  SetItemCmd(bar.menus.back(), 30, '#');
+  for (auto _ : state) benchmark::DoNotOptimize(MenuKey('#'));
+}
+BENCHMARK(BM_MenuKeyLastItem);
+
 void BM_PlainKeyScan(benchmark::State& state) {
   Bar bar;
   for (auto _ : state) {

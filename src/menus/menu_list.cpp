@@ -440,6 +440,9 @@ long MenuKey(short ch) {
     const uint8_t* p = menuBytes(menu);
     size_t size = menuSize(menu);
     if (p == nullptr || size <= kMenuHeaderSize) return 0;
+    // A record holding neither form of the key anywhere has no item with
+    // it: most keys are misses, and this spares the walk.
+    if (std::memchr(p, upper, size) == nullptr && (lower == upper || std::memchr(p, lower, size) == nullptr)) return 0;
     uint32_t flags;
     std::memcpy(&flags, p + 10, 4);
     size_t at = kMenuHeaderSize + 1 + p[kMenuHeaderSize];
