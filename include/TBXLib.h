@@ -209,6 +209,21 @@ EXTERN_API(HRGN) TBX_RgnSetToRealRectRgn(RgnHandle rgn);
 EXTERN_API(HRGN) TBX_RgnSetToFakeRectRgn(RgnHandle rgn);
 EXTERN_API(short) TBX_SelectClipRgn(HDC hdc, RgnHandle rgn);
 
+/* ---- Menus -------------------------------------------------------------------- */
+
+/* The menu choice of a WM_COMMAND identifier ((menu number shl 8) + item - 1;
+   -1 the quit command), kept for MenuSelect. */
+EXTERN_API(void) TBX_EventMenuSel(long command);
+/* WM_INITMENUPOPUP of a menu-bar menu: its items are built again. */
+EXTERN_API(void) TBX_InitMenuMsg(HMENU hmenu);
+EXTERN_API(short) TBX_MenuIDFromCMD(HMENU hmenu, UINT command);
+EXTERN_API(short) TBX_MenuIDFromHMENU(HMENU hmenu);
+/* The frame window's WM_MEASUREITEM and WM_DRAWITEM of owner-drawn items,
+   WM_MENUSELECT and WM_ENTERIDLE. */
+EXTERN_API(LRESULT) TBX_MenuUserItem(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+EXTERN_API(LRESULT) TBX_MenuSelect(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+EXTERN_API(LRESULT) TBX_EnterIdle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
 /* ---- Fonts ------------------------------------------------------------------- */
 
 /* Fills a LOGFONTA followed by a 64-byte full name for the current port's

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "user/menu.h"
 #include "user/nonclient.h"
 #include "user/scroll_bar.h"
 #include "user/size_move.h"
@@ -53,6 +54,12 @@ LRESULT setCursorFor(Window& w, LRESULT hit, UINT mouseMessage) {
   return TRUE;
 }
 
+// The system key last pressed, to tell Alt alone from Alt with a key.
+UINT& lastSystemKey() {
+  static UINT key = 0;
+  return key;
+}
+
 LRESULT systemCommand(HWND hwnd, Window& w, WPARAM command, LPARAM lParam) {
   switch (command & 0xFFF0) {
     case SC_CLOSE: return SendMessageA(hwnd, WM_CLOSE, 0, 0);
@@ -62,6 +69,10 @@ LRESULT systemCommand(HWND hwnd, Window& w, WPARAM command, LPARAM lParam) {
     case SC_MOVE:
     case SC_SIZE:
       runSizeMoveLoop(hwnd, command, lParam);
+      return 0;
+    case SC_MOUSEMENU:
+    case SC_KEYMENU:
+      trackMenuBar(hwnd, command, lParam);
       return 0;
     case SC_NEXTWINDOW:
     case SC_PREVWINDOW: {
@@ -201,6 +212,8 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
           trackScrollBar(hwnd, wParam == HTVSCROLL ? SB_VERT : SB_HORZ,
                          POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))});
           return 0;
+        case HTMENU:
+        case HTSYSMENU: return SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU + wParam, lParam);
         case HTCLOSE:
         case HTMINBUTTON:
         case HTMAXBUTTON:
@@ -213,6 +226,7 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX) != 0)
         return SendMessageA(hwnd, WM_SYSCOMMAND, (w->style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE, lParam);
       if (wParam == HTSYSMENU && (w->style & WS_SYSMENU) != 0) return SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+      if (wParam == HTMENU) return SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU + HTMENU, lParam);
       return 0;
     case WM_MOUSEACTIVATE:
       if ((w->style & WS_CHILD) != 0) {
@@ -230,13 +244,30 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       }
       return 0;
     case WM_SYSKEYDOWN:
+      if ((lParam & (1L << 30)) == 0) lastSystemKey() = static_cast<UINT>(wParam);
       if (wParam == VK_F4 && (lParam & (1L << 29)) != 0) {
         Window* top = topLevelOf(*w);
         if (top != nullptr) PostMessageA(handleOf(*top), WM_SYSCOMMAND, SC_CLOSE, 0);
       }
       return 0;
+    case WM_SYSKEYUP:
+      // Alt or F10 pressed and released alone opens the menu bar.
+      if ((wParam == VK_MENU || wParam == VK_F10) && lastSystemKey() == wParam) {
+        lastSystemKey() = 0;
+        if (Window* top = topLevelOf(*w); top != nullptr) SendMessageA(handleOf(*top), WM_SYSCOMMAND, SC_KEYMENU, 0);
+      }
+      return 0;
     case WM_SYSCHAR:
-      if (wParam != VK_SPACE && (lParam & (1L << 29)) != 0) MessageBeep(0);  // no menu took the key
+      if ((lParam & (1L << 29)) != 0) {
+        // Alt with a letter: the menu bar's mnemonic, or the system menu.
+        lastSystemKey() = 0;
+        if (Window* top = topLevelOf(*w); top != nullptr)
+          SendMessageA(handleOf(*top), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+      }
+      return 0;
+    case WM_NCDESTROY:
+      if ((w->style & WS_CHILD) == 0 && w->id != 0) DestroyMenu(reinterpret_cast<HMENU>(w->id));
+      forgetSystemMenu(hwnd);
       return 0;
     case WM_CANCELMODE:
       if (GetCapture() == hwnd) ReleaseCapture();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "user/menu.h"
 #include "user/nonclient.h"
 #include "user/scroll_bar.h"
 #include "user/window_dc.h"
@@ -209,7 +210,7 @@ void paintFrame(Window& w, bool active) {
       SelectObject(dc, oldFont);
     }
   }
-  if (!isEmpty(f.menuBar)) fill(dc, toWindow(w, f.menuBar), COLOR_MENU);
+  if (!isEmpty(f.menuBar)) paintMenuBar(w, dc, toWindow(w, f.menuBar));
   if (!isEmpty(f.clientEdge)) {
     RECT edge = toWindow(w, f.clientEdge);
     DrawEdge(dc, &edge, EDGE_SUNKEN, BF_RECT);

@@ -10,6 +10,7 @@
 #include "windef.h"
 #include "winuser_input.h"
 #include "winuser_messages.h"
+#include "winuser_menus.h"
 #include "winuser_paint.h"
 #include "winuser_scroll.h"
 #include "winuser_windows.h"

@@ -1,0 +1,119 @@
+/*
+ * Menus from resources: 'MENU' (a MenuInfo record, in host order once
+ * loaded), 'MBAR' (a count, then menu resource IDs), AppendResMenu's items
+ * named after resources, and the resource file a menu's icons come from.
+ */
+#include <algorithm>
+#include <cstring>
+
+#include "MacMemory.h"
+#include "Resources.h"
+#include "menus/menu_records.h"
+#include "menus/menu_state.h"
+
+using namespace tbx;
+
+namespace tbx {
+namespace {
+
+constexpr ResType kMenuType = 0x4D454E55;  // 'MENU'
+constexpr ResType kMbarType = 0x4D424152;  // 'MBAR'
+
+struct MenuResFile {
+  MenuHandle menu = nullptr;
+  short refNum = 0;
+};
+MenuResFile menuResFiles[2];
+
+}  // namespace
+}  // namespace tbx
+
+extern "C" {
+
+MenuHandle GetMen(short resourceID) {
+  Handle h = GetResource(kMenuType, resourceID);
+  if (h == nullptr || *h == nullptr) return nullptr;
+  MenuHandle menu = reinterpret_cast<MenuHandle>(h);
+  if (menuSize(menu) <= kMenuHeaderSize) return nullptr;  // too short to be a menu
+  std::memcpy(menuBytes(menu), &resourceID, 2);
+  // FIXME: definition procedures ('MDEF') are not bound yet; the menu is
+  // drawn as a standard one.
+  uint32_t proc = 0;
+  std::memcpy(menuBytes(menu) + 6, &proc, 4);
+  CalcMenuSize(menu);
+  return menu;
+}
+
+Handle GetNewMBar(short menuBarID) {
+  Handle bar = GetResource(kMbarType, menuBarID);
+  if (bar == nullptr || *bar == nullptr) return nullptr;
+  size_t size = static_cast<size_t>(std::max<Size>(GetHandleSize(bar), 0));
+  std::vector<short> ids;
+  if (size >= 2) {
+    short count;
+    std::memcpy(&count, *bar, 2);
+    size_t n = std::min<size_t>(count > 0 ? static_cast<size_t>(count) : 0, (size - 2) / 2);
+    for (size_t i = 0; i < n; ++i) {
+      short id;
+      std::memcpy(&id, *bar + 2 + 2 * i, 2);
+      ids.push_back(id);
+    }
+  }
+  ReleaseResource(bar);
+  Handle list = NewHandleClear(static_cast<Size>(4 + 6 * ids.size()));
+  if (list == nullptr) return nullptr;
+  int32_t left = 0;
+  size_t used = 0;
+  for (short id : ids) {
+    MenuHandle menu = GetMen(id);
+    if (menu == nullptr) continue;
+    uint32_t ref = menuListID(menu);
+    int16_t edge = static_cast<int16_t>(std::clamp<int32_t>(left, -32768, 32767));
+    std::memcpy(*list + 4 + 6 * used, &ref, 4);
+    std::memcpy(*list + 4 + 6 * used + 4, &edge, 2);
+    left += (**menu).menuWidth;
+    ++used;
+  }
+  int16_t bytes = static_cast<int16_t>(6 * used), right = static_cast<int16_t>(std::clamp<int32_t>(left, -32768, 32767));
+  std::memcpy(*list, &bytes, 2);
+  std::memcpy(*list + 2, &right, 2);
+  SetHandleSize(list, static_cast<Size>(4 + 6 * used));
+  return list;
+}
+
+void AppendResMenu(MenuHandle menu, ResType theType) {
+  if (menuBytes(menu) == nullptr) return;
+  SetResLoad(false);
+  short count = CountResources(theType);
+  for (short i = 1; i <= count; ++i) {
+    Handle h = GetIndResource(theType, i);
+    if (h == nullptr) continue;
+    short id = 0;
+    ResType type = 0;
+    Str255 name;
+    name[0] = 0;
+    GetResInfo(h, &id, &type, name);
+    if (name[0] == 0) continue;
+    // The name stays literal: metacharacters in it are not read.
+    unsigned char placeholder[2] = {1, 'x'};
+    AppendMen(menu, placeholder);
+    SetMenuItemText(menu, CountMItems(menu), name);
+  }
+  SetResLoad(true);
+  CalcMenuSize(menu);
+}
+
+void TBX_AddResFontMenu(MenuHandle menu, Boolean outline) {
+  // FIXME: the library's font list is not kept yet; fonts named by 'FOND'
+  // resources stand for both kinds.
+  (void)outline;
+  AppendResMenu(menu, 0x464F4E44);  // 'FOND'
+}
+
+short TBX_SetMenuResFile(short index, MenuHandle menu, short refNum) {
+  if (index < 0 || index > 1) return 0;
+  menuResFiles[index] = MenuResFile{menu, refNum};
+  return 1;
+}
+
+}  // extern "C"
