@@ -13,6 +13,7 @@
 #include "Quickdraw.h"
 #include "windef.h"
 #include "wingdi.h"
+#include "winuser.h"
 
 TBX_EXTERN_C_BEGIN
 
@@ -231,6 +232,51 @@ EXTERN_API(void) TBX_DSNotSimple(PixMapHandle srcDIB, HDC dc, const Rect* srcRec
 EXTERN_API(short) TBX_GetWindowsPalette(GrafPtr window, HPALETTE* palette);
 EXTERN_API(short) TBX_QueryNewPalette(HWND hwnd);
 EXTERN_API(void) TBX_PaletteChanged(HWND hwnd, WPARAM wParam);
+
+/* ---- Events and message translation ----------------------------------------- */
+
+/* The pump's message hook: called with every message the pump takes;
+   non-zero lets the pump process it, 0 drops it. */
+typedef BOOL (*TBX_MessageHookProc)(HWND window, MSG* message);
+/* Stands in for PeekMessageA inside the pump. */
+typedef BOOL (*TBX_PeekMessageProc)(MSG* message, HWND window, UINT first, UINT last, UINT remove);
+
+/* Each returns the hook it replaces. */
+TBXAPI TBX_MessageHookProc TBX_SetMessageHook(TBX_MessageHookProc hook);
+TBXAPI TBX_PeekMessageProc TBX_SetPeekMessageProc(TBX_PeekMessageProc procedure);
+/* The playback flag of dialog key handling; returns the previous flag. */
+TBXAPI SInt16 TBX_PlayBack(SInt16 flag);
+/* One pass of the pump so that vertical-blanking tasks count down; the
+   application calls it from its own timer. */
+TBXAPI void TBX_VBL_Interrupt(void);
+
+/* The translation calls a window procedure hands its messages to. */
+TBXAPI LRESULT TBX_EventMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+TBXAPI SInt32 TBX_EventKey(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+TBXAPI void TBX_EventCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+TBXAPI SInt32 TBX_EventUpdate(HWND window);
+TBXAPI LRESULT TBX_EventActivate(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+TBXAPI void TBX_ActivateApp(SInt32 active);
+TBXAPI SInt32 TBX_SysCommand(SInt32 frame, HWND window, UINT command);
+/* A menu command (-1: the application's quit command). */
+TBXAPI void TBX_EventMenuSel(SInt32 command);
+TBXAPI void TBX_InitMenuMsg(HMENU menu);
+TBXAPI LRESULT TBX_WindChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+TBXAPI SInt32 TBX_GetMinMaxInfo(HWND window, MINMAXINFO* info);
+TBXAPI SInt32 TBX_GetMinMaxInfo2(HWND window, MINMAXINFO* info, SInt32 minWidth, SInt32 minHeight);
+TBXAPI SInt32 TBX_GetMinMaxInfo4(HWND window, MINMAXINFO* info, SInt32 minWidth, SInt32 minHeight,
+                                 SInt32 maxWidth, SInt32 maxHeight);
+TBXAPI LRESULT TBX_MDIMessage(UINT message, WPARAM wParam, LPARAM lParam);
+TBXAPI SInt32 TBX_MDIDefaultState(SInt32 set, SInt32 value);
+
+/* The mouse capture count shared with vertical-blanking tasks. */
+TBXAPI void TBX_SetCapture(SInt32 on);
+TBXAPI void TBX_SetWinCapture(GrafPtr window, SInt32 on);
+TBXAPI SInt32 TBX_ForceCapture(SInt32 count);
+TBXAPI void TBX_ForceDeactActPair(GrafPtr deactivate, GrafPtr activate);
+/* The update test: true when the window has something to update. */
+TBXAPI Boolean TBX_TestFocus(GrafPtr window);
+TBXAPI Boolean TBX_TestUpdate(GrafPtr window, Boolean clear);
 
 TBX_EXTERN_C_END
 
