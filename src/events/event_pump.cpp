@@ -243,6 +243,9 @@ bool pumpAndSearch(EventMask mask, EventRecord* record, uint32_t sleepMs, Search
     if (buttonDown() && (took || !seen)) countVBLTasks();
     if (took) seen = true;
     if (lastPass) break;
+    // A sleep bounds the wait: messages that keep coming (timers) do not
+    // hold the application past it.
+    if (took && sleepMs != 0 && GetTickCount() - start >= sleepMs) break;
     bool sleepLeft = sleepMs != 0 && GetTickCount() - start < sleepMs && !waited;
     if (!took && !sleepLeft) break;
   }
