@@ -40,7 +40,7 @@ const char* applicationTitle() {
   static char title[256];
   char path[256];
   TBX_MakeAppPathName(path, ".");
-  const char* slash = std::strrchr(path, '/');
+  const char* slash = std::strrchr(path, '\\');
   std::strncpy(title, slash != nullptr ? slash + 1 : path, sizeof title - 1);
   size_t n = std::strlen(title);
   if (n > 0 && title[n - 1] == '.') title[n - 1] = '\0';
