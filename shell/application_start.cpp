@@ -6,6 +6,7 @@
  */
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -41,7 +42,7 @@ const char* applicationTitle() {
   char path[256];
   TBX_MakeAppPathName(path, ".");
   const char* slash = std::strrchr(path, '\\');
-  std::strncpy(title, slash != nullptr ? slash + 1 : path, sizeof title - 1);
+  std::snprintf(title, sizeof title, "%s", slash != nullptr ? slash + 1 : path);
   size_t n = std::strlen(title);
   if (n > 0 && title[n - 1] == '.') title[n - 1] = '\0';
   return title;

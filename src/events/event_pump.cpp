@@ -177,6 +177,9 @@ Boolean eventLoopStep(EventMask mask, EventRecord* theEvent, uint32_t sleepMs) {
     if (loadGlobal<GrafPtr>(kSlotCurDeactive) == nullptr && loadGlobal<GrafPtr>(kSlotCurActivate) == nullptr)
       s.pendingMask &= static_cast<UInt16>(~activMask);
   }
+  // NOT YET: the hidden information dialog asked for by its key sequence is
+  // shown on a null event, and a mouseDown closes the dropped-down list of
+  // a dialog's combo box; both come with the Dialog Manager.
   return record->what != nullEvent;
 }
 

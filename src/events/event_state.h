@@ -122,6 +122,10 @@ void countVBLTasks();
 UInt32 refreshTicks();
 void setMouseLocation(int32_t x, int32_t y);
 inline bool buttonDown() { return (eventState().modifiers & btnState) == 0; }
+inline void setModifier(UInt16 bits, bool on) {
+  EventState& s = eventState();
+  s.modifiers = static_cast<UInt16>(on ? (s.modifiers | bits) : (s.modifiers & ~bits));
+}
 
 // Capture count changes shared by VInstall and the capture calls.
 void raiseCapture(HWND window);

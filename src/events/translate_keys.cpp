@@ -87,11 +87,6 @@ uint8_t characterKeyCode(uint8_t character) { return kCharacterKeys[character & 
 
 bool keyDownNow(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
-void setModifier(UInt16 bit, bool on) {
-  EventState& s = eventState();
-  s.modifiers = static_cast<UInt16>(on ? (s.modifiers | bit) : (s.modifiers & ~bit));
-}
-
 // Keys that post nothing by themselves: the modifiers, the lock keys and
 // the Windows keys.
 bool silentKey(WPARAM key) {

@@ -18,11 +18,6 @@ POINT pointOf(LPARAM lParam) {
   return POINT{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
 }
 
-void setModifier(UInt16 bit, bool on) {
-  EventState& s = eventState();
-  s.modifiers = static_cast<UInt16>(on ? (s.modifiers | bit) : (s.modifiers & ~bit));
-}
-
 LRESULT setCursor(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   EventState& s = eventState();
   if (!s.applicationActive) return DefWindowProcA(window, message, wParam, lParam);
