@@ -19,9 +19,9 @@
 #    beside the executable under the name the library opens as the
 #    application's resource file: the executable's name with ".RSR" in
 #    place of its extension.
-#
-# The library's start-up code comes with the Event Manager; until then the
-# application starts its session itself.
+#  - The application shell (TBXApp) starts the session around the
+#    application's own main, which is renamed TBXApp_ToolboxMain at compile
+#    time: the sources need no start-up code of their own.
 
 include(${CMAKE_CURRENT_LIST_DIR}/tbx_rez.cmake OPTIONAL)
 
@@ -93,8 +93,9 @@ function(tbx_add_application name)
   endforeach()
   list(REMOVE_DUPLICATES source_dirs)
 
-  add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE TBXLIB32)
+  add_executable(${name} ${sources} $<TARGET_OBJECTS:TBXAppMain>)
+  target_link_libraries(${name} PRIVATE TBXApp TBXLIB32)
+  target_compile_definitions(${name} PRIVATE main=TBXApp_ToolboxMain)
   # A source's own headers are found beside it, wherever it is compiled from.
   target_include_directories(${name} PRIVATE ${source_dirs})
   if(APP_C_STANDARD)

@@ -13,6 +13,7 @@
 #include "Quickdraw.h"
 #include "windef.h"
 #include "wingdi.h"
+#include "winuser.h"
 
 TBX_EXTERN_C_BEGIN
 
@@ -213,7 +214,7 @@ EXTERN_API(short) TBX_SelectClipRgn(HDC hdc, RgnHandle rgn);
 
 /* The menu choice of a WM_COMMAND identifier ((menu number shl 8) + item - 1;
    -1 the quit command), kept for MenuSelect. */
-EXTERN_API(void) TBX_EventMenuSel(long command);
+EXTERN_API(void) TBX_EventMenuSel(SInt32 command);
 /* WM_INITMENUPOPUP of a menu-bar menu: its items are built again. */
 EXTERN_API(void) TBX_InitMenuMsg(HMENU hmenu);
 EXTERN_API(short) TBX_MenuIDFromCMD(HMENU hmenu, UINT command);
@@ -280,6 +281,48 @@ EXTERN_API(Boolean) TBX_UnfoldPixMap(PixMapHandle pm, BitMap* dstBits, const Rec
 /* Makes (create and make), takes back (create only) or destroys (neither)
    the platform cursor of a Cursor record, or of a CCrsr when `colour`. */
 EXTERN_API(HCURSOR) TBX_TranzitCursor(Boolean create, Boolean colour, void* crsr, Boolean make, Boolean swapped);
+
+/* ---- Events and message translation ----------------------------------------- */
+
+/* The pump's message hook: called with every message the pump takes;
+   non-zero lets the pump process it, 0 drops it. */
+typedef BOOL (*TBX_MessageHookProc)(HWND window, MSG* message);
+/* Stands in for PeekMessageA inside the pump. */
+typedef BOOL (*TBX_PeekMessageProc)(MSG* message, HWND window, UINT first, UINT last, UINT remove);
+
+/* Each returns the hook it replaces. */
+TBXAPI TBX_MessageHookProc TBX_SetMessageHook(TBX_MessageHookProc hook);
+TBXAPI TBX_PeekMessageProc TBX_SetPeekMessageProc(TBX_PeekMessageProc procedure);
+/* The playback flag of dialog key handling; returns the previous flag. */
+TBXAPI SInt16 TBX_PlayBack(SInt16 flag);
+/* One pass of the pump so that vertical-blanking tasks count down; the
+   application calls it from its own timer. */
+TBXAPI void TBX_VBL_Interrupt(void);
+
+/* The translation calls a window procedure hands its messages to. */
+TBXAPI LRESULT TBX_EventMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+TBXAPI SInt32 TBX_EventKey(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+TBXAPI void TBX_EventCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+TBXAPI SInt32 TBX_EventUpdate(HWND window);
+TBXAPI LRESULT TBX_EventActivate(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+TBXAPI void TBX_ActivateApp(SInt32 active);
+TBXAPI SInt32 TBX_SysCommand(SInt32 frame, HWND window, UINT command);
+TBXAPI LRESULT TBX_WindChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+TBXAPI SInt32 TBX_GetMinMaxInfo(HWND window, MINMAXINFO* info);
+TBXAPI SInt32 TBX_GetMinMaxInfo2(HWND window, MINMAXINFO* info, SInt32 minWidth, SInt32 minHeight);
+TBXAPI SInt32 TBX_GetMinMaxInfo4(HWND window, MINMAXINFO* info, SInt32 minWidth, SInt32 minHeight,
+                                 SInt32 maxWidth, SInt32 maxHeight);
+TBXAPI LRESULT TBX_MDIMessage(UINT message, WPARAM wParam, LPARAM lParam);
+TBXAPI SInt32 TBX_MDIDefaultState(SInt32 set, SInt32 value);
+
+/* The mouse capture count shared with vertical-blanking tasks. */
+TBXAPI void TBX_SetCapture(SInt32 on);
+TBXAPI void TBX_SetWinCapture(GrafPtr window, SInt32 on);
+TBXAPI SInt32 TBX_ForceCapture(SInt32 count);
+TBXAPI void TBX_ForceDeactActPair(GrafPtr deactivate, GrafPtr activate);
+/* The update test: true when the window has something to update. */
+TBXAPI Boolean TBX_TestFocus(GrafPtr window);
+TBXAPI Boolean TBX_TestUpdate(GrafPtr window, Boolean clear);
 
 TBX_EXTERN_C_END
 

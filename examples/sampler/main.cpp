@@ -1,6 +1,7 @@
-// The sample Toolbox application: starts a session as a classic application
-// ported with the library does, asks the environment a few questions, does a
-// little work with each manager that exists, and ends the session.
+// The sample Toolbox application: runs in the application shell as a
+// classic application ported with the library does (the shell starts and
+// ends the session around main), asks the environment a few questions and
+// does a little work with each manager that exists.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -9,6 +10,7 @@
 #include "Gestalt.h"
 #include "MacMemory.h"
 #include "OSUtils.h"
+#include "TBXApp.h"
 #include "TBXLib.h"
 #include "Quickdraw.h"
 #include "Traps.h"
@@ -66,35 +68,27 @@ void drawShapesOnScreen() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// The shell asks the application for its session settings and the storage
+// of the globals it reads directly.
+extern "C" void TBXApp_Configure(TBX_SessionBlock* session, TBX_GlobalsBlock* block) {
   SetStringTableEntryA(nullptr, 1029, "Sampler");
+  session->flags = kSessionDirectProcs;
+  block->slot[offsetSlot(28)] = &globals.eventQueue;
+  block->slot[offsetSlot(32)] = &globals.menuBarHeight;
+  block->slot[offsetSlot(36)] = &globals.memErr;
+  block->slot[offsetSlot(92)] = &globals.ticks;
+  block->slot[offsetSlot(112)] = &globals.caretTime;
+  block->slot[offsetSlot(120)] = &globals.hiliteMode;
+  block->slot[offsetSlot(128)] = &globals.resErr;
+  block->slot[offsetSlot(136)] = &globals.hiliteRGB;
+  block->slot[offsetSlot(172)] = &globals.sysEvtMask;
+  block->slot[offsetSlot(176)] = &globals.doubleTime;
+}
 
-  TBX_SessionBlock session = {};
-  session.size = sizeof session;
-  session.hInstance = GetModuleHandleA(nullptr);
-  session.flags = kSessionDirectProcs;
-  session.commandLine = argc > 1 ? argv[1] : "";
-  SInt32 copied = TBX_InitSession(&session);
-  std::printf("sampler: TBX_InitSession copied %d bytes back; started=%d, flags=0x%08X\n", copied,
-              session.started, session.flags);
-  std::printf("sampler: window classes %s, %s, %s; system resource file %s\n", session.mainClassName,
-              session.subClassName, session.subMDIClassName, session.systemResFileName);
-
-  TBX_GlobalsBlock block = {};
-  block.size = sizeof block;
-  block.slot[offsetSlot(28)] = &globals.eventQueue;
-  block.slot[offsetSlot(32)] = &globals.menuBarHeight;
-  block.slot[offsetSlot(36)] = &globals.memErr;
-  block.slot[offsetSlot(92)] = &globals.ticks;
-  block.slot[offsetSlot(112)] = &globals.caretTime;
-  block.slot[offsetSlot(120)] = &globals.hiliteMode;
-  block.slot[offsetSlot(128)] = &globals.resErr;
-  block.slot[offsetSlot(136)] = &globals.hiliteRGB;
-  block.slot[offsetSlot(172)] = &globals.sysEvtMask;
-  block.slot[offsetSlot(176)] = &globals.doubleTime;
-  SInt32 old = TBX_InitGlobals(&block);
-  std::printf("sampler: TBX_InitGlobals -> %d; menu bar %d, ticks %u, double-click %u ticks, caret %u ms\n", old,
-              globals.menuBarHeight, globals.ticks, globals.doubleTime, globals.caretTime);
+int main(int argc, char** argv) {
+  std::printf("sampler: session started by the shell; flags=0x%08X\n", TBX_SetFlags(0, 0, 0, 0));
+  std::printf("sampler: menu bar %d, ticks %u, double-click %u ticks, caret %u ms\n", globals.menuBarHeight,
+              globals.ticks, globals.doubleTime, globals.caretTime);
   std::printf("sampler: event mask 0x%04X, hilite mode %u, hilite colour %04X %04X %04X\n", globals.sysEvtMask,
               globals.hiliteMode, globals.hiliteRGB[0], globals.hiliteRGB[1], globals.hiliteRGB[2]);
 
@@ -138,7 +132,6 @@ int main(int argc, char** argv) {
 
   TBX_SetFlags(kSessionQuiet, kSessionQuiet, 0, 0);
   Debugger();  // silent now
-  TBX_ExitSession();
-  std::printf("sampler: session ended\n");
+  std::printf("sampler: done; the shell ends the session\n");
   return 0;
 }

@@ -410,7 +410,7 @@ short TBX_MenuIDFromHMENU(HMENU hmenu) {
   return 0;
 }
 
-void TBX_EventMenuSel(long command) {
+void TBX_EventMenuSel(SInt32 command) {
   MenuState& s = state();
   s.lastCommand = command;
   int16_t id = 0;

@@ -31,10 +31,6 @@ TBX_NOT_YET void printingDefaults() {}
 TBX_NOT_YET void printingBindGlobals() {}
 TBX_NOT_YET void printingHooksSet(void*, void*) {}
 
-// NOT YET: Event Manager. Without a message pump a wait is a plain sleep.
-TBX_NOT_YET void eventQueueReset() {}
-TBX_NOT_YET void eventPumpWait(uint32_t timeoutMs) { Sleep(timeoutMs); }
-
 // NOT YET: Window Manager.
 TBX_NOT_YET void windowsDisposeAll() {}
 

@@ -31,7 +31,7 @@ const TrapEntry kTraps[kTrapCount] = {
     {0xA80B, nullptr},                           // PopUpMenuSelect
     {0xA850, procedureOf(initCursorRoutine)},    // InitCursor
     {0xA851, procedureOf(setCursorRoutine)},     // SetCursor
-    {0xA860, nullptr},                           // WaitNextEvent
+    {0xA860, procedureOf(waitNextEventRoutine)},  // WaitNextEvent
     {0xA878, procedureOf(setOriginRoutine)},     // SetOrigin
     {0xA8A3, procedureOf(eraseRectRoutine)},     // EraseRect
     {0xA913, nullptr},                           // NewWindow
@@ -46,12 +46,12 @@ const TrapEntry kTraps[kTrapCount] = {
     {0xA92D, nullptr},                           // CloseWindow
     {0xA937, nullptr},                           // DrawMenuBar
     {0xA938, nullptr},                           // HiliteMenu
-    {0xA970, nullptr},                           // GetNextEvent
-    {0xA971, nullptr},                           // EventAvail
-    {0xA972, nullptr},                           // GetMouse
-    {0xA973, nullptr},                           // StillDown
-    {0xA974, nullptr},                           // Button
-    {0xA977, nullptr},                           // WaitMouseUp
+    {0xA970, procedureOf(getNextEventRoutine)},    // GetNextEvent
+    {0xA971, procedureOf(eventAvailRoutine)},    // EventAvail
+    {0xA972, procedureOf(getMouseRoutine)},    // GetMouse
+    {0xA973, procedureOf(stillDownRoutine)},    // StillDown
+    {0xA974, procedureOf(buttonRoutine)},    // Button
+    {0xA977, procedureOf(waitMouseUpRoutine)},    // WaitMouseUp
     {0xA991, nullptr},                           // ModalDialog
     {0xA9B4, procedureOf(systemTaskRoutine)},    // SystemTask
     {0xAA45, nullptr},                           // NewCWindow

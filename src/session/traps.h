@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "Events.h"
 #include "MacTypes.h"
 
 struct Cursor;
@@ -62,6 +63,14 @@ void eraseRectRoutine(const Rect* r);     // QuickDraw
 void systemTaskRoutine();                 // session
 void initCursorRoutine();                 // cursors
 void setCursorRoutine(const Cursor* crsr);  // cursors
+// Event Manager.
+Boolean waitNextEventRoutine(EventMask mask, EventRecord* theEvent, UInt32 sleep, RgnHandle mouseRgn);
+Boolean getNextEventRoutine(EventMask mask, EventRecord* theEvent);
+Boolean eventAvailRoutine(EventMask mask, EventRecord* theEvent);
+void getMouseRoutine(Point* mouseLoc);
+Boolean stillDownRoutine();
+Boolean buttonRoutine();
+Boolean waitMouseUpRoutine();
 
 // The procedure a call through the slot runs: the application's patch when
 // one is installed, else the library's routine (null while not built).

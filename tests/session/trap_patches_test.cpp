@@ -39,6 +39,27 @@ void noArgumentPatch() {
   if (saved != NGetTrapAddress(_Unimplemented, ToolTrap)) saved();
 }
 
+class TrapPatchTest;
+
+// Patches of the Event Manager's calls, chaining with their arguments.
+Boolean waitNextEventPatch(EventMask mask, EventRecord* e, UInt32 sleep, RgnHandle region) {
+  ++patchCalls;
+  return reinterpret_cast<Boolean (*)(EventMask, EventRecord*, UInt32, RgnHandle)>(saved)(mask, e, sleep, region);
+}
+Boolean eventPatch(EventMask mask, EventRecord* e) {
+  ++patchCalls;
+  return reinterpret_cast<Boolean (*)(EventMask, EventRecord*)>(saved)(mask, e);
+}
+void getMousePatch(Point* p) {
+  ++patchCalls;
+  reinterpret_cast<void (*)(Point*)>(saved)(p);
+}
+Boolean booleanPatch() {
+  ++patchCalls;
+  return reinterpret_cast<Boolean (*)()>(saved)();
+}
+bool nothingToDo(TrapPatchTest&) { return true; }
+
 std::string whiteRows(int width, int height) {
   std::string rows;
   for (int y = 0; y < height; ++y) rows += (y == 0 ? "" : "|") + std::string(width, '.');
@@ -71,7 +92,7 @@ TEST_F(TrapPatchTest, EveryPatchableCallChainsThroughItsSlot) {
   const Case cases[] = {
       {0xA80B, asProc(noArgumentPatch)}, {0xA850, asProc(noArgumentPatch), [] { InitCursor(); }, [](TrapPatchTest&) { return true; }},
       {0xA851, asProc(setCursorPatch), [] { SetCurso(*GetCurso(watchCursor)); }, [](TrapPatchTest&) { return true; }},
-      {0xA860, asProc(noArgumentPatch)},
+      {0xA860, asProc(waitNextEventPatch), [] { EventRecord e; WaitNextEvent(0, &e, 0, nullptr); }, nothingToDo},
       {0xA878, asProc(setOriginPatch), [] { SetOrigin(10, 5); },
        [](TrapPatchTest& t) { return t.port()->portRect.left == 10 && t.port()->portRect.top == 5; }},
       {0xA8A3, asProc(eraseRectPatch), [] { EraseRect(erased); },
@@ -80,8 +101,12 @@ TEST_F(TrapPatchTest, EveryPatchableCallChainsThroughItsSlot) {
       {0xA91F, asProc(noArgumentPatch)}, {0xA922, asProc(noArgumentPatch)}, {0xA923, asProc(noArgumentPatch)},
       {0xA924, asProc(noArgumentPatch)}, {0xA927, asProc(noArgumentPatch)}, {0xA928, asProc(noArgumentPatch)},
       {0xA92D, asProc(noArgumentPatch)}, {0xA937, asProc(noArgumentPatch)}, {0xA938, asProc(noArgumentPatch)},
-      {0xA970, asProc(noArgumentPatch)}, {0xA971, asProc(noArgumentPatch)}, {0xA972, asProc(noArgumentPatch)},
-      {0xA973, asProc(noArgumentPatch)}, {0xA974, asProc(noArgumentPatch)}, {0xA977, asProc(noArgumentPatch)},
+      {0xA970, asProc(eventPatch), [] { EventRecord e; GetNextEvent(0, &e); }, nothingToDo},
+      {0xA971, asProc(eventPatch), [] { EventRecord e; EventAvail(0, &e); }, nothingToDo},
+      {0xA972, asProc(getMousePatch), [] { Point p; GetMouse(&p); }, nothingToDo},
+      {0xA973, asProc(booleanPatch), [] { StillDown(); }, nothingToDo},
+      {0xA974, asProc(booleanPatch), [] { Button(); }, nothingToDo},
+      {0xA977, asProc(booleanPatch), [] { WaitMouseUp(); }, nothingToDo},
       {0xA991, asProc(noArgumentPatch)},
       {0xA9B4, asProc(noArgumentPatch), [] { SystemTask(); }, [](TrapPatchTest&) { return true; }},
       {0xAA45, asProc(noArgumentPatch)},

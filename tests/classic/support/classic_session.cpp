@@ -1,11 +1,10 @@
 /*
- * The start-up the library's application shell will do, for the classic
- * test programs until it exists: before main, move into a temporary folder
- * of the program's own (where the library also keeps the files it puts
- * beside the application), start the session and bind the QuickDraw globals
- * of `qd` (the library's or the program's) through the globals pointer
- * block; after main, end the session, remove the folder and print the
- * verdict.
+ * What the classic test programs add to the application shell: before main,
+ * move into a temporary folder of the program's own (where the library also
+ * keeps the files it puts beside the application); when the shell starts
+ * the session, quiet it and bind the QuickDraw globals of `qd` (the
+ * library's or the program's) through the globals pointer block; after the
+ * shell has ended the session, remove the folder and print the verdict.
  */
 #include <ftw.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include <string>
 
 #include "Quickdraw.h"
+#include "TBXApp.h"
 #include "TBXLib.h"
 #include "classic_check.h"
 #include "kernel/system_control.h"
@@ -65,35 +65,9 @@ __attribute__((constructor)) void startSession() {
   std::string exe = win::windowsPathFromHost(std::string(folder) + "/CLASSIC.EXE");
   win::setExecutablePath(exe.c_str());
   bringResourceFile();
-
-  TBX_SessionBlock session;
-  std::memset(&session, 0, sizeof session);
-  session.size = sizeof session;
-  session.hInstance = GetModuleHandleA(nullptr);
-  session.flags = kSessionDirectProcs | kSessionQuiet;
-  session.commandLine = "";
-  session.systemResFileName = "";  // the programs need no system resources
-  TBX_InitSession(&session);
-
-  TBX_GlobalsBlock block;
-  std::memset(&block, 0, sizeof block);
-  block.size = sizeof block;
-  slot(&block, 28, &globals.eventQueue);
-  slot(&block, 48, &qd.thePort);
-  slot(&block, 52, &qd.white);
-  slot(&block, 56, &qd.black);
-  slot(&block, 60, &qd.gray);
-  slot(&block, 64, &qd.ltGray);
-  slot(&block, 68, &qd.dkGray);
-  slot(&block, 72, &qd.arrow);
-  slot(&block, 76, &qd.screenBits);
-  slot(&block, 84, globals.scrapInfo);
-  slot(&block, 136, &globals.hiliteRGB);
-  TBX_InitGlobals(&block);
 }
 
 __attribute__((destructor)) void endSession() {
-  TBX_ExitSession();
   if (chdir("/") == 0) nftw(folder, removeEntry, 8, FTW_DEPTH | FTW_PHYS);
   if (failures == 0)
     std::printf("classic: %d checks passed\n", checks);
@@ -103,6 +77,22 @@ __attribute__((destructor)) void endSession() {
 }
 
 }  // namespace
+
+extern "C" void TBXApp_Configure(TBX_SessionBlock* session, TBX_GlobalsBlock* block) {
+  session->flags = kSessionDirectProcs | kSessionQuiet;
+  session->systemResFileName = "";  // the programs need no system resources
+  slot(block, 28, &globals.eventQueue);
+  slot(block, 48, &qd.thePort);
+  slot(block, 52, &qd.white);
+  slot(block, 56, &qd.black);
+  slot(block, 60, &qd.gray);
+  slot(block, 64, &qd.ltGray);
+  slot(block, 68, &qd.dkGray);
+  slot(block, 72, &qd.arrow);
+  slot(block, 76, &qd.screenBits);
+  slot(block, 84, globals.scrapInfo);
+  slot(block, 136, &globals.hiliteRGB);
+}
 
 void ClassicCheck(int ok, const char* what, const char* file, int line) {
   ++checks;
