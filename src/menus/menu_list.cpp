@@ -17,6 +17,7 @@
 
 #include "MacMemory.h"
 #include "Resources.h"
+#include "events/event_state.h"
 #include "menus/menu_records.h"
 #include "menus/menu_state.h"
 #include "session/session.h"
@@ -413,14 +414,20 @@ short TBX_MenuIDFromHMENU(HMENU hmenu) {
 void TBX_EventMenuSel(SInt32 command) {
   MenuState& s = state();
   s.lastCommand = command;
+  if (command == -1) {
+    // NOT YET: the quit command registered with the menu table; until then
+    // the application sees a menu-bar click with no choice.
+    tbx::postFrameAction(tbx::FrameAction::MenuBar);
+    return;
+  }
   int16_t id = 0;
   int item = 0;
   if (!decodeCommand(command, id, item)) return;
   s.pendingChoice = static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(id)) << 16) | static_cast<uint32_t>(item));
   // The title stays marked until the application's HiliteMenu(0), unless
   // the item is in a submenu.
-  // FIXME: the inMenuBar mouse-down is posted once the event queue is here.
   if (findInBar(id) != nullptr) HiliteMenu(id);
+  tbx::postFrameAction(tbx::FrameAction::MenuBar);
 }
 
 long MenuSelect(Point startPt) {
