@@ -11,6 +11,7 @@
 
 #include "color/colour_state.h"
 #include "color/transfer_endpoints.h"
+#include "pictures/recorder.h"
 #include "quickdraw/memory_glue.h"
 #include "session/session.h"
 
@@ -227,7 +228,8 @@ TBXAPI void CopyBits(const BitMap* srcBits, const BitMap* dstBits, const Rect* s
       return;
     }
   }
-  // NOT YET: recording the transfer into an open picture.
+  if (port != nullptr && port->picSave != nullptr && maskRgn == nullptr && sameBitMap(dstBits, port))
+    recordBits(srcBits, *srcRect, *dstRect, mode);
   transfer(srcBits, dstBits, *srcRect, *dstRect, mode, maskRgn, nullptr, nullptr, nullptr);
   resetHiliteMode();
 }

@@ -120,8 +120,11 @@ void recordState(Recorder& rec, int verb, const Pattern* fill) {
   } else if (verb == kRecordErase) {
     const uint8_t* back = colour ? patternBytes(reinterpret_cast<CGrafPtr>(port)->bkPixPat) : port->bkPat.pat;
     recordPattern(rec, 0x02, rec.backPat, back);
-  } else if (verb == kRecordFill && fill != nullptr) {
-    recordPattern(rec, 0x0A, rec.fillPat, fill->pat);
+  } else if (verb == kRecordFill) {
+    const uint8_t* now = fill != nullptr ? fill->pat
+                         : colour     ? patternBytes(reinterpret_cast<CGrafPtr>(port)->fillPixPat)
+                                      : port->fillPat.pat;
+    recordPattern(rec, 0x0A, rec.fillPat, now);
   }
 }
 
@@ -289,8 +292,143 @@ void recordComment(short kind, short size, Handle data) {
   w.end(*rec);
 }
 
-void recordBits(const BitMap*, const Rect&, const Rect&, short) {
-  // FIXME: recording transfers (BitsRect, PackBitsRect, DirectBitsRect).
+namespace {
+
+// Packs a row of 16-bit pixels (already big-endian) in 16-bit units:
+// literal stretches of up to 128 words, runs of up to 128 equal words.
+void packWordsRow(const uint8_t* row, size_t words, std::vector<uint8_t>& out) {
+  auto word = [&](size_t i) { return static_cast<uint16_t>((row[2 * i] << 8) | row[2 * i + 1]); };
+  size_t i = 0;
+  while (i < words) {
+    size_t run = 1;
+    while (i + run < words && run < 128 && word(i + run) == word(i)) ++run;
+    if (run >= 2) {
+      out.push_back(static_cast<uint8_t>(1 - static_cast<int>(run)));
+      out.push_back(row[2 * i]);
+      out.push_back(row[2 * i + 1]);
+      i += run;
+      continue;
+    }
+    size_t start = i, n = 0;
+    while (i < words && n < 128 && !(i + 1 < words && word(i) == word(i + 1))) {
+      ++i;
+      ++n;
+    }
+    out.push_back(static_cast<uint8_t>(n - 1));
+    out.insert(out.end(), row + 2 * start, row + 2 * (start + n));
+  }
+}
+
+void writeRow(OpcodeWriter& w, const std::vector<uint8_t>& row, size_t rowBytes, bool packed, bool words) {
+  if (!packed) {
+    w.bytes(row.data(), row.size());
+    return;
+  }
+  std::vector<uint8_t> out;
+  if (words)
+    packWordsRow(row.data(), row.size() / 2, out);
+  else
+    packBitsRow(row.data(), row.size(), out);
+  if (rowBytes > 250)
+    w.u16(static_cast<uint16_t>(out.size()));
+  else
+    w.u8(static_cast<uint8_t>(out.size()));
+  w.bytes(out.data(), out.size());
+}
+
+}  // namespace
+
+void recordBits(const BitMap* srcBits, const Rect& srcRectIn, const Rect& dstRect, short mode) {
+  Recorder* rec = activeRecorder();
+  if (rec == nullptr || srcBits == nullptr || srcBits->baseAddr == nullptr) return;
+  bool isPixMap = (srcBits->rowBytes & 0x8000) != 0;
+  const PixMap* pm = isPixMap ? reinterpret_cast<const PixMap*>(srcBits) : nullptr;
+  int depth = pm != nullptr ? pm->pixelSize : 1;
+  if (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16 && depth != 32) return;
+  bool direct = depth >= 16;
+  if (pm != nullptr && !direct && (pm->pmTable == nullptr || *pm->pmTable == nullptr)) return;
+  size_t rowBytes = static_cast<size_t>(srcBits->rowBytes & (isPixMap ? 0x3FFF : 0x7FFF));
+  Rect bounds = srcBits->bounds, src;
+  if (!sectRect(srcRectIn, bounds, src)) return;
+  int width = bounds.right - bounds.left;
+  if (rowBytes < (static_cast<size_t>(width) * depth + 7) / 8) return;
+  recordState(*rec, -1, nullptr);
+
+  // Rows unpacked below 8 row bytes, as the format and the player expect.
+  bool packed = rowBytes >= 8;
+  uint16_t opcode = direct ? 0x9A : (packed ? 0x98 : 0x90);
+  OpcodeWriter w(opcode);
+  if (direct) w.u32(0x000000FF);
+  size_t rowOut = direct && depth == 32 && packed ? static_cast<size_t>(width) * 3 : rowBytes;
+  w.u16(static_cast<uint16_t>(rowBytes | (isPixMap ? 0x8000 : 0)));
+  Rect written{src.top, bounds.left, src.bottom, bounds.right};
+  w.rect(written);
+  if (isPixMap) {
+    w.u16(0);                                                  // version
+    w.u16(static_cast<uint16_t>(direct ? (depth == 16 ? 3 : 4) : 0));  // pack type
+    w.u32(0);                                                  // pack size
+    w.u32(0x00480000);
+    w.u32(0x00480000);
+    w.u16(direct ? 16 : 0);  // pixel type
+    w.u16(static_cast<uint16_t>(depth));
+    w.u16(direct ? 3 : 1);
+    w.u16(static_cast<uint16_t>(depth == 16 ? 5 : depth == 32 ? 8 : depth));
+    w.u32(0);
+    w.u32(0);
+    w.u32(0);
+    if (!direct) {
+      const ColorTable& table = **pm->pmTable;
+      int count = table.ctSize + 1;
+      if (count < 1 || count > 256) return;
+      w.u32(static_cast<uint32_t>(table.ctSeed));
+      w.u16(table.ctFlags);
+      w.u16(static_cast<uint16_t>(table.ctSize));
+      for (int i = 0; i < count; ++i) {
+        w.u16(static_cast<uint16_t>(table.ctTable[i].value));
+        w.u16(table.ctTable[i].rgb.red);
+        w.u16(table.ctTable[i].rgb.green);
+        w.u16(table.ctTable[i].rgb.blue);
+      }
+    }
+  }
+  w.rect(src);
+  w.rect(dstRect);
+  w.u16(static_cast<uint16_t>(mode));
+  std::vector<uint8_t> row(direct && depth == 32 && packed ? rowOut : rowBytes);
+  for (int y = src.top; y < src.bottom; ++y) {
+    const uint8_t* from = reinterpret_cast<const uint8_t*>(srcBits->baseAddr) +
+                          static_cast<size_t>(y - bounds.top) * rowBytes;
+    if (depth == 16) {
+      for (size_t x = 0; x < rowBytes / 2; ++x) {
+        uint16_t p;
+        std::memcpy(&p, from + 2 * x, 2);
+        row[2 * x] = static_cast<uint8_t>(p >> 8);
+        row[2 * x + 1] = static_cast<uint8_t>(p);
+      }
+      writeRow(w, row, rowBytes, packed, true);
+    } else if (depth == 32) {
+      if (packed) {
+        for (int x = 0; x < width; ++x) {
+          uint32_t p;
+          std::memcpy(&p, from + 4 * x, 4);
+          row[static_cast<size_t>(x)] = static_cast<uint8_t>(p >> 16);
+          row[static_cast<size_t>(width + x)] = static_cast<uint8_t>(p >> 8);
+          row[static_cast<size_t>(2 * width + x)] = static_cast<uint8_t>(p);
+        }
+      } else {
+        for (size_t x = 0; x < rowBytes / 4; ++x) {
+          uint32_t p;
+          std::memcpy(&p, from + 4 * x, 4);
+          writeU32(row.data() + 4 * x, p & 0xFFFFFF);
+        }
+      }
+      writeRow(w, row, rowBytes, packed, false);
+    } else {
+      std::memcpy(row.data(), from, rowBytes);
+      writeRow(w, row, rowBytes, packed, false);
+    }
+  }
+  w.end(*rec);
 }
 
 }  // namespace tbx

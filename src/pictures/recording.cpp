@@ -74,6 +74,8 @@ PicHandle beginPicture(const Rect& frame, const uint8_t header[24]) {
 Recorder* activeRecorder() {
   GrafPtr port = currentPort();
   if (port == nullptr || port->picSave == nullptr) return nullptr;
+  // Drawing that builds a region or a polygon is not drawing: not recorded.
+  if (port->rgnSave != nullptr || port->polySave != nullptr) return nullptr;
   for (Recorder* r = gRecording; r != nullptr; r = r->outer)
     if (r->port == port && r->picture == port->picSave) return r->scrap ? nullptr : r;
   return nullptr;
