@@ -21,6 +21,7 @@ CALLS = {
         ("UInt32", "KeyTranslate", [("const void*", "transData"), ("UInt16", "keycode"), ("U*", "state")]),
     ],
     "MacMemory.h": [("Size", "MaxMem", [("S*", "grow")])],
+    "Scrap.h": [("SInt32", "GetScrap", [("Handle", "destination"), ("ResType", "type"), ("S*", "offset")])],
     "Files.h": [
         ("OSErr", "FSRead", [("SInt16", "refNum"), ("S*", "count"), ("void*", "buffPtr")]),
         ("OSErr", "FSWrite", [("SInt16", "refNum"), ("S*", "count"), ("const void*", "buffPtr")]),

@@ -12,6 +12,7 @@
 #include "winuser_messages.h"
 #include "winuser_paint.h"
 #include "winuser_windows.h"
+#include "winuser_clipboard.h"
 
 WIN_EXTERN_C_BEGIN
 
