@@ -23,6 +23,13 @@ const PlaybackFault* lastPlaybackFault();
 void notePlaybackFault(size_t offset, const char* what);
 void clearPlaybackFault();
 
+// The clipboard's bitmap picture (scrap_picture.cpp): a handle with the
+// bit HSetCBit sets; CopyBits fills it while it is the port's picture
+// (true: the transfer was taken), DrawPicture draws it unscaled.
+bool isScrapPicture(Handle h);
+bool copyIntoScrapPicture(const BitMap* srcBits, const Rect& srcRect, const Rect& dstRect);
+void drawScrapPicture(Handle h, const Rect& dstRect);
+
 // Passes a comment to the port's comment procedure, else StdComment.
 void handComment(short kind, short size, Handle data);
 

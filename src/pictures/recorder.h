@@ -18,6 +18,7 @@ struct Recorder {
   bool scrap = false;          // the clipboard's bitmap picture
   bool failed = false;         // a grow failed: nothing more is written
   bool headerWritten = false;  // the 10-byte header is ours to convert
+  Rect scrapRect{};            // the clipboard picture's rectangle
 
   // The last values written, for writing state only on change.
   Point penSize{};
@@ -39,6 +40,10 @@ struct Recorder {
 
 // The recorder of the current port's picture, nullptr when none records.
 Recorder* activeRecorder();
+// Every open picture, innermost first.
+Recorder* recorderChain();
+// A recorder for `picture`, made the port's picture (nullptr: no memory).
+Recorder* newRecorder(GrafPtr port, Handle picture);
 // Hands bytes to the port's put-picture procedure (any length).
 void putPictureBytes(Recorder& rec, const void* data, size_t count);
 void startRecordingState(Recorder& rec);

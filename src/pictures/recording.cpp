@@ -45,7 +45,7 @@ PicHandle beginPicture(const Rect& frame, const uint8_t header[24]) {
   if (port == nullptr) return nullptr;
   Handle pic = NewHandleClear(kPictureHeaderSize);
   if (pic == nullptr) return nullptr;
-  Recorder* rec = new (std::nothrow) Recorder{};
+  Recorder* rec = newRecorder(port, pic);
   if (rec == nullptr) {
     DisposeHandle(pic);
     return nullptr;
@@ -56,20 +56,28 @@ PicHandle beginPicture(const Rect& frame, const uint8_t header[24]) {
   writeU16(p + 4, static_cast<uint16_t>(frame.left));
   writeU16(p + 6, static_cast<uint16_t>(frame.bottom));
   writeU16(p + 8, static_cast<uint16_t>(frame.right));
-  rec->port = port;
-  rec->picture = pic;
-  rec->outerPicSave = port->picSave;
-  rec->outer = gRecording;
   rec->headerWritten = true;
   startRecordingState(*rec);
-  gRecording = rec;
-  port->picSave = pic;
   writeHeaderOpcodes(*rec, header);
   HidePen();
   return reinterpret_cast<PicHandle>(pic);
 }
 
 }  // namespace
+
+Recorder* recorderChain() { return gRecording; }
+
+Recorder* newRecorder(GrafPtr port, Handle picture) {
+  Recorder* rec = new (std::nothrow) Recorder{};
+  if (rec == nullptr) return nullptr;
+  rec->port = port;
+  rec->picture = picture;
+  rec->outerPicSave = port->picSave;
+  rec->outer = gRecording;
+  gRecording = rec;
+  port->picSave = picture;
+  return rec;
+}
 
 Recorder* activeRecorder() {
   GrafPtr port = currentPort();
@@ -191,8 +199,11 @@ TBXAPI void KillPicture(PicHandle myPicture) {
 
 TBXAPI void DrawPicture(PicHandle myPicture, const Rect* dstRect) {
   if (myPicture == nullptr || dstRect == nullptr) return;
-  // FIXME: the clipboard's bitmap pictures (HSetCBit) are not drawn yet.
-  drawPictureStream(reinterpret_cast<Handle>(myPicture), *dstRect);
+  Handle h = reinterpret_cast<Handle>(myPicture);
+  if (isScrapPicture(h))
+    drawScrapPicture(h, *dstRect);
+  else
+    drawPictureStream(h, *dstRect);
 }
 
 }  // extern "C"

@@ -63,3 +63,36 @@ TEST_F(RecordedBitsTest, EachDepthPlaysBackAsCopied) {
 }
 
 }  // namespace
+
+namespace {
+
+// The clipboard's bitmap picture: CopyBits fills it (clipped to it and to
+// the source) instead of drawing, and DrawPicture draws it unscaled.
+TEST_F(RecordedBitsTest, ClipboardPictureTakesTransfersAndDrawsThem) {
+  Rect area{10, 20, 13, 24};  // 4 x 3
+  PicHandle pic = TBX_OpenScrapPict(&area);
+  ASSERT_NE(pic, nullptr);
+  EXPECT_EQ((**pic).picFrame.right, 4);
+  EXPECT_EQ((**pic).picFrame.bottom, 3);
+  MemoryMap src(32, 3, 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x) src.setColour(x, y, static_cast<uint32_t>((x * 40) << 16 | (y * 50) << 8 | 7));
+  // Starts one pixel left of the picture and runs past the source's right.
+  Rect from{0, 0, 3, 4};
+  Rect to{10, 19, 13, 23};
+  CopyBits(src.bits(), &port()->portBits, &from, &to, srcCopy, nullptr);
+  ClosePicture();
+  EXPECT_EQ(mask(0, 0, kWidth, kHeight).find('#'), std::string::npos);  // nothing drawn
+  Rect at{2, 4, 5, 8};
+  DrawPicture(pic, &at);
+  // Picture column 0 holds source column 1, column 1 source column 2; the
+  // rest stays black (zero bytes). Pixels read back as COLORREFs.
+  EXPECT_EQ(pixel(4, 2), RGB(40, 0, 7));
+  EXPECT_EQ(pixel(5, 4), RGB(80, 100, 7));
+  EXPECT_EQ(pixel(6, 2), 0u);
+  KillPicture(pic);
+  Rect none{0, 0, 0, 5};
+  EXPECT_EQ(TBX_OpenScrapPict(&none), nullptr);
+}
+
+}  // namespace
