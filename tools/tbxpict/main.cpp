@@ -3,6 +3,8 @@
 //
 //   tbxpict info FILE                   header and opcodes with their offsets
 //   tbxpict png FILE OUT.png [--scale N] plays the picture into memory, saves it
+//   tbxpict make IN.png OUT.pict         records the image with CopyBits into a
+//                                        version 2 picture file
 //
 // FILE is a picture file (512-byte header) or a bare picture resource.
 // Exits with 0 on success, 1 on a failure it reports (a damaged picture
@@ -28,7 +30,9 @@ using namespace tbx;
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: tbxpict info FILE\n       tbxpict png FILE OUT.png [--scale N]\n");
+  std::fprintf(stderr,
+               "usage: tbxpict info FILE\n       tbxpict png FILE OUT.png [--scale N]\n"
+               "       tbxpict make IN.png OUT.pict\n");
   return 2;
 }
 
@@ -208,6 +212,47 @@ Handle pictureHandle(const std::vector<uint8_t>& bytes, size_t start) {
   return h;
 }
 
+// A port over a memory surface of `width` x `height`, white.
+class MemoryPort {
+ public:
+  MemoryPort(long width, long height) {
+    dc_ = CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{40, static_cast<LONG>(width), static_cast<LONG>(-height), 1, 32, BI_RGB, 0,
+                                      2800, 2800, 0, 0};
+    void* bits = nullptr;
+    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap_ == nullptr) return;
+    previous_ = SelectObject(dc_, bitmap_);
+    PatBlt(dc_, 0, 0, static_cast<int>(width), static_cast<int>(height), WHITENESS);
+    if (OpenPortForHDC(&port_, dc_) != 1) return;
+    open_ = true;
+    Rect bounds{0, 0, static_cast<short>(height), static_cast<short>(width)};
+    port_.portRect = bounds;
+    ClipRect(&bounds);
+  }
+  ~MemoryPort() {
+    if (open_) CloseCPort(&port_);
+    if (bitmap_ != nullptr) {
+      SelectObject(dc_, previous_);
+      DeleteObject(bitmap_);
+    }
+    DeleteDC(dc_);
+  }
+  MemoryPort(const MemoryPort&) = delete;
+  MemoryPort& operator=(const MemoryPort&) = delete;
+  bool open() const { return open_; }
+  HDC dc() const { return dc_; }
+  GrafPtr port() { return reinterpret_cast<GrafPtr>(&port_); }
+
+ private:
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ previous_ = nullptr;
+  CGrafPort port_{};
+  bool open_ = false;
+};
+
 int drawToPng(const std::vector<uint8_t>& bytes, size_t start, const char* out, int scale) {
   GrafPtr thePort = nullptr;
   InitGraf(&thePort);
@@ -225,38 +270,94 @@ int drawToPng(const std::vector<uint8_t>& bytes, size_t start, const char* out, 
     DisposeHandle(h);
     return 1;
   }
-  HDC dc = CreateCompatibleDC(nullptr);
-  BITMAPINFO info{};
-  info.bmiHeader = BITMAPINFOHEADER{40, static_cast<LONG>(width), static_cast<LONG>(-height), 1, 32, BI_RGB, 0,
-                                    2800, 2800, 0, 0};
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ previous = SelectObject(dc, bitmap);
-  PatBlt(dc, 0, 0, static_cast<int>(width), static_cast<int>(height), WHITENESS);
-  CGrafPort port{};
   int rc = 0;
-  if (OpenPortForHDC(&port, dc) != 1) {
-    std::fprintf(stderr, "tbxpict: cannot open a port\n");
-    rc = 1;
-  } else {
-    Rect bounds{0, 0, static_cast<short>(height), static_cast<short>(width)};
-    port.portRect = bounds;
-    ClipRect(&bounds);
-    DrawPicture(reinterpret_cast<PicHandle>(h), &bounds);
-    if (const PlaybackFault* fault = lastPlaybackFault()) {
-      std::fprintf(stderr, "tbxpict: damaged picture at offset %zu: %s\n", fault->offset + start, fault->what);
+  {
+    MemoryPort target(width, height);
+    if (!target.open()) {
+      std::fprintf(stderr, "tbxpict: cannot open a port\n");
       rc = 1;
-    } else if (!win::gdi::saveSurfacePng(dc, out)) {
-      std::fprintf(stderr, "tbxpict: cannot write %s\n", out);
-      rc = 1;
+    } else {
+      Rect bounds{0, 0, static_cast<short>(height), static_cast<short>(width)};
+      DrawPicture(reinterpret_cast<PicHandle>(h), &bounds);
+      if (const PlaybackFault* fault = lastPlaybackFault()) {
+        std::fprintf(stderr, "tbxpict: damaged picture at offset %zu: %s\n", fault->offset + start, fault->what);
+        rc = 1;
+      } else if (!win::gdi::saveSurfacePng(target.dc(), out)) {
+        std::fprintf(stderr, "tbxpict: cannot write %s\n", out);
+        rc = 1;
+      }
     }
-    CloseCPort(&port);
   }
-  SelectObject(dc, previous);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
   DisposeHandle(h);
   return rc;
+}
+
+int makePicture(const char* in, const char* out) {
+  std::vector<COLORREF> pixels;
+  int32_t width = 0, height = 0;
+  if (!win::gdi::loadPng(in, pixels, width, height)) {
+    std::fprintf(stderr, "tbxpict: %s: not a PNG image it can read\n", in);
+    return 1;
+  }
+  // A pixel map row holds at most 0x3FFF bytes.
+  if (width <= 0 || height <= 0 || width > 0x3FFF / 4 || height > 32767) {
+    std::fprintf(stderr, "tbxpict: %s: %d x %d pixels is too large for a picture\n", in, width, height);
+    return 1;
+  }
+  GrafPtr thePort = nullptr;
+  InitGraf(&thePort);
+  std::vector<uint32_t> image(pixels.size());
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    COLORREF c = pixels[i];
+    image[i] = (static_cast<uint32_t>(GetRValue(c)) << 16) | (static_cast<uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
+  }
+  PixMap pm{};
+  pm.baseAddr = reinterpret_cast<Ptr>(image.data());
+  pm.rowBytes = static_cast<short>(0x8000 | (width * 4));
+  pm.bounds = Rect{0, 0, static_cast<short>(height), static_cast<short>(width)};
+  pm.pixelType = RGBDirect;
+  pm.pixelSize = 32;
+  pm.cmpCount = 3;
+  pm.cmpSize = 8;
+  // The port's clip is recorded with the image: it must cover it.
+  MemoryPort target(width, height);
+  if (!target.open()) {
+    std::fprintf(stderr, "tbxpict: cannot open a port\n");
+    return 1;
+  }
+  OpenCPicParams params{pm.bounds, 0x00480000, 0x00480000, -2, 0, 0};
+  PicHandle pic = OpenCPicture(&params);
+  if (pic == nullptr) {
+    std::fprintf(stderr, "tbxpict: out of memory\n");
+    return 1;
+  }
+  CopyBits(reinterpret_cast<const BitMap*>(&pm), &target.port()->portBits, &pm.bounds, &pm.bounds, srcCopy, nullptr);
+  ClosePicture();
+  int rc = QDError() == noErr ? 0 : 1;
+  Size size = GetHandleSize(reinterpret_cast<Handle>(pic));
+  std::vector<uint8_t> file(kPictFileHeaderSize + static_cast<size_t>(size), 0);
+  std::memcpy(file.data() + kPictFileHeaderSize, *pic, static_cast<size_t>(size));
+  // The header goes back to file order.
+  uint8_t* header = file.data() + kPictFileHeaderSize;
+  writeU16(header, static_cast<uint16_t>((**pic).picSize));
+  writeU16(header + 2, static_cast<uint16_t>((**pic).picFrame.top));
+  writeU16(header + 4, static_cast<uint16_t>((**pic).picFrame.left));
+  writeU16(header + 6, static_cast<uint16_t>((**pic).picFrame.bottom));
+  writeU16(header + 8, static_cast<uint16_t>((**pic).picFrame.right));
+  KillPicture(pic);
+  if (rc != 0) {
+    std::fprintf(stderr, "tbxpict: out of memory while recording\n");
+    return 1;
+  }
+  FILE* f = std::fopen(out, "wb");
+  bool ok = f != nullptr && std::fwrite(file.data(), 1, file.size(), f) == file.size();
+  if (f != nullptr && std::fclose(f) != 0) ok = false;
+  if (!ok) {
+    std::fprintf(stderr, "tbxpict: cannot write %s\n", out);
+    std::remove(out);
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -264,6 +365,7 @@ int drawToPng(const std::vector<uint8_t>& bytes, size_t start, const char* out, 
 int main(int argc, char** argv) {
   if (argc < 3) return usage();
   std::string command = argv[1];
+  if (command == "make") return argc == 4 ? makePicture(argv[2], argv[3]) : usage();
   std::vector<uint8_t> bytes;
   if (!readFile(argv[2], bytes)) {
     std::fprintf(stderr, "tbxpict: cannot read %s\n", argv[2]);
