@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Fonts.h"
 #include "MacMemory.h"
 #include "pictures/picture_format.h"
 #include "pictures/recorder.h"
@@ -235,6 +236,22 @@ void recordText(const void* text, short count, Point at) {
     w.u16(static_cast<uint16_t>(now));
     w.end(*rec);
   };
+  bool named = false;
+  for (int i = 0; i < rec->fontsNamedCount; ++i) named = named || rec->fontsNamed[i] == static_cast<uint16_t>(port->txFont);
+  if (!named) {
+    // The font's name goes with the picture the first time its number is
+    // used, so that another system plays it in the same family.
+    Str255 name{};
+    GetFontName(port->txFont, name);
+    if (name[0] != 0) {
+      OpcodeWriter w(0x2C);
+      w.u16(static_cast<uint16_t>(name[0] + 3));
+      w.u16(static_cast<uint16_t>(port->txFont));
+      w.bytes(name, name[0] + 1u);
+      w.end(*rec);
+    }
+    if (rec->fontsNamedCount < 64) rec->fontsNamed[rec->fontsNamedCount++] = static_cast<uint16_t>(port->txFont);
+  }
   change(0x03, rec->font, port->txFont);
   if (rec->face != static_cast<int16_t>(port->txFace)) {
     rec->face = static_cast<int16_t>(port->txFace);

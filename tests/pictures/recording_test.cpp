@@ -1,5 +1,7 @@
 // OpenPicture, OpenCPicture, ClosePicture and the recorder hooks: what is
 // written, and recorded drawing played back pixel for pixel as drawn.
+#include "QuickdrawText.h"
+#include "memory/fault_injection.h"
 #include "picture_fixture.h"
 
 using namespace picturetest;
@@ -129,6 +131,62 @@ TEST_F(RecordingTest, NestedPicturesRestoreTheOuterOne) {
   EXPECT_GT(GetHandleSize(reinterpret_cast<Handle>(inner)), 42);
   KillPicture(inner);
   KillPicture(outer);
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST_F(RecordingTest, RecordedTextPlaysBackAsDrawn) {
+  auto draw = [] {
+    TextFont(0);
+    TextSize(12);
+    MoveT(2, 16);
+    DrawString(reinterpret_cast<ConstStr255Param>("\x04Pict"));
+  };
+  draw();
+  std::string direct = mask(0, 0, kWidth, kHeight);
+  ASSERT_NE(direct.find('#'), std::string::npos);
+  clear();
+  PicHandle pic = OpenPicture(&kFrame);
+  draw();
+  ClosePicture();
+  TextFont(3);
+  TextSize(24);
+  DrawPicture(pic, &kFrame);
+  EXPECT_EQ(mask(0, 0, kWidth, kHeight), direct);
+  KillPicture(pic);
+}
+
+// A grow that fails while recording leaves a closed picture that plays,
+// and reports the failure; with every later allocation failing too, the
+// picture still ends where its last whole opcode did.
+TEST_F(RecordingTest, FailedGrowsLeaveAValidClosedPicture) {
+  for (tbx::FaultPersistence persistence : {tbx::FaultPersistence::Once, tbx::FaultPersistence::Persistent}) {
+    for (uint32_t n = 1; n < 400; ++n) {
+      SCOPED_TRACE(n);
+      tbx::injectAllocationFailure(n, persistence);
+      PicHandle pic = OpenPicture(&kFrame);
+      for (short i = 0; i < 40; ++i) {
+        Rect r{i, 0, static_cast<short>(i + 3), 8};
+        PaintRect(&r);
+      }
+      ClosePicture();
+      bool fired = tbx::allocationFailureFired();
+      tbx::clearAllocationFailure();
+      EXPECT_EQ(port_.picSave, nullptr);
+      if (pic != nullptr) {
+        if (fired) {
+          EXPECT_EQ(QDError(), memFullErr);
+        }
+        DrawPicture(pic, &kFrame);
+        EXPECT_EQ(tbx::lastPlaybackFault(), nullptr);
+        KillPicture(pic);
+      }
+      if (!fired) break;
+    }
+  }
 }
 
 }  // namespace
