@@ -10,6 +10,8 @@
 // Exits with 0 on success, 1 on a failure it reports (a damaged picture
 // with the offset of the fault), 2 on a usage error; errors go to standard
 // error.
+#include <png.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -223,6 +225,9 @@ class MemoryPort {
     void* bits = nullptr;
     bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (bitmap_ == nullptr) return;
+    bits_ = static_cast<const uint8_t*>(bits);
+    width_ = width;
+    height_ = height;
     previous_ = SelectObject(dc_, bitmap_);
     PatBlt(dc_, 0, 0, static_cast<int>(width), static_cast<int>(height), WHITENESS);
     if (OpenPortForHDC(&port_, dc_) != 1) return;
@@ -245,7 +250,36 @@ class MemoryPort {
   HDC dc() const { return dc_; }
   GrafPtr port() { return reinterpret_cast<GrafPtr>(&port_); }
 
+  // Saves the surface as an 8-bit RGB PNG. The fastest compression is
+  // used: the images are small and the tool is run in batches.
+  bool savePng(const char* path) const {
+    FILE* f = std::fopen(path, "wb");
+    if (f == nullptr) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    bool ok = info != nullptr && setjmp(png_jmpbuf(png)) == 0;
+    if (ok) {
+      png_init_io(png, f);
+      png_set_compression_level(png, 1);
+      png_set_IHDR(png, info, static_cast<png_uint_32>(width_), static_cast<png_uint_32>(height_), 8,
+                   PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+      png_write_info(png, info);
+      // Surface pixels are bytes blue, green, red, unused.
+      png_set_bgr(png);
+      png_set_filler(png, 0, PNG_FILLER_AFTER);
+      for (long y = 0; y < height_; ++y)
+        png_write_row(png, const_cast<png_bytep>(bits_ + static_cast<size_t>(y) * static_cast<size_t>(width_) * 4));
+      png_write_end(png, info);
+    }
+    png_destroy_write_struct(&png, &info);
+    if (std::fclose(f) != 0) ok = false;
+    if (!ok) std::remove(path);
+    return ok;
+  }
+
  private:
+  const uint8_t* bits_ = nullptr;
+  long width_ = 0, height_ = 0;
   HDC dc_ = nullptr;
   HBITMAP bitmap_ = nullptr;
   HGDIOBJ previous_ = nullptr;
@@ -282,7 +316,7 @@ int drawToPng(const std::vector<uint8_t>& bytes, size_t start, const char* out, 
       if (const PlaybackFault* fault = lastPlaybackFault()) {
         std::fprintf(stderr, "tbxpict: damaged picture at offset %zu: %s\n", fault->offset + start, fault->what);
         rc = 1;
-      } else if (!win::gdi::saveSurfacePng(target.dc(), out)) {
+      } else if (!target.savePng(out)) {
         std::fprintf(stderr, "tbxpict: cannot write %s\n", out);
         rc = 1;
       }
@@ -333,10 +367,11 @@ int makePicture(const char* in, const char* out) {
   }
   CopyBits(reinterpret_cast<const BitMap*>(&pm), &target.port()->portBits, &pm.bounds, &pm.bounds, srcCopy, nullptr);
   ClosePicture();
-  int rc = QDError() == noErr ? 0 : 1;
-  Size size = GetHandleSize(reinterpret_cast<Handle>(pic));
-  std::vector<uint8_t> file(kPictFileHeaderSize + static_cast<size_t>(size), 0);
-  std::memcpy(file.data() + kPictFileHeaderSize, *pic, static_cast<size_t>(size));
+  Size handleSize = GetHandleSize(reinterpret_cast<Handle>(pic));
+  int rc = QDError() == noErr && handleSize >= static_cast<Size>(kPictureHeaderSize) ? 0 : 1;
+  size_t size = rc == 0 ? static_cast<size_t>(handleSize) : kPictureHeaderSize;
+  std::vector<uint8_t> file(kPictFileHeaderSize + size, 0);
+  if (rc == 0) std::memcpy(file.data() + kPictFileHeaderSize, *pic, size);
   // The header goes back to file order.
   uint8_t* header = file.data() + kPictFileHeaderSize;
   writeU16(header, static_cast<uint16_t>((**pic).picSize));
@@ -364,6 +399,9 @@ int makePicture(const char* in, const char* out) {
 
 int main(int argc, char** argv) {
   if (argc < 3) return usage();
+  // The tool draws only into memory: a small screen spares it making and
+  // clearing a full-size one.
+  setenv("TBX_SCREEN", "64x64", 0);
   std::string command = argv[1];
   if (command == "make") return argc == 4 ? makePicture(argv[2], argv[3]) : usage();
   std::vector<uint8_t> bytes;
