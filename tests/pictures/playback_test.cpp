@@ -1,5 +1,6 @@
 // DrawPicture: the opcodes it acts on, scaling onto the destination, the
 // outside pictures, and damaged pictures that must stop at their fault.
+#include "QuickdrawText.h"
 #include "picture_fixture.h"
 
 using namespace picturetest;
@@ -125,6 +126,29 @@ TEST_F(PlaybackTest, OutsidePicturesPlayWhole) {
     EXPECT_EQ(tbx::lastPlaybackFault(), nullptr);
     KillPicture(pic);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QuickDrawTest, StatePushKeepsThePortsSettings) {
+  const Rect frame{0, 0, 24, 32};
+  std::vector<uint8_t> body = version2(frame, {0x00, 0x07, 0, 4, 0, 4, 0x00, 0x0D, 0, 30});
+  PenSize(2, 3);
+  TextSize(9);
+  Boolean previous = TBX_AllowPictStatePush(true);
+  EXPECT_FALSE(previous);
+  PicHandle pic = pictureOf(frame, body);
+  DrawPicture(pic, &frame);
+  EXPECT_EQ(port_.pnSize.h, 2);
+  EXPECT_EQ(port_.pnSize.v, 3);
+  EXPECT_EQ(port_.txSize, 9);
+  EXPECT_TRUE(TBX_AllowPictStatePush(false));
+  DrawPicture(pic, &frame);
+  EXPECT_EQ(port_.pnSize.h, 4);
+  EXPECT_EQ(port_.txSize, 30);
+  KillPicture(pic);
 }
 
 }  // namespace
