@@ -147,6 +147,9 @@ ImageError readBitImage(ByteSource& in, uint16_t opcode, bool decode, BitImage& 
 bool unpackBitsRow(const uint8_t* packed, size_t packedSize, uint8_t* out, size_t outSize);
 // The same in 16-bit units (pack type 3).
 bool unpackWordsRow(const uint8_t* packed, size_t packedSize, uint8_t* out, size_t outSize);
+// A 32-bit pixel map over `pixels` (0x00RRGGBB, rows of `width`), bounds
+// at the origin; `width` at most 0x3FFF / 4.
+PixMap directPixMap(uint32_t* pixels, int width, int height);
 // Packs one row with PackBits; returns the packed bytes.
 void packBitsRow(const uint8_t* row, size_t size, std::vector<uint8_t>& out);
 

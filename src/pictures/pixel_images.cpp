@@ -80,49 +80,40 @@ const char* imageErrorText(ImageError e) {
   return "unknown fault";
 }
 
-bool unpackBitsRow(const uint8_t* packed, size_t packedSize, uint8_t* out, size_t outSize) {
+namespace {
+
+// PackBits in units of `unit` bytes: a flag byte n >= 0 followed by n + 1
+// units, or n < 0 followed by one unit repeated 1 - n times (-128: none).
+bool unpackRow(const uint8_t* packed, size_t packedSize, uint8_t* out, size_t outSize, size_t unit) {
   size_t in = 0, at = 0;
   while (in < packedSize) {
     int8_t flag = static_cast<int8_t>(packed[in++]);
-    if (flag >= 0) {
-      size_t n = static_cast<size_t>(flag) + 1;
-      if (n > packedSize - in || n > outSize - at) return false;
+    if (flag == -128) continue;
+    bool literal = flag >= 0;
+    size_t units = literal ? static_cast<size_t>(flag) + 1 : static_cast<size_t>(1 - flag);
+    size_t n = units * unit;
+    if ((literal ? n : unit) > packedSize - in || n > outSize - at) return false;
+    if (literal) {
       std::memcpy(out + at, packed + in, n);
       in += n;
-      at += n;
-    } else if (flag != -128) {
-      size_t n = static_cast<size_t>(1 - flag);
-      if (in >= packedSize || n > outSize - at) return false;
-      std::memset(out + at, packed[in++], n);
-      at += n;
+    } else {
+      for (size_t k = 0; k < units; ++k) std::memcpy(out + at + k * unit, packed + in, unit);
+      in += unit;
     }
+    at += n;
   }
   if (at < outSize) std::memset(out + at, 0, outSize - at);
   return true;
 }
 
+}  // namespace
+
+bool unpackBitsRow(const uint8_t* packed, size_t packedSize, uint8_t* out, size_t outSize) {
+  return unpackRow(packed, packedSize, out, outSize, 1);
+}
+
 bool unpackWordsRow(const uint8_t* packed, size_t packedSize, uint8_t* out, size_t outSize) {
-  size_t in = 0, at = 0;
-  while (in < packedSize) {
-    int8_t flag = static_cast<int8_t>(packed[in++]);
-    if (flag >= 0) {
-      size_t n = (static_cast<size_t>(flag) + 1) * 2;
-      if (n > packedSize - in || n > outSize - at) return false;
-      std::memcpy(out + at, packed + in, n);
-      in += n;
-      at += n;
-    } else if (flag != -128) {
-      size_t n = static_cast<size_t>(1 - flag);
-      if (2 > packedSize - in || n * 2 > outSize - at) return false;
-      for (size_t k = 0; k < n; ++k, at += 2) {
-        out[at] = packed[in];
-        out[at + 1] = packed[in + 1];
-      }
-      in += 2;
-    }
-  }
-  if (at < outSize) std::memset(out + at, 0, outSize - at);
-  return true;
+  return unpackRow(packed, packedSize, out, outSize, 2);
 }
 
 void packBitsRow(const uint8_t* row, size_t size, std::vector<uint8_t>& out) {
@@ -146,6 +137,19 @@ void packBitsRow(const uint8_t* row, size_t size, std::vector<uint8_t>& out) {
     out.push_back(static_cast<uint8_t>(n - 1));
     out.insert(out.end(), row + start, row + start + n);
   }
+}
+
+PixMap directPixMap(uint32_t* pixels, int width, int height) {
+  PixMap pm{};
+  pm.baseAddr = reinterpret_cast<Ptr>(pixels);
+  pm.rowBytes = static_cast<short>(0x8000 | (width * 4));
+  pm.bounds = Rect{0, 0, static_cast<short>(height), static_cast<short>(width)};
+  pm.pixelType = RGBDirect;
+  pm.pixelSize = 32;
+  pm.cmpCount = 3;
+  pm.cmpSize = 8;
+  pm.hRes = pm.vRes = 0x00480000;
+  return pm;
 }
 
 ImageError readBitImage(ByteSource& in, uint16_t opcode, bool decode, BitImage& out) {

@@ -223,27 +223,18 @@ bool Player::bitImage(uint16_t op) {
   }
   setSystemValue(kSelectorBitImagePlayed, 1);
   if (image.width == 0 || image.height == 0) return true;
-  PixMap pm{};
-  pm.baseAddr = reinterpret_cast<Ptr>(image.pixels.data());
-  pm.rowBytes = static_cast<short>(0x8000 | 0);
-  pm.bounds = image.bounds;
-  pm.pixelType = RGBDirect;
-  pm.pixelSize = 32;
-  pm.cmpCount = 3;
-  pm.cmpSize = 8;
-  pm.hRes = pm.vRes = 72 << 16;
-  // Row bytes past 0x3FFF do not fit the field: such images go band by band.
-  int maxRows = image.width * 4 <= 0x3FFF ? image.height : 0;
   GrafPtr port = currentPort();
   if (port == nullptr) return true;
+  // Row bytes past 0x3FFF do not fit the field.
+  if (image.width * 4 > 0x3FFF) {
+    // FIXME: images wider than 4095 pixels are not drawn.
+    return true;
+  }
+  PixMap pm = directPixMap(image.pixels.data(), image.width, image.height);
+  pm.bounds = image.bounds;
   Rect dst = mapRect(image.dstRect);
   int16_t mode = static_cast<int16_t>(image.mode & ~0x40);  // no dither
-  if (maxRows != 0) {
-    pm.rowBytes = static_cast<short>(0x8000 | (image.width * 4));
-    CopyBits(reinterpret_cast<const BitMap*>(&pm), &port->portBits, &image.srcRect, &dst, mode, nullptr);
-  } else {
-    // FIXME: images wider than 4095 pixels are not drawn.
-  }
+  CopyBits(reinterpret_cast<const BitMap*>(&pm), &port->portBits, &image.srcRect, &dst, mode, nullptr);
   return true;
 }
 

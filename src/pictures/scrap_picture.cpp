@@ -127,14 +127,7 @@ void drawScrapPicture(Handle h, const Rect& dstRect) {
     }
   }
   if (width * 4 > 0x3FFF) return;
-  PixMap pm{};
-  pm.baseAddr = reinterpret_cast<Ptr>(pixels.data());
-  pm.rowBytes = static_cast<short>(0x8000 | (width * 4));
-  pm.bounds = Rect{0, 0, static_cast<short>(height), static_cast<short>(width)};
-  pm.pixelType = RGBDirect;
-  pm.pixelSize = 32;
-  pm.cmpCount = 3;
-  pm.cmpSize = 8;
+  PixMap pm = directPixMap(pixels.data(), static_cast<int>(width), static_cast<int>(height));
   Rect to{dstRect.top, dstRect.left, static_cast<short>(dstRect.top + height), static_cast<short>(dstRect.left + width)};
   CopyBits(reinterpret_cast<const BitMap*>(&pm), &port->portBits, &pm.bounds, &to, srcCopy, nullptr);
 }

@@ -345,14 +345,7 @@ int makePicture(const char* in, const char* out) {
     COLORREF c = pixels[i];
     image[i] = (static_cast<uint32_t>(GetRValue(c)) << 16) | (static_cast<uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
   }
-  PixMap pm{};
-  pm.baseAddr = reinterpret_cast<Ptr>(image.data());
-  pm.rowBytes = static_cast<short>(0x8000 | (width * 4));
-  pm.bounds = Rect{0, 0, static_cast<short>(height), static_cast<short>(width)};
-  pm.pixelType = RGBDirect;
-  pm.pixelSize = 32;
-  pm.cmpCount = 3;
-  pm.cmpSize = 8;
+  PixMap pm = directPixMap(image.data(), width, height);
   // The port's clip is recorded with the image: it must cover it.
   MemoryPort target(width, height);
   if (!target.open()) {
