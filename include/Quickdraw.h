@@ -794,6 +794,44 @@ EXTERN_API(void) TBX_CopyBitsMacToDIB(const BitMap* srcBits, PixMapHandle dstDIB
                                       const Rect* srcRect, const Rect* dstRect, short mode);
 EXTERN_API(void) TBX_QDInitTestScreen(void);
 
+/* ---- Pictures ------------------------------------------------------------------ */
+/* A picture handle: this 10-byte header in host order, then the opcode
+   stream big-endian, as stored in a 'PICT' resource. */
+#pragma pack(push, 2)
+#ifndef TBX_QD_PICTURE_DEFINED
+#define TBX_QD_PICTURE_DEFINED
+typedef struct Picture {
+  short picSize; /* the total size modulo 65536 */
+  Rect picFrame;
+} Picture;
+typedef Picture* PicPtr;
+typedef PicPtr* PicHandle;
+#endif
+#pragma pack(pop)
+
+#pragma pack(push, 2)
+typedef struct OpenCPicParams {
+  Rect srcRect;
+  Fixed hRes;
+  Fixed vRes;
+  short version;
+  short reserved1;
+  SInt32 reserved2;
+} OpenCPicParams;
+#pragma pack(pop)
+
+EXTERN_API(PicHandle) OpenPicture(const Rect* picFrame);
+EXTERN_API(PicHandle) OpenCPicture(const OpenCPicParams* newHeader);
+EXTERN_API(void) ClosePicture(void);
+EXTERN_API(void) KillPicture(PicHandle myPicture);
+EXTERN_API(void) DrawPicture(PicHandle myPicture, const Rect* dstRect);
+/* When on, DrawPicture keeps the port's pen, text and pattern settings;
+   returns the previous setting. Off at load. */
+EXTERN_API(Boolean) TBX_AllowPictStatePush(Boolean on);
+/* A picture holding a device-independent bitmap of the rectangle's size,
+   made the current port's picture for the clipboard. */
+EXTERN_API(PicHandle) TBX_OpenScrapPict(const Rect* r);
+
 TBX_EXTERN_C_END
 
 /* Toolbox names of the calls exported under shortened names, and older

@@ -24,6 +24,7 @@ CALLS = {
         ("Size", "MaxMem", [("S*", "grow")]),
         ("void", "PurgeSpace", [("S*", "total"), ("S*", "contig")]),
     ],
+    "Scrap.h": [("SInt32", "GetScrap", [("Handle", "destination"), ("ResType", "type"), ("S*", "offset")])],
     "Files.h": [
         ("OSErr", "FSRead", [("SInt16", "refNum"), ("S*", "count"), ("void*", "buffPtr")]),
         ("OSErr", "FSWrite", [("SInt16", "refNum"), ("S*", "count"), ("const void*", "buffPtr")]),

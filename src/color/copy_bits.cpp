@@ -11,6 +11,8 @@
 
 #include "color/colour_state.h"
 #include "color/transfer_endpoints.h"
+#include "pictures/picture_internal.h"
+#include "pictures/recorder.h"
 #include "quickdraw/memory_glue.h"
 #include "session/session.h"
 
@@ -226,7 +228,11 @@ TBXAPI void CopyBits(const BitMap* srcBits, const BitMap* dstBits, const Rect* s
       return;
     }
   }
-  // NOT YET: recording the transfer into an open picture.
+  if (port != nullptr && port->picSave != nullptr) {
+    // The clipboard's bitmap picture takes the transfer instead of the port.
+    if (copyIntoScrapPicture(srcBits, *srcRect, *dstRect)) return;
+    if (maskRgn == nullptr && sameBitMap(dstBits, port)) recordBits(srcBits, *srcRect, *dstRect, mode);
+  }
   transfer(srcBits, dstBits, *srcRect, *dstRect, mode, maskRgn, nullptr, nullptr, nullptr);
   resetHiliteMode();
 }

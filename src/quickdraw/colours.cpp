@@ -8,6 +8,7 @@
 
 #include "quickdraw/host_window.h"
 #include "MacErrors.h"
+#include "pictures/recorder.h"
 #include "quickdraw/port_extension.h"
 #include "session/session.h"
 
@@ -64,7 +65,6 @@ void applyOldColour(PortExtension& ext, SInt32 constant, bool fore) {
     ext.backColour = colourRefOf(rgb);
     if (isColourPort(port)) asColour(port)->rgbBkColor = rgb;
   }
-  // NOT YET: recording the change into an open picture.
 }
 
 void applyRGB(PortExtension& ext, const RGBColor& rgb, bool fore) {
@@ -163,20 +163,24 @@ extern "C" {
 
 TBXAPI void ForeColor(SInt32 color) {
   if (PortExtension* ext = currentExtension()) applyOldColour(*ext, color, true);
+  recordColourCall(0x0E, nullptr, color);
 }
 
 TBXAPI void BackColor(SInt32 color) {
   if (PortExtension* ext = currentExtension()) applyOldColour(*ext, color, false);
+  recordColourCall(0x0F, nullptr, color);
 }
 
 TBXAPI void RGBForeColor(const RGBColor* color) {
   PortExtension* ext = currentExtension();
   if (ext != nullptr && color != nullptr) applyRGB(*ext, *color, true);
+  if (color != nullptr) recordColourCall(0x1A, color, 0);
 }
 
 TBXAPI void RGBBackColor(const RGBColor* color) {
   PortExtension* ext = currentExtension();
   if (ext != nullptr && color != nullptr) applyRGB(*ext, *color, false);
+  if (color != nullptr) recordColourCall(0x1B, color, 0);
 }
 
 TBXAPI void GetForeColor(RGBColor* color) {

@@ -7,6 +7,7 @@
  */
 #include <algorithm>
 
+#include "pictures/recorder.h"
 #include "quickdraw/shape_internal.h"
 
 namespace tbx {
@@ -84,13 +85,13 @@ using namespace tbx;
 extern "C" {
 
 TBXAPI void StdLine(Point newPt) {
+  if (GrafPtr port = currentPort(); port != nullptr && port->picSave != nullptr) recordLine(port->pnLoc, newPt);
   POINT from;
   PortExtension* ext = movePen(newPt, false, from);
   if (ext == nullptr) return;
   const DrawingTransform& t = ext->transform;
   int w = ext->onePixelPen ? 1 : t.devPenWidth, h = ext->onePixelPen ? 1 : t.devPenHeight;
-  // NOT YET: recording the line into an open picture; the printer's
-  // rectangle lines (TBX_UseRectForLine) and minimum line width.
+  // NOT YET: the printer's rectangle lines (TBX_UseRectForLine) and minimum line width.
   if (w > 0 && h > 0 && drawingAllowed(*ext)) drawLine(*ext, from, POINT{t.devPenH, t.devPenV}, w, h);
   syncDevicePen(*ext);
 }

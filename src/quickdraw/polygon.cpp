@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "quickdraw/memory_glue.h"
+#include "pictures/recorder.h"
 #include "quickdraw/shape_internal.h"
 
 namespace tbx {
@@ -128,6 +129,7 @@ TBXAPI void StdPoly(short verb, PolyHandle poly) {
   int n = heldPoints(poly);
   if (n == 0) return;
   GrafPtr port = ext->port;
+  if (port->picSave != nullptr) recordPolygon(verb, poly, nullptr);
   PointList points;
   if (verb != frame) {
     if (!drawingAllowed(*ext)) return;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "pictures/recorder.h"
 #include "quickdraw/shape_internal.h"
 #include "session/session.h"
 #include "session/traps.h"
@@ -252,7 +253,7 @@ TBXAPI void StdRect(short verb, const Rect* r) {
       LineT(box.left, box.top);
     }
   }
-  // NOT YET: handing the shape to an open picture's recorder.
+  if (port->picSave != nullptr) recordShape(0x30, verb, *r, nullptr);
   if (!drawingAllowed(*ext)) return;
   Rect d = *r;
   transformRect(ext->transform, d);
@@ -269,6 +270,7 @@ TBXAPI void StdOval(short verb, const Rect* r) {
   if (ext == nullptr || r == nullptr || rectEmpty(*r) || !validVerb(verb)) return;
   GrafPtr port = ext->port;
   if (verb == frame && port->rgnSave != nullptr) recordRegion(port, curvedBoxRegion(*r, 0, 0));
+  if (port->picSave != nullptr) recordShape(0x50, verb, *r, nullptr);
   if (!drawingAllowed(*ext)) return;
   Rect d = curveBox(*ext, *r);
   PointList outer;
@@ -302,6 +304,7 @@ TBXAPI void StdRRect(short verb, const Rect* r, short ovalWidth, short ovalHeigh
   int oh = ovalHeight > height || ovalHeight < 1 ? height : ovalHeight;
   if (verb == frame && port->rgnSave != nullptr)
     recordRegion(port, curvedBoxRegion(*r, ow, oh));
+  if (port->picSave != nullptr) recordRoundRect(verb, *r, ovalWidth, ovalHeight, nullptr);
   if (!drawingAllowed(*ext)) return;
   Rect d = curveBox(*ext, *r);
   ow = std::max(1, scaleLengthH(ext->transform, static_cast<int16_t>(ow)) - 1);
@@ -332,6 +335,7 @@ TBXAPI void StdArc(short verb, const Rect* r, short startAngle, short arcAngle) 
   GrafPtr port = ext->port;
   if (verb == frame && port->rgnSave != nullptr)
     recordRegion(port, curvedBoxRegion(*r, 0, 0));
+  if (port->picSave != nullptr) recordArc(verb, *r, startAngle, arcAngle, nullptr);
   if (arcAngle == 0 || !drawingAllowed(*ext)) return;
   Rect d = curveBox(*ext, *r);
   int start = startAngle + ext->transform.rotation;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "QuickdrawText.h"
+#include "pictures/recorder.h"
 #include "quickdraw/text_state.h"
 #include "session/session.h"
 #include "wingdi_text.h"
@@ -289,6 +290,7 @@ TBXAPI void StdText(short byteCount, const void* textBuf, Point numer, Point den
   PortExtension* ext = currentExtension();
   if (port == nullptr || ext == nullptr) return;
   if (byteCount <= 0 || textBuf == nullptr) return;
+  if (port->picSave != nullptr) recordText(textBuf, byteCount, port->pnLoc);
   short savedSize = port->txSize;
   bool scaled = numer.v != denom.v;
   if (scaled) {
@@ -299,7 +301,6 @@ TBXAPI void StdText(short byteCount, const void* textBuf, Point numer, Point den
     port->txSize = static_cast<short>(size > 32767 ? 32767 : size);
     ext->fontStale = true;
   }
-  // NOT YET: recording text into an open picture.
   // A hidden pen still moves past the text (text inside OpenRgn, HidePen).
   bool draw = drawingAllowed(*ext);
   if (draw ? pushTextState(*ext) : ensurePortFont(*ext)) {

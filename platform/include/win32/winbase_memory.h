@@ -64,6 +64,21 @@ typedef struct _MEMORYSTATUS {
    (physical plus swap), as the Windows kernel counts them. */
 void WINAPI GlobalMemoryStatus(LPMEMORYSTATUS status);
 
+/* The global heap is the local heap (as in 32-bit Windows): GMEM_ flags
+   have the LMEM_ values, and clipboard data is handed over in its blocks. */
+#define GMEM_FIXED 0x0000
+#define GMEM_MOVEABLE 0x0002
+#define GMEM_ZEROINIT 0x0040
+#define GMEM_DDESHARE 0x2000
+#define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
+#define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
+HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes);
+HGLOBAL WINAPI GlobalReAlloc(HGLOBAL mem, SIZE_T bytes, UINT flags);
+LPVOID WINAPI GlobalLock(HGLOBAL mem);
+BOOL WINAPI GlobalUnlock(HGLOBAL mem);
+SIZE_T WINAPI GlobalSize(HGLOBAL mem);
+HGLOBAL WINAPI GlobalFree(HGLOBAL mem);
+
 WIN_EXTERN_C_END
 
 #endif

@@ -14,6 +14,7 @@
 #include "winuser_paint.h"
 #include "winuser_scroll.h"
 #include "winuser_windows.h"
+#include "winuser_clipboard.h"
 
 WIN_EXTERN_C_BEGIN
 
