@@ -11,6 +11,8 @@
 #include <cstring>
 #include <new>
 
+#include "gdi/screen_damage.h"
+
 namespace win::gdi {
 namespace {
 
@@ -63,7 +65,9 @@ PaletteMapping* mappingOf(HPALETTE palette, bool create) {
 }
 
 Surface& mutableScreen() {
-  // The system palette is the screen's colour table.
+  // The system palette is the screen's colour table: changing it changes
+  // every pixel shown.
+  noteWholeScreenDamage();
   return const_cast<Surface&>(screenSurface());
 }
 
