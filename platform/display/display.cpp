@@ -27,6 +27,14 @@
 #include <SDL2/SDL.h>
 #endif
 
+// The stand-in's clipboard announces its changes; with it the host's text
+// clipboard and the application's are kept as one.
+#if __has_include("user/clipboard.h")
+#include "user/clipboard.h"
+#include "winuser_clipboard.h"
+#define TBX_HAVE_CLIPBOARD_HOOK 1
+#endif
+
 namespace win::display {
 namespace {
 
@@ -51,6 +59,7 @@ namespace {
 
 constexpr UINT kProcessKey = 0xE5;  // a key whose character comes as text
 constexpr WPARAM kLineUp = 0, kLineDown = 1;
+constexpr uint32_t kFrameMilliseconds = 16;
 
 struct Presenter {
   SDL_Window* window = nullptr;
@@ -63,6 +72,9 @@ struct Presenter {
   bool cursorKnown = false;
   uint32_t deactivated = 0;       // the window active when the host window lost focus
   UINT keyOfScancode[SDL_NUM_SCANCODES] = {};  // what each held key went in as
+  uint32_t lastPresent = 0;  // SDL_GetTicks of the last present from a poll
+  bool importing = false;    // the host's text is going onto the clipboard
+  std::string lastExported;  // the text last offered to the host (UTF-8)
 };
 
 Presenter*& presenter() {
@@ -190,6 +202,53 @@ void updateCursor(Presenter& p) {
   }
   SDL_ShowCursor(SDL_ENABLE);
 }
+
+// ---- The clipboard -----------------------------------------------------------
+
+#if TBX_HAVE_CLIPBOARD_HOOK
+// The application's text, when it changed the clipboard, goes to the host.
+void clipboardChanged(void*) {
+  Presenter* p = presenter();
+  if (p == nullptr || p->importing || !OpenClipboard(nullptr)) return;
+  if (HANDLE data = GetClipboardData(CF_TEXT)) {
+    if (const auto* text = static_cast<const char*>(GlobalLock(data))) {
+      std::string utf8 = ansiToUtf8(text, strnlen(text, GlobalSize(data)));
+      GlobalUnlock(data);
+      if (SDL_SetClipboardText(utf8.c_str()) == 0) p->lastExported = std::move(utf8);
+    }
+  }
+  CloseClipboard();
+}
+
+// The host's new text becomes the clipboard's, as another application's
+// copy would.
+void importHostClipboard(Presenter& p) {
+  if (SDL_HasClipboardText() != SDL_TRUE) return;
+  char* text = SDL_GetClipboardText();
+  if (text == nullptr) return;
+  bool ours = p.lastExported == text;
+  std::string ansi = ours ? std::string() : utf8ToAnsi(text, std::strlen(text));
+  SDL_free(text);
+  if (ours) return;
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, ansi.size() + 1);
+  if (block == nullptr) return;
+  if (auto* to = static_cast<char*>(GlobalLock(block))) {
+    std::memcpy(to, ansi.c_str(), ansi.size() + 1);
+    GlobalUnlock(block);
+  }
+  p.importing = true;
+  bool taken = false;
+  if (OpenClipboard(nullptr)) {
+    EmptyClipboard();
+    taken = SetClipboardData(CF_TEXT, block) != nullptr;
+    CloseClipboard();
+  }
+  p.importing = false;
+  if (!taken) GlobalFree(block);
+}
+#else
+void importHostClipboard(Presenter&) {}  // NOT YET: the stand-in has no clipboard to connect
+#endif
 
 // ---- Input -----------------------------------------------------------------
 
@@ -360,6 +419,7 @@ void handle(Presenter& p, const SDL_Event& e) {
     case SDL_KEYUP: keyUp(p, e.key); break;
     case SDL_TEXTINPUT: postText(e.text.text); break;
     case SDL_WINDOWEVENT: windowEvent(p, e.window); break;
+    case SDL_CLIPBOARDUPDATE: importHostClipboard(p); break;
     default: break;
   }
 }
@@ -396,6 +456,9 @@ bool startIfAvailable() {
   presenter() = p;
   SDL_StartTextInput();
   setInputWaiter(waitForHost, nullptr);
+#if TBX_HAVE_CLIPBOARD_HOOK
+  user::setClipboardChangeHook(clipboardChanged, nullptr);
+#endif
   present();
   return true;
 }
@@ -406,6 +469,9 @@ void stop() {
   Presenter* p = presenter();
   if (p == nullptr) return;
   setInputWaiter(nullptr, nullptr);
+#if TBX_HAVE_CLIPBOARD_HOOK
+  user::setClipboardChangeHook(nullptr, nullptr);
+#endif
   presenter() = nullptr;
   if (p->cursor != nullptr) SDL_FreeCursor(p->cursor);
   SDL_DestroyWindow(p->window);
@@ -435,7 +501,13 @@ bool present() {
 void pump(uint32_t milliseconds) {
   Presenter* p = presenter();
   if (p == nullptr) return;
-  present();
+  // An application that polls while it draws is shown at most at the
+  // host's frame rate; one about to sleep is shown at once.
+  uint32_t now = SDL_GetTicks();
+  if (milliseconds != 0 || now - p->lastPresent >= kFrameMilliseconds) {
+    present();
+    p->lastPresent = now;
+  }
   SDL_Event e;
   bool got = milliseconds == kInfiniteWait ? SDL_WaitEvent(&e) == 1
              : milliseconds == 0           ? SDL_PollEvent(&e) == 1

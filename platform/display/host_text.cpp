@@ -80,9 +80,7 @@ bool macRomanCode(uint32_t codePoint, uint8_t& out) {
   return false;
 }
 
-bool typedCharacterCode(uint32_t codePoint, uint8_t& out) {
-  uint8_t mac = 0;
-  if (!macRomanCode(codePoint, mac)) return false;
+bool ansiCode(uint32_t codePoint, uint8_t& out) {
   if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) {
     out = static_cast<uint8_t>(codePoint);
     return true;
@@ -93,6 +91,43 @@ bool typedCharacterCode(uint32_t codePoint, uint8_t& out) {
       return true;
     }
   return false;
+}
+
+bool typedCharacterCode(uint32_t codePoint, uint8_t& out) {
+  uint8_t mac = 0;
+  return macRomanCode(codePoint, mac) && ansiCode(codePoint, out);
+}
+
+std::string ansiToUtf8(const char* text, size_t length) {
+  std::string out;
+  out.reserve(length);
+  for (size_t i = 0; i < length; ++i) {
+    auto c = static_cast<uint8_t>(text[i]);
+    if (c == '\r') {
+      out += '\n';
+      if (i + 1 < length && text[i + 1] == '\n') ++i;
+    } else if (c >= 0x80 && c < 0xA0) {
+      if (kAnsiControlRange[c - 0x80] != 0) appendUtf8(out, kAnsiControlRange[c - 0x80]);
+    } else {
+      appendUtf8(out, c);
+    }
+  }
+  return out;
+}
+
+std::string utf8ToAnsi(const char* text, size_t length) {
+  std::string out;
+  out.reserve(length + length / 16);
+  size_t at = 0;
+  while (at < length) {
+    uint32_t c = 0;
+    if (!nextUtf8(text, length, at, c)) continue;
+    if (c == '\r' && at < length && text[at] == '\n') continue;
+    uint8_t code = 0;
+    if (c == '\n') out += "\r\n";
+    else if (ansiCode(c, code)) out += static_cast<char>(code);
+  }
+  return out;
 }
 
 std::string macRomanToUtf8(const char* text, size_t length) {

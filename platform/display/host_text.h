@@ -18,8 +18,15 @@ std::string macRomanToUtf8(const char* text, size_t length);
 // characters outside the set and malformed sequences are dropped.
 std::string utf8ToMacRoman(const char* text, size_t length);
 
+// Windows text (ANSI, Latin 1, CR LF line ends), as the stand-in's clipboard
+// holds it, and UTF-8 with line feeds; the same rules.
+std::string ansiToUtf8(const char* text, size_t length);
+std::string utf8ToAnsi(const char* text, size_t length);
+
 // The Macintosh code of a Unicode character; false when it has none.
 bool macRomanCode(uint32_t codePoint, uint8_t& out);
+// The Windows Latin 1 code of a Unicode character; false when it has none.
+bool ansiCode(uint32_t codePoint, uint8_t& out);
 // The ANSI (Windows Latin 1) code of a typed character that also exists in
 // the Macintosh set, as a WM_CHAR carries it; false otherwise.
 bool typedCharacterCode(uint32_t codePoint, uint8_t& out);

@@ -57,6 +57,15 @@ TEST(HostText, ConvertsBetweenTheMacintoshSetAndUtf8) {
     EXPECT_EQ(utf8ToMacRoman(c.utf8, std::strlen(c.utf8)), c.mac) << c.utf8;
 }
 
+TEST(HostText, ConvertsBetweenWindowsTextAndUtf8) {
+  // The clipboard's own text: Latin 1 with its 0x80-0x9F extras, CR LF.
+  const char windows[] = "a\r\n\x80\xE9\x81z";
+  EXPECT_EQ(win::display::ansiToUtf8(windows, std::strlen(windows)), "a\n\xE2\x82\xAC\xC3\xA9z")
+      << "0x81 has no character";
+  const char host[] = "a\nb\r\n\xE2\x80\x9C\xE2\x89\xA0";  // a quote, and not-equal which Windows lacks
+  EXPECT_EQ(win::display::utf8ToAnsi(host, std::strlen(host)), "a\r\nb\r\n\x93");
+}
+
 TEST(HostText, TypedCharactersAreThoseBothSetsHave) {
   const struct {
     uint32_t codePoint;
