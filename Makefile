@@ -1,6 +1,7 @@
 # make test   installs what is missing, builds with the sanitizers and runs every test
 # make demo   runs the sample application headless, writing its screens to demo-out/
 # make bench  builds optimised without sanitizers and runs the benchmarks
+# make run    runs the sample application in a window on the desktop
 BUILD ?= build
 BENCH_BUILD ?= build-release
 JOBS ?= $(shell nproc)
@@ -9,7 +10,7 @@ LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_C_COMPILER_LAUNCHER=ccache -
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: all deps configure build test demo bench clean
+.PHONY: all deps configure build test demo run bench clean
 
 all: build
 
@@ -27,8 +28,14 @@ test: build
 
 demo: build
 	@mkdir -p demo-out
-	@LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 TBX_SCREEN_DIR=$(CURDIR)/demo-out $(BUILD)/examples/sampler/sampler
+	@TBX_HEADLESS=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 TBX_SCREEN_DIR=$(CURDIR)/demo-out $(BUILD)/examples/sampler/sampler
 	@echo "demo: screens written to demo-out/"
+
+# The display is used whenever the desktop has one; any other application
+# runs the same way: tools/run-on-display PROGRAM [ARGS].
+run: build
+	@mkdir -p demo-out
+	@TBX_SCREEN_DIR=$(CURDIR)/demo-out ./tools/run-on-display $(BUILD)/examples/sampler/sampler
 
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTBX_SANITIZE=OFF $(LAUNCHER) >/dev/null

@@ -5,7 +5,7 @@ set -eu
 packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libfreetype-dev libfontconfig-dev fontconfig libpng-dev fonts-dejavu-core fonts-liberation
           libpixman-1-dev libtiff-dev python3 python3-fonttools python3-pil
-          imagemagick)
+          imagemagick libsdl2-dev xvfb xauth xdotool x11-apps)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

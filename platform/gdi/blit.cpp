@@ -280,7 +280,7 @@ COLORREF WINAPI GetPixel(HDC dc, int x, int y) {
   DeviceContext* d = lookupDc(dc);
   if (d == nullptr) return CLR_INVALID;
   int32_t sx = toSurfaceX(*d, x), sy = toSurfaceY(*d, y);
-  if (!drawingClip(*d).containsPoint(sx, sy)) return CLR_INVALID;
+  if (!currentClip(*d).containsPoint(sx, sy)) return CLR_INVALID;
   return colorForPixel(*d->surface, readPixel(*d->surface, sx, sy));
 }
 

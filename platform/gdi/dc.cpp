@@ -13,6 +13,7 @@
 #include "gdi/dib.h"
 #include "gdi/gdi_objects.h"
 #include "gdi/palette.h"
+#include "gdi/screen_damage.h"
 #include "gdi/surface_access.h"
 #include "winbase.h"
 
@@ -123,7 +124,7 @@ DeviceContext* lookupDc(HDC dc) { return lookup<DeviceContext>(dc); }
 
 void invalidateClip(DeviceContext& dc) { dc.clipStale = true; }
 
-const Region& drawingClip(DeviceContext& dc) {
+const Region& currentClip(DeviceContext& dc) {
   if (dc.clipStale) {
     if (dc.state.hasClip) {
       Region clip(dc.state.clip);
@@ -135,6 +136,13 @@ const Region& drawingClip(DeviceContext& dc) {
     dc.clipStale = false;
   }
   return dc.effectiveClip;
+}
+
+const Region& drawingClip(DeviceContext& dc) {
+  // Whoever asks for the clip to draw may change everything within it.
+  const Region& clip = currentClip(dc);
+  if (!clip.empty()) noteDamage(*dc.surface, clip.extents());
+  return clip;
 }
 
 void paintSurfaceBox(DeviceContext& dc, const Box& box, const Pattern& pattern, uint8_t rop) {
@@ -641,7 +649,7 @@ int WINAPI ExtSelectClipRgn(HDC dc, HRGN region, int mode) {
     d->state.clip.combine(d->state.clip, r->region, kOps[mode - 1]);
   }
   invalidateClip(*d);
-  const Region& clip = drawingClip(*d);
+  const Region& clip = currentClip(*d);
   return clip.empty() ? NULLREGION : clip.count() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
@@ -650,7 +658,7 @@ int WINAPI SelectClipRgn(HDC dc, HRGN region) { return ExtSelectClipRgn(dc, regi
 int WINAPI GetClipBox(HDC dc, LPRECT box) {
   DeviceContext* d = lookupDc(dc);
   if (d == nullptr || box == nullptr) return ERROR;
-  const Region& clip = drawingClip(*d);
+  const Region& clip = currentClip(*d);
   const Box& e = clip.extents();
   // Back to logical coordinates.
   int32_t dx = d->origin.x + d->state.viewportOrigin.x - d->state.windowOrigin.x;
@@ -699,14 +707,14 @@ int WINAPI OffsetClipRgn(HDC dc, int dx, int dy) {
   countStateCall(*d);
   if (d->state.hasClip) d->state.clip.offset(dx, dy);
   invalidateClip(*d);
-  const Region& clip = drawingClip(*d);
+  const Region& clip = currentClip(*d);
   return clip.empty() ? NULLREGION : clip.count() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
 BOOL WINAPI PtVisible(HDC dc, int x, int y) {
   DeviceContext* d = lookupDc(dc);
   if (d == nullptr) return FALSE;
-  return drawingClip(*d).containsPoint(toSurfaceX(*d, x), toSurfaceY(*d, y));
+  return currentClip(*d).containsPoint(toSurfaceX(*d, x), toSurfaceY(*d, y));
 }
 
 BOOL WINAPI RectVisible(HDC dc, const RECT* rect) {
@@ -716,7 +724,7 @@ BOOL WINAPI RectVisible(HDC dc, const RECT* rect) {
         toSurfaceY(*d, rect->bottom)};
   if (b.x1 > b.x2) std::swap(b.x1, b.x2);
   if (b.y1 > b.y2) std::swap(b.y1, b.y2);
-  return drawingClip(*d).overlapsBox(b);
+  return currentClip(*d).overlapsBox(b);
 }
 
 }  // extern "C"

@@ -134,8 +134,11 @@ HGDIOBJ stockObject(int index);
 void retainSelection(HGDIOBJ object);
 void releaseSelection(HGDIOBJ object);
 
-// The clip every drawing call of `dc` ends in (surface coordinates).
+// The clip every drawing call of `dc` ends in (surface coordinates); asking
+// for it notes its extent as the screen's damage when `dc` draws there.
 const Region& drawingClip(DeviceContext& dc);
+// The same clip for calls that only ask about it.
+const Region& currentClip(DeviceContext& dc);
 void invalidateClip(DeviceContext& dc);
 // Logical to surface coordinates.
 inline int32_t toSurfaceX(const DeviceContext& dc, int32_t x) {

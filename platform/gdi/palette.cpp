@@ -13,6 +13,8 @@
 #include <cstring>
 #include <new>
 
+#include "gdi/screen_damage.h"
+
 namespace win::gdi {
 namespace {
 
@@ -67,7 +69,9 @@ PaletteMapping* mappingOf(HPALETTE palette, bool create) {
 }
 
 Surface& mutableScreen() {
-  // The system palette is the screen's colour table.
+  // The system palette is the screen's colour table: changing it changes
+  // every pixel shown.
+  noteWholeScreenDamage();
   return const_cast<Surface&>(screenSurface());
 }
 

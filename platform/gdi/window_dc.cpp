@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gdi/gdi_objects.h"
+#include "gdi/screen_damage.h"
 
 namespace win::gdi {
 
@@ -73,6 +74,7 @@ void copySurfaceArea(const Surface& surface, const Region& destination, int32_t 
   Region area(destination);
   area.intersectRect(Box{0, 0, surface.width, surface.height});
   area.intersectRect(Box{dx, dy, surface.width + dx, surface.height + dy});
+  if (!area.empty()) noteDamage(surface, area.extents());
   if (surface.bitsPerPixel == 32) {
     copyInPlace(surface, area, dx, dy);
     return;

@@ -301,8 +301,9 @@ BOOL WINAPI PeekMessageA(LPMSG message, HWND window, UINT first, UINT last, UINT
       if (take) noteRetrieved(*message);
       return TRUE;
     }
-    // A scripted user answers a poll as it answers a wait.
-    if (round == 0 && !(scriptDriven() && waitForInput(false))) break;
+    // A scripted user answers a poll as it answers a wait; a display takes
+    // what its user did meanwhile.
+    if (round == 0 && !((scriptDriven() || inputWaiterAttached()) && waitForInput(false))) break;
   }
   return FALSE;
 }

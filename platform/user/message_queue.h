@@ -30,6 +30,8 @@ void releaseCaptureOf(uint32_t window);
 // ever come (the caller then gives up).
 bool waitForInput(bool blocking);
 bool scriptDriven();
+// A display takes its user's input in waitForInput (setInputWaiter).
+bool inputWaiterAttached();
 // The next due time of a timer (message_queue.cpp); false when none.
 bool nextTimerDue(DWORD& due);
 // Caret blinking on the clock, and its end with its window (caret.cpp).

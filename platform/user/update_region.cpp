@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "gdi/gdi_objects.h"
+#include "gdi/screen_damage.h"
 #include "gdi/window_dc.h"
 #include "winbase.h"
 #include "user/user_control.h"
@@ -187,6 +188,7 @@ void paintDesktop(const Region& area) {
   if (s.width == 0) return;
   Region part(area);
   part.intersectRect(Box{0, 0, s.width, s.height});
+  if (!part.empty()) gdi::noteDamage(s, part.extents());
   uint32_t pixel = gdi::pixelForColor(s, GetSysColor(COLOR_BACKGROUND));
   std::vector<uint32_t> row;
   for (int i = 0; i < part.count(); ++i) {

@@ -137,7 +137,10 @@ bool waitForInput(bool blocking) {
   bool timer = nextTimerDue(due);
   DWORD now = GetTickCount();
   if (s.waiter != nullptr && !s.active) {
-    if (!blocking) return false;
+    if (!blocking) {
+      s.waiter(s.waiterContext, 0);
+      return true;
+    }
     s.waiter(s.waiterContext, timer ? static_cast<DWORD>(std::max(clockDistance(now, due), 0)) : kInfiniteWait);
     return true;
   }
@@ -192,6 +195,8 @@ bool inputScriptFinished() {
   ScriptState& s = script();
   return !s.waiting && s.next >= s.steps.size();
 }
+
+bool inputWaiterAttached() { return script().waiter != nullptr; }
 
 void setInputWaiter(InputWaiter waiter, void* context) {
   script().waiter = waiter;

@@ -11,6 +11,7 @@
 #include "Resources.h"
 #include "session/session_state.h"
 #include "session/subsystems.h"
+#include "tbxdisplay.h"
 
 namespace tbx {
 namespace {
@@ -211,6 +212,9 @@ TBXAPI SInt32 TBX_InitSession(TBX_SessionBlock* block) {
   if (s.block.hwndMain != nullptr)
     s.keyboardHook = SetWindowsHookExA(WH_KEYBOARD, T_DlgKeyHook, nullptr, GetCurrentThreadId());
 
+  // Shown in a host window when the desktop has one; headless otherwise.
+  TbxStartDisplay();
+
   s.block.started = 1;
   if (count > 0) std::memcpy(block, &s.block, count);
   return static_cast<SInt32>(count);
@@ -263,6 +267,7 @@ TBXAPI SInt32 TBX_InitGlobals(TBX_GlobalsBlock* block) {
 TBXAPI SInt32 TBX_ExitSession(void) {
   using namespace tbx;
   SessionState& s = sessionState();
+  TbxStopDisplay();
   if (s.block.hwndMain != nullptr && s.keyboardHook != nullptr) {
     UnhookWindowsHookEx(s.keyboardHook);
     s.keyboardHook = nullptr;

@@ -1,0 +1,420 @@
+// The display: text between the Macintosh set and the host's UTF-8, the
+// screen's damage box, and a window program shown on a real X server
+// (Xvfb), driven by xdotool as a person would drive it, whose host window
+// must show exactly the stand-in's screen.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "display/display.h"
+#include "display/host_text.h"
+#include "gdi/screen_damage.h"
+#include "gdi/surface_access.h"
+#include "user/user_control.h"
+#include "windows.h"
+
+namespace {
+
+using win::display::macRomanToUtf8;
+using win::display::utf8ToMacRoman;
+
+TEST(HostText, ConvertsBetweenTheMacintoshSetAndUtf8) {
+  // Every Macintosh character survives the trip out and back; a carriage
+  // return becomes a line feed on the host and comes back as itself.
+  std::string all;
+  for (int c = 1; c < 256; ++c)
+    if (c != '\n') all += static_cast<char>(c);
+  std::string out = macRomanToUtf8(all.data(), all.size());
+  EXPECT_EQ(out.find('\r'), std::string::npos);
+  EXPECT_EQ(utf8ToMacRoman(out.data(), out.size()), all);
+
+  const struct {
+    const char* utf8;
+    const char* mac;
+  } cases[] = {
+      {"caf\xC3\xA9", "caf\x8E"},                    // é
+      {"\xE2\x82\xAC 5", "\xDB 5"},                  // the euro sign
+      {"a\r\nb\nc", "a\rb\rc"},                      // host line ends
+      {"\xE4\xB8\xAD x", " x"},                      // no Macintosh character: dropped
+      {"\xF0\x9F\x98\x80!", "!"},                    // outside the basic plane: dropped
+      {"\xC3(\xE2\x82", "("},                        // malformed and cut short: dropped
+      {"\xC0\xAF\xED\xA0\x80/", "/"},                // overlong and surrogate forms: dropped
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(utf8ToMacRoman(c.utf8, std::strlen(c.utf8)), c.mac) << c.utf8;
+}
+
+TEST(HostText, ConvertsBetweenWindowsTextAndUtf8) {
+  // The clipboard's own text: Latin 1 with its 0x80-0x9F extras, CR LF.
+  const char windows[] = "a\r\n\x80\xE9\x81z";
+  EXPECT_EQ(win::display::ansiToUtf8(windows, std::strlen(windows)), "a\n\xE2\x82\xAC\xC3\xA9z")
+      << "0x81 has no character";
+  const char host[] = "a\nb\r\n\xE2\x80\x9C\xE2\x89\xA0";  // a quote, and not-equal which Windows lacks
+  EXPECT_EQ(win::display::utf8ToAnsi(host, std::strlen(host)), "a\r\nb\r\n\x93");
+}
+
+TEST(HostText, TypedCharactersAreThoseBothSetsHave) {
+  const struct {
+    uint32_t codePoint;
+    bool typed;
+    uint8_t ansi;
+  } cases[] = {
+      {'a', true, 'a'},    {0xE9, true, 0xE9},   {0x20AC, true, 0x80}, {0x2122, true, 0x99},
+      {0x2260, false, 0},  // not equal: Macintosh only
+      {0x0160, false, 0},  // S caron: Windows only
+      {0x00A4, false, 0},  // the currency sign the euro replaced
+      {0x4E2D, false, 0},
+  };
+  for (const auto& c : cases) {
+    uint8_t code = 0;
+    EXPECT_EQ(win::display::typedCharacterCode(c.codePoint, code), c.typed) << std::hex << c.codePoint;
+    if (c.typed) {
+      EXPECT_EQ(code, c.ansi) << std::hex << c.codePoint;
+    }
+  }
+}
+
+TEST(ScreenDamage, GrowsWithScreenDrawingOnly) {
+  win::resetWindowManager();
+  win::gdi::Box box{};
+  win::gdi::takeScreenDamage(box);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 50, 50);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  RECT r{0, 0, 40, 40};
+  FillRect(memory, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  EXPECT_FALSE(win::gdi::takeScreenDamage(box)) << "drawing off screen shows nothing";
+
+  HRGN clip = CreateRectRgn(10, 20, 30, 40);
+  SelectClipRgn(screen, clip);
+  FillRect(screen, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  SelectClipRgn(screen, nullptr);
+  ASSERT_TRUE(win::gdi::takeScreenDamage(box));
+  EXPECT_EQ(box.x1, 10);
+  EXPECT_EQ(box.y1, 20);
+  EXPECT_EQ(box.x2, 30);
+  EXPECT_EQ(box.y2, 40);
+  EXPECT_FALSE(win::gdi::takeScreenDamage(box)) << "taken once";
+
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteObject(clip);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+}
+
+TEST(Display, StaysHeadlessWhenAsked) {
+  // Tests run headless: TBX_HEADLESS keeps the window closed even where a
+  // display is named.
+  setenv("TBX_HEADLESS", "1", 1);
+  setenv("DISPLAY", ":99999", 1);
+  EXPECT_FALSE(win::display::startIfAvailable());
+  EXPECT_FALSE(win::display::active());
+  EXPECT_FALSE(win::display::present());
+}
+
+// ---- The program shown on the X server ---------------------------------------
+
+constexpr const char* kTitle = "tbx-display-test";
+
+const char* childFolder() { return std::getenv("TBX_DISPLAY_CHILD_DIR"); }
+
+void touch(const std::string& path, const std::string& text = "") { std::ofstream(path) << text; }
+
+std::string& typedText() {
+  static std::string text;
+  return text;
+}
+
+HWND typingWindow = nullptr;
+
+// Flushes the paint, saves the screen, shows it and says so.
+void snapshot() {
+  EnumWindows([](HWND w, LPARAM) -> BOOL {
+    UpdateWindow(w);
+    return TRUE;
+  }, 0);
+  std::string folder = childFolder();
+  HDC screen = GetDC(nullptr);
+  win::gdi::saveSurfacePng(screen, (folder + "/standin.png").c_str());
+  ReleaseDC(nullptr, screen);
+  win::display::present();
+  RECT r{};
+  GetWindowRect(typingWindow, &r);
+  std::ostringstream result;
+  result << typedText() << "\n"
+         << r.left << " " << r.top << " " << r.right << " " << r.bottom << "\n"
+         << (GetActiveWindow() == typingWindow ? "active" : "inactive") << "\n";
+  touch(folder + "/result.txt", result.str());
+  touch(folder + "/ready");
+}
+
+LRESULT CALLBACK shownProcedure(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  switch (m) {
+    case WM_CHAR:
+      if (w == typingWindow) {
+        typedText() += static_cast<char>(wp);
+        InvalidateRect(w, nullptr, TRUE);
+      }
+      return 0;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      if (wp == VK_F12) snapshot();
+      if (wp == VK_F11) PostQuitMessage(0);
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(w, &ps);
+      HBRUSH colour = CreateSolidBrush(w == typingWindow ? RGB(200, 40, 40) : RGB(40, 60, 200));
+      RECT r{10, 10, 120, 60};
+      FillRect(dc, &r, colour);
+      DeleteObject(colour);
+      if (w == typingWindow) TextOutA(dc, 10, 80, typedText().data(), static_cast<int>(typedText().size()));
+      EndPaint(w, &ps);
+      return 0;
+    }
+    default: return DefWindowProcA(w, m, wp, lp);
+  }
+}
+
+// Run by the test below in a process of its own, on the X server it started.
+TEST(DisplayChild, ShowsTwoWindows) {
+  if (childFolder() == nullptr) GTEST_SKIP() << "run by Display.ShowsAndTakesInputOnXvfb";
+  ASSERT_TRUE(win::display::startIfAvailable());
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = shownProcedure;
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  wc.lpszClassName = "Shown";
+  ASSERT_NE(RegisterClassA(&wc), 0);
+  typingWindow = CreateWindowExA(0, "Shown", "Typing", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200,
+                                 nullptr, nullptr, nullptr, nullptr);
+  HWND front = CreateWindowExA(0, "Shown", "Front", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 250, 200, 300, 200,
+                               nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(typingWindow, nullptr);
+  ASSERT_NE(front, nullptr);
+  UpdateWindow(typingWindow);
+  UpdateWindow(front);
+  win::display::present();
+  touch(std::string(childFolder()) + "/started");
+  MSG m;
+  BOOL got;
+  while ((got = GetMessageA(&m, nullptr, 0, 0)) > 0) {
+    TranslateMessage(&m);
+    DispatchMessageA(&m);
+  }
+  EXPECT_EQ(got, 0) << "the loop ends by the quit message";
+  win::display::stop();
+}
+
+// ---- The test that drives it ---------------------------------------------------
+
+bool haveProgram(const char* name) {
+  std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+bool waitForFile(const std::string& path, pid_t child, int milliseconds) {
+  for (int waited = 0; waited < milliseconds; waited += 50) {
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0) return true;
+    if (child > 0 && waitpid(child, nullptr, WNOHANG) == child) return false;
+    usleep(50000);
+  }
+  return false;
+}
+
+std::string commandOutput(const std::string& command) {
+  std::string out;
+  if (FILE* f = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, f) != nullptr) out += buffer;
+    pclose(f);
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+  return out;
+}
+
+// A window dump of depth 24 in 32-bit pixels, as xwd writes one.
+bool readWindowDump(const std::string& path, std::vector<uint32_t>& pixels, int& width, int& height) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto field = [&](size_t i) {
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data()) + i * 4;
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+  };
+  if (bytes.size() < 100) return false;
+  uint32_t headerSize = field(0), format = field(2), byteOrder = field(7), bitsPerPixel = field(11);
+  uint32_t rowBytes = field(12), colours = field(19);
+  width = static_cast<int>(field(4));
+  height = static_cast<int>(field(5));
+  if (format != 2 || bitsPerPixel != 32 || width <= 0 || height <= 0 || width > 8192 || height > 8192) return false;
+  size_t start = headerSize + static_cast<size_t>(colours) * 12;
+  if (start + static_cast<size_t>(rowBytes) * static_cast<size_t>(height) > bytes.size()) return false;
+  pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const auto* p = reinterpret_cast<const uint8_t*>(bytes.data()) + start + static_cast<size_t>(y) * rowBytes +
+                      static_cast<size_t>(x) * 4;
+      uint32_t v = byteOrder == 0 ? (uint32_t{p[3]} << 24) | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0]
+                                  : (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+      pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = v & 0xFFFFFF;
+    }
+  return true;
+}
+
+class XServer {
+ public:
+  ~XServer() { stop(); }
+  // Starts Xvfb on a free display; false when it cannot.
+  bool start() {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      int devnull = open("/dev/null", O_WRONLY);
+      if (devnull >= 0) dup2(devnull, 2);
+      std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    if (pid_ < 0) {
+      close(fds[0]);
+      return false;
+    }
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    char c;
+    while (poll(&p, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) return false;
+    name_ = ":" + number;
+    return true;
+  }
+  void stop() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+    }
+  }
+  const std::string& name() const { return name_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+class DisplayOnXvfb : public ::testing::Test {
+ protected:
+  std::string folder;
+  pid_t child = -1;
+  void SetUp() override {
+    char name[] = "/tmp/tbx_display.XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    folder = name;
+  }
+  void TearDown() override {
+    if (child > 0) {
+      kill(child, SIGKILL);
+      waitpid(child, nullptr, 0);
+    }
+    std::string command = "rm -rf '" + folder + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+  }
+};
+
+TEST_F(DisplayOnXvfb, ShowsWhatTheStandInDrewAndTakesInput) {
+  for (const char* tool : {"Xvfb", "xdotool", "xwd"})
+    if (!haveProgram(tool)) GTEST_SKIP() << tool << " is not installed (Debian: xvfb, xdotool, x11-apps)";
+  XServer server;
+  if (!server.start()) GTEST_SKIP() << "Xvfb could not start";
+
+  child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setenv("DISPLAY", server.name().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("TBX_HEADLESS");
+    setenv("TBX_DISPLAY_CHILD_DIR", folder.c_str(), 1);
+    setenv("TBX_DISPLAY_TITLE", kTitle, 1);
+    setenv("TBX_DISPLAY_SCALE", "1", 1);
+    // The host's session-bus library, which the display library opens,
+    // keeps a little memory past the end; the rest of this program's leaks
+    // are checked by the tests that run in the test process itself.
+    std::string lsan = "detect_leaks=0";
+    if (const char* options = std::getenv("LSAN_OPTIONS")) lsan = std::string(options) + ":" + lsan;
+    setenv("LSAN_OPTIONS", lsan.c_str(), 1);
+    execl("/proc/self/exe", "display_child", "--gtest_filter=DisplayChild.*", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_TRUE(waitForFile(folder + "/started", child, 30000)) << "the program did not show its windows";
+
+  std::string x = "DISPLAY=" + server.name() + " ";
+  std::string id = commandOutput(x + "xdotool search --name '^" + kTitle + "$' | head -1");
+  ASSERT_FALSE(id.empty());
+  // Click the back window to the front, drag it by its caption, type, and
+  // ask for the snapshot.
+  std::string at = " mousemove --window " + id + " ";
+  std::string drive = x + "xdotool" + at + "120 150 click 1 sleep 0.2" + at + "200 112 mousedown 1 sleep 0.1";
+  for (int step = 1; step <= 5; ++step)
+    drive += at + std::to_string(200 + step * 40) + " " + std::to_string(112 + step * 10) + " sleep 0.05";
+  drive += " mouseup 1 sleep 0.2";
+  ASSERT_EQ(std::system(drive.c_str()), 0);
+  // Typing takes the rest of its command line as the text.
+  ASSERT_EQ(std::system((x + "xdotool type --delay 40 'Hi there'").c_str()), 0);
+  ASSERT_EQ(std::system((x + "xdotool sleep 0.2 key F12").c_str()), 0);
+  ASSERT_TRUE(waitForFile(folder + "/ready", child, 30000)) << "the program took no snapshot";
+  ASSERT_EQ(std::system((x + "xwd -silent -id " + id + " -out " + folder + "/host.xwd").c_str()), 0);
+  ASSERT_EQ(std::system((x + "xdotool key F11").c_str()), 0);
+  int status = -1;
+  for (int waited = 0; waited < 30000 && waitpid(child, &status, WNOHANG) == 0; waited += 50) usleep(50000);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program failed or did not quit";
+  child = -1;
+
+  std::ifstream result(folder + "/result.txt");
+  std::string typed, activity;
+  RECT r{};
+  std::getline(result, typed);
+  result >> r.left >> r.top >> r.right >> r.bottom >> activity;
+  EXPECT_EQ(typed, "Hi there");
+  EXPECT_EQ(r.left, 300) << "dragged by 200, 50";
+  EXPECT_EQ(r.top, 150);
+  EXPECT_EQ(activity, "active");
+
+  std::vector<COLORREF> expected;
+  std::vector<uint32_t> shown;
+  int32_t ew = 0, eh = 0;
+  int sw = 0, sh = 0;
+  ASSERT_TRUE(win::gdi::loadPng((folder + "/standin.png").c_str(), expected, ew, eh));
+  ASSERT_TRUE(readWindowDump(folder + "/host.xwd", shown, sw, sh));
+  ASSERT_EQ(sw, ew);
+  ASSERT_EQ(sh, eh);
+  int differing = 0, firstX = -1, firstY = -1;
+  for (int y = 0; y < eh; ++y)
+    for (int x2 = 0; x2 < ew; ++x2) {
+      COLORREF c = expected[static_cast<size_t>(y) * ew + x2];
+      uint32_t want = (uint32_t{GetRValue(c)} << 16) | (uint32_t{GetGValue(c)} << 8) | GetBValue(c);
+      if (shown[static_cast<size_t>(y) * sw + x2] != want && differing++ == 0) firstX = x2, firstY = y;
+    }
+  EXPECT_EQ(differing, 0) << "first difference at " << firstX << "," << firstY;
+}
+
+}  // namespace
