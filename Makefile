@@ -28,7 +28,7 @@ test: build
 
 demo: build
 	@mkdir -p demo-out
-	@TBX_HEADLESS=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 TBX_SCREEN_DIR=$(CURDIR)/demo-out $(BUILD)/examples/sampler/sampler
+	@TBX_HEADLESS=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 TBX_SCREEN_DIR=$(CURDIR)/demo-out TBX_PICT_DIR=$(wildcard $(CURDIR)/../shared/fixtures/pict) $(BUILD)/examples/sampler/sampler
 	@echo "demo: screens written to demo-out/"
 
 # The display is used whenever the desktop has one; any other application

@@ -125,10 +125,13 @@ int main(int argc, char** argv) {
   static GrafPtr thePort = nullptr;
   InitGraf(&thePort);
   InitFonts();
+  buildSamplerMenuBar();
   showScreen("1-regions", drawRegionScreen);
   showScreen("2-shapes", drawShapesOnScreen);
   showScreen("3-text", drawTextScreen);
   showScreen("4-color", drawColorScreen);
+  showScreen("5-offscreen", drawOffscreenScreen);
+  showScreen("6-pictures", drawPicturesScreen);
 
   TBX_SetFlags(kSessionQuiet, kSessionQuiet, 0, 0);
   Debugger();  // silent now

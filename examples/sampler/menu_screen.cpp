@@ -9,8 +9,6 @@
 // Menu IDs and the items the sampler's script chooses.
 enum { kFileMenu = 128, kEditMenu = 129, kShowMenu = 130, kSizeMenu = 200 };
 
-void buildSamplerMenuBar();
-
 namespace {
 
 void addMenu(short id, const char* title, const char* items, short before) {

@@ -15,9 +15,6 @@
 #include "kernel/drives.h"
 #include "screens.h"
 
-void drawOffscreenScreen();
-void trackOffscreenCursor(Point where);
-
 namespace {
 
 Rect makeRect(int left, int top, int right, int bottom) {

@@ -13,10 +13,6 @@
 #include "QuickdrawText.h"
 #include "screens.h"
 
-// The screen's entry (320 x 240 pixels); declared here so that the other
-// screens' files stay as they are.
-void drawPicturesScreen();
-
 namespace {
 
 const Rect kFrame{0, 0, 80, 100};

@@ -17,6 +17,15 @@ void drawTextScreen();
 // Colour tables, a colour wheel, pixel patterns, CopyBits by depth and mode,
 // and masks.
 void drawColorScreen();
+// Offscreen drawing: a graphics world copied to the screen, flipped and
+// turned; icons of every size and alignment; cursors over regions.
+void drawOffscreenScreen();
+void trackOffscreenCursor(Point where);
+// Pictures: shapes and text recorded and played at two sizes, and the
+// outside pictures of TBX_PICT_DIR when it is set.
+void drawPicturesScreen();
+// The menu bar from the sampler's 'MBAR', or built in code.
+void buildSamplerMenuBar();
 
 // A Pascal string made from a C string, cut to 255 characters.
 class PascalString {
