@@ -26,7 +26,7 @@ class FileNames : public FilesTest {
     FSRead(ref, &count, buf);
     return std::string(buf, count);
   }
-  FSSpec spec(const char* name) {
+  FSSpec fileSpecOf(const char* name) {
     FSSpec s;
     FSMakeFSSpec(0, dir, P(name), &s);
     return s;
@@ -55,7 +55,7 @@ TEST_F(FileNames, Create) {
   EXPECT_EQ(drive.read("d/New"), "");
   EXPECT_EQ(drive.read("d/Old"), "keep");
   EXPECT_EQ(Create(P("T:\\d\\Second"), 0, kCreator, kType), noErr);
-  FSSpec s = spec("Third");
+  FSSpec s = fileSpecOf("Third");
   EXPECT_EQ(FSpCreate(&s, kCreator, kType, 0), noErr);
   ParamBlockRec pb = {};
   pb.ioParam.ioNamePtr = const_cast<StringPtr>(P("Fourth"));
@@ -120,7 +120,7 @@ TEST_F(FileNames, Rename) {
   SInt16 ref = open("B");
   EXPECT_EQ(Rename(P("T:\\d\\B"), 0, P("T:\\d\\C")), dupFNErr) << "an open file stays";
   FSClose(ref);
-  FSSpec s = spec("B");
+  FSSpec s = fileSpecOf("B");
   EXPECT_EQ(FSpRename(&s, P("C")), noErr);
   HParamBlockRec pb = {};
   pb.ioParam.ioNamePtr = const_cast<StringPtr>(P("C"));
@@ -136,8 +136,8 @@ TEST_F(FileNames, ExchangeKeepsOpenFilesWithTheirData) {
   SInt16 ref1 = open("One.txt");
   SInt16 ref2 = open("Two");
   SetFPos(ref1, fsFromStart, 2);
-  FSSpec s1 = spec("One.txt");
-  FSSpec s2 = spec("Two");
+  FSSpec s1 = fileSpecOf("One.txt");
+  FSSpec s2 = fileSpecOf("Two");
   EXPECT_EQ(FSpExchangeFiles(&s1, &s2), noErr);
   EXPECT_EQ(drive.read("d/One.txt"), "second");
   EXPECT_EQ(drive.read("d/Two"), "first");
@@ -159,12 +159,12 @@ TEST_F(FileNames, ExchangeRefusalsLeaveFilesInPlace) {
   drive.write("d/Self", "self");
   drive.write("d/Solo.doc", "solo");
   drive.write("d/Solo.aaa", "in the way");
-  FSSpec self = spec("Self");
-  FSSpec selfOtherCase = spec("SELF");
+  FSSpec self = fileSpecOf("Self");
+  FSSpec selfOtherCase = fileSpecOf("SELF");
   EXPECT_EQ(FSpExchangeFiles(&self, &selfOtherCase), paramErr);
   EXPECT_EQ(drive.read("d/Self"), "self");
-  FSSpec solo = spec("Solo.doc");
-  FSSpec absent = spec("Absent");
+  FSSpec solo = fileSpecOf("Solo.doc");
+  FSSpec absent = fileSpecOf("Absent");
   EXPECT_EQ(FSpExchangeFiles(&solo, &absent), paramErr);
   EXPECT_EQ(drive.read("d/Solo.doc"), "solo") << "put back after the failed step";
   EXPECT_EQ(drive.read("d/Solo.aaa"), "in the way");
@@ -187,8 +187,8 @@ TEST_F(FileNames, ExchangeWorksForEveryName) {
     SCOPED_TRACE(std::string(c.first) + " <-> " + c.second);
     drive.write(std::string("d/") + c.first, "one");
     drive.write(std::string("d/") + c.second, "two");
-    FSSpec s1 = spec(c.first);
-    FSSpec s2 = spec(c.second);
+    FSSpec s1 = fileSpecOf(c.first);
+    FSSpec s2 = fileSpecOf(c.second);
     EXPECT_EQ(FSpExchangeFiles(&s1, &s2), noErr);
     EXPECT_EQ(drive.read(std::string("d/") + c.first), "two");
     EXPECT_EQ(drive.read(std::string("d/") + c.second), "one");
