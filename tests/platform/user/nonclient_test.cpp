@@ -8,21 +8,7 @@ using usertest::log;
 using usertest::messagesOf;
 using usertest::WindowTest;
 
-class Frame : public WindowTest {
- protected:
-  // Plays a script to its end; each poll plays at most one step, so the
-  // run stops before the end of the script would close the window.
-  void runScript(const win::InputScript& script) {
-    win::playInputScript(script);
-    MSG m;
-    while (!win::inputScriptFinished() || win::pendingInputCount() != 0) {
-      if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-      }
-    }
-  }
-};
+class Frame : public WindowTest {};
 
 TEST_F(Frame, HitTestsEveryPart) {
   // 300 x 200 at (100, 100): frame 4, caption 19, menu 19, both scroll bars.

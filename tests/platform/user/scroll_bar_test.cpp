@@ -10,16 +10,6 @@ using usertest::WindowTest;
 
 class ScrollBars : public WindowTest {
  protected:
-  void runScript(const win::InputScript& script) {
-    win::playInputScript(script);
-    MSG m;
-    while (!win::inputScriptFinished() || win::pendingInputCount() != 0) {
-      if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-      }
-    }
-  }
   // The scroll codes (and positions) the window received.
   static std::vector<std::pair<WORD, WORD>> scrolls(HWND w) {
     std::vector<std::pair<WORD, WORD>> out;

@@ -111,6 +111,18 @@ class WindowTest : public ::testing::Test {
       DispatchMessageA(&m);
     }
   }
+  // Plays a script to its end; each poll plays at most one step, so the
+  // run stops before the end of the script would close the window.
+  static void runScript(const win::InputScript& script) {
+    win::playInputScript(script);
+    MSG m;
+    while (!win::inputScriptFinished() || win::pendingInputCount() != 0) {
+      if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+      }
+    }
+  }
   static COLORREF screenPixel(int x, int y) {
     HDC screen = GetDC(nullptr);
     COLORREF c = GetPixel(screen, x, y);

@@ -49,14 +49,9 @@ class MenuTracking : public WindowTest {
     win::playInputScript(script);
   }
   void runScript(const win::InputScript& script) {
-    play(script);
-    MSG m;
-    while (!win::inputScriptFinished() || win::pendingInputCount() != 0) {
-      if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-      }
-    }
+    if (!IsWindow(main_)) main_ = topLevel(0, 0, 50, 50, WS_OVERLAPPED, "Main");
+    win::setMainWindow(main_);
+    WindowTest::runScript(script);
     pump();
   }
 
