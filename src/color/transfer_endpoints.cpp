@@ -55,24 +55,30 @@ Endpoint fromShadow(const PixMap& pm) {
   return e;
 }
 
+// A base address below kTagLimit is a tag, not memory: an offscreen slot
+// number or a port's device context. Fills `e` for a tag and says so.
+bool endpointFromTag(uintptr_t base, Endpoint& e) {
+  if (base >= kTagLimit) return false;
+  if ((base & kPortTag) == 0) {
+    PixMapHandle slot = offscreenSlotPixMap(static_cast<int>(base));
+    if (slot != nullptr && *slot != nullptr && ((**slot).pmLibReserved & kShadowPixels) != 0) e = fromShadow(**slot);
+    return true;
+  }
+  PortExtension* ext = qdState().extensions[base & 0xFF];
+  if (ext != nullptr && ext->dc != nullptr) {
+    e.kind = EndpointKind::DeviceContext;
+    e.ext = ext;
+  }
+  return true;
+}
+
 Endpoint fromPixMap(const PixMap& pm) {
   Endpoint e;
   e.bounds = pm.bounds;
   if ((pm.pmLibReserved & kShadowPixels) != 0 && pm.pmDIBBits != nullptr) return fromShadow(pm);
   uintptr_t base = reinterpret_cast<uintptr_t>(pm.baseAddr);
   if (base == kNoPixels) return e;
-  if (base < kTagLimit) {
-    if ((base & kPortTag) == 0) {
-      PixMapHandle slot = offscreenSlotPixMap(static_cast<int>(base));
-      if (slot != nullptr && *slot != nullptr && ((**slot).pmLibReserved & kShadowPixels) != 0) return fromShadow(**slot);
-      return e;
-    }
-    PortExtension* ext = qdState().extensions[base & 0xFF];
-    if (ext == nullptr || ext->dc == nullptr) return e;
-    e.kind = EndpointKind::DeviceContext;
-    e.ext = ext;
-    return e;
-  }
+  if (endpointFromTag(base, e)) return e;
   int depth = pm.pixelSize;
   if (!supportedDepth(depth)) {
     debugMessage("Undefined PVToRGBProc case");
@@ -110,18 +116,7 @@ Endpoint resolveEndpoint(const BitMap* bits) {
   e.bounds = bits->bounds;
   uintptr_t base = reinterpret_cast<uintptr_t>(bits->baseAddr);
   if (base == kNoPixels) return e;
-  if (base < kTagLimit) {
-    if ((base & kPortTag) == 0) {
-      PixMapHandle slot = offscreenSlotPixMap(static_cast<int>(base));
-      if (slot != nullptr && *slot != nullptr && ((**slot).pmLibReserved & kShadowPixels) != 0) return fromShadow(**slot);
-      return e;
-    }
-    PortExtension* ext = qdState().extensions[base & 0xFF];
-    if (ext == nullptr || ext->dc == nullptr) return e;
-    e.kind = EndpointKind::DeviceContext;
-    e.ext = ext;
-    return e;
-  }
+  if (endpointFromTag(base, e)) return e;
   e.kind = EndpointKind::Memory;
   e.view.base = reinterpret_cast<uint8_t*>(bits->baseAddr);
   e.view.rowBytes = rowBytes & 0x3FFF;
