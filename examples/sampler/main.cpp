@@ -7,12 +7,15 @@
 #include <string>
 
 #include "Fonts.h"
+#include "Events.h"
 #include "Gestalt.h"
 #include "MacMemory.h"
+#include "Menus.h"
 #include "OSUtils.h"
 #include "TBXApp.h"
 #include "TBXLib.h"
 #include "Quickdraw.h"
+#include "ToolUtils.h"
 #include "Traps.h"
 #include "gdi/surface_access.h"
 #include "screens.h"
@@ -85,6 +88,26 @@ extern "C" void TBXApp_Configure(TBX_SessionBlock* session, TBX_GlobalsBlock* bl
   block->slot[offsetSlot(176)] = &globals.doubleTime;
 }
 
+// The classic loop: the last screen stays up until the user quits, by
+// File > Quit, its command key, or closing the frame window (which arrives
+// as a menu-bar click that chooses nothing). Headless, the scripted user
+// closes the frame once its script is played, so the loop ends at once.
+void runEventLoop() {
+  constexpr short kFileMenu = 128, kQuitItem = 4;
+  EventRecord event;
+  for (;;) {
+    if (!WaitNextEvent(everyEvent, &event, 30, nullptr)) continue;
+    SInt32 choice = -1;
+    if (event.what == mouseDown && event.where.h == -1 && event.where.v == -1)
+      choice = MenuSelect(event.where);
+    else if (event.what == keyDown && (event.modifiers & cmdKey) != 0)
+      choice = MenuKey(static_cast<short>(event.message & charCodeMask));
+    if (choice == 0 && event.what == mouseDown) return;
+    if (HiWord(choice) == kFileMenu && LoWord(choice) == kQuitItem) return;
+    if (choice > 0) HiliteMenu(0);
+  }
+}
+
 int main(int argc, char** argv) {
   std::printf("sampler: session started by the shell; flags=0x%08X\n", TBX_SetFlags(0, 0, 0, 0));
   std::printf("sampler: menu bar %d, ticks %u, double-click %u ticks, caret %u ms\n", globals.menuBarHeight,
@@ -132,6 +155,7 @@ int main(int argc, char** argv) {
   showScreen("4-color", drawColorScreen);
   showScreen("5-offscreen", drawOffscreenScreen);
   showScreen("6-pictures", drawPicturesScreen);
+  runEventLoop();
 
   TBX_SetFlags(kSessionQuiet, kSessionQuiet, 0, 0);
   Debugger();  // silent now
