@@ -40,9 +40,17 @@ ApplicationGlobals globals;
 
 int offsetSlot(int offset) { return offset / 4 - 1; }
 
+}  // namespace
+
+std::string screenPath(const char* name) {
+  const char* dir = std::getenv("TBX_SCREEN_DIR");
+  return std::string(dir != nullptr && dir[0] != '\0' ? dir : ".") + "/" + name + ".png";
+}
+
+namespace {
+
 // Clears the screen port, lets a screen draw on it, and saves the screen
-// framebuffer as <TBX_SCREEN_DIR>/<name>.png (the current directory when
-// the setting is absent).
+// framebuffer as screenPath(name).
 void showScreen(const char* name, void (*draw)()) {
   GrafPtr screen = nullptr;
   GetPort(&screen);
@@ -53,8 +61,7 @@ void showScreen(const char* name, void (*draw)()) {
   ClipRect(&screen->portRect);
   EraseRect(&screen->portRect);
   draw();
-  const char* dir = std::getenv("TBX_SCREEN_DIR");
-  std::string path = std::string(dir != nullptr && dir[0] != '\0' ? dir : ".") + "/" + name + ".png";
+  std::string path = screenPath(name);
   bool saved = win::gdi::saveSurfacePng(TBX_GetCurrentDC(), path.c_str());
   std::printf("sampler: screen %s %s\n", path.c_str(), saved ? "saved" : "NOT saved");
 }

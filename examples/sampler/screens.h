@@ -3,6 +3,7 @@
 #define SAMPLER_SCREENS_H
 
 #include <cstring>
+#include <string>
 
 #include "MacTypes.h"
 
@@ -26,6 +27,10 @@ void trackOffscreenCursor(Point where);
 void drawPicturesScreen();
 // The menu bar from the sampler's 'MBAR', or built in code.
 void buildSamplerMenuBar();
+
+// Where a screen called `name` is saved: <TBX_SCREEN_DIR>/<name>.png (the
+// current directory when the setting is absent).
+std::string screenPath(const char* name);
 
 // A Pascal string made from a C string, cut to 255 characters.
 class PascalString {
