@@ -241,13 +241,17 @@ bool attachMask(RgnHandle rgn, Handle mask) {
   return true;
 }
 
+HRGN convertedMask(const RegionView& view) {
+  QuickDrawState& qd = qdState();
+  // A mask region without a bitmap is its box: (nullptr, box) is a key too.
+  if (qd.cachedMask == view.mask && qd.cachedMaskEngine != nullptr && sameBox(qd.cachedMaskBox, view.box))
+    return qd.cachedMaskEngine;
+  return nullptr;
+}
+
 HRGN cachedMaskEngine(const RegionView& view) {
   QuickDrawState& qd = qdState();
-  const Rect& b = qd.cachedMaskBox;
-  // A mask region without a bitmap is its box: (nullptr, box) is a key too.
-  if (qd.cachedMask == view.mask && qd.cachedMaskEngine != nullptr && b.top == view.box.top &&
-      b.left == view.box.left && b.bottom == view.box.bottom && b.right == view.box.right)
-    return qd.cachedMaskEngine;
+  if (HRGN engine = convertedMask(view)) return engine;
   HRGN engine = maskToEngine(view);
   if (engine == nullptr) return nullptr;
   if (qd.cachedMaskEngine != nullptr) DeleteObject(qd.cachedMaskEngine);
@@ -539,25 +543,31 @@ TBXAPI Boolean EqualRg(RgnHandle a, RgnHandle b) {
     MaskView ma = viewMask(va.mask), mb = viewMask(vb.mask);
     if (ma.valid && mb.valid && ma.width == mb.width && ma.height == mb.height) return sameMaskBits(ma, mb) ? 1 : 0;
   }
-  // Masks compare by their pixels, boxes against engine regions as regions.
-  // The cache holds one mask: a second mask is converted for this call.
-  bool cacheTaken = false;
-  auto engineOf = [&cacheTaken](const RegionView& v, bool& owned) -> HRGN {
-    owned = v.form == RegionForm::Rectangle || (v.form == RegionForm::Mask && cacheTaken);
-    if (v.form == RegionForm::Engine) return v.engine;
-    if (v.form == RegionForm::Mask) {
-      if (owned) return maskToEngine(v);
-      cacheTaken = true;
-      return cachedMaskEngine(v);
+  // A mask compares by its pixels, read from its rows against the other
+  // side's engine region; a second mask is converted (and cached) for that.
+  if (va.form == RegionForm::Mask || vb.form == RegionForm::Mask) {
+    const RegionView& mask = va.form == RegionForm::Mask ? va : vb;
+    const RegionView& other = va.form == RegionForm::Mask ? vb : va;
+    if (other.form == RegionForm::Engine) return maskEqualsEngine(mask, other.engine) ? 1 : 0;
+    if (other.form == RegionForm::Mask) {
+      HRGN engine = cachedMaskEngine(other);
+      return engine != nullptr && maskEqualsEngine(mask, engine) ? 1 : 0;
     }
-    Rect box = rectEmpty(v.box) ? emptyRect() : v.box;
-    return CreateRectRgn(box.left, box.top, box.right, box.bottom);
-  };
-  bool ownedA = false, ownedB = false;
-  HRGN ea = engineOf(va, ownedA), eb = engineOf(vb, ownedB);
-  Boolean equal = (ea != nullptr && eb != nullptr && EqualRgn(ea, eb)) ? 1 : 0;
-  if (ownedA && ea != nullptr) DeleteObject(ea);
-  if (ownedB && eb != nullptr) DeleteObject(eb);
+    Rect box = rectEmpty(other.box) ? emptyRect() : other.box;
+    HRGN engine = CreateRectRgn(box.left, box.top, box.right, box.bottom);
+    Boolean equal = engine != nullptr && maskEqualsEngine(mask, engine) ? 1 : 0;
+    if (engine != nullptr) DeleteObject(engine);
+    return equal;
+  }
+  // A rectangle against an engine region.
+  const RegionView& rect = va.form == RegionForm::Rectangle ? va : vb;
+  const RegionView& other = va.form == RegionForm::Rectangle ? vb : va;
+  if (other.form == RegionForm::Engine && rect.form == RegionForm::Engine)
+    return EqualRgn(va.engine, vb.engine) ? 1 : 0;
+  Rect box = rectEmpty(rect.box) ? emptyRect() : rect.box;
+  HRGN engine = CreateRectRgn(box.left, box.top, box.right, box.bottom);
+  Boolean equal = engine != nullptr && EqualRgn(engine, other.engine) ? 1 : 0;
+  if (engine != nullptr) DeleteObject(engine);
   return equal;
 }
 

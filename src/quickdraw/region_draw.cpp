@@ -70,7 +70,14 @@ void drawInDevice(PortExtension& ext, Verb verb, RgnHandle rgn) {
         debugMessage("FrameRgn - bitmap style");
         return;
       }
-      if (HRGN engine = cachedMaskEngine(view)) drawEngine(ext, verb, engine);
+      // A mask already converted (a mask clip) draws from its conversion;
+      // any other draws a band of rows at a time, each pixel once.
+      if (HRGN engine = convertedMask(view)) return drawEngine(ext, verb, engine);
+      MaskBands bands(view);
+      while (HRGN band = bands.next()) {
+        drawEngine(ext, verb, band);
+        DeleteObject(band);
+      }
       return;
     }
   }

@@ -75,6 +75,27 @@ bool attachMask(RgnHandle rgn, Handle mask);
 
 // An engine region of a mask's pixels; the caller deletes it.
 HRGN maskToEngine(const RegionView& view);
+// The cached engine region of this mask when it has been converted, else
+// nullptr (nothing is converted).
+HRGN convertedMask(const RegionView& view);
+// True when the mask holds exactly the pixels of `engine`.
+bool maskEqualsEngine(const RegionView& view, HRGN engine);
+
+// A mask's pixels as engine regions of a band of rows at a time, top to
+// bottom, each of a bounded number of boxes, so that drawing a large mask
+// never builds all of its boxes at once.
+class MaskBands {
+ public:
+  explicit MaskBands(const RegionView& view);
+  // The next band (the caller deletes it); nullptr after the last one, or
+  // when memory ran out.
+  HRGN next();
+
+ private:
+  RegionView view_;
+  int row_;
+  bool done_;
+};
 // Makes `rgn` an engine region holding `engine` (owned from now on), then
 // normalises it back to a rectangle when it is one.
 void adoptEngine(RgnHandle rgn, HRGN engine);

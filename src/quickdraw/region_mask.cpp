@@ -1,0 +1,245 @@
+/*
+ * Mask regions read row by row: the runs of inside pixels of each row, the
+ * banded rectangles an engine region is built from (the whole mask for the
+ * conversion cache, or a band of rows at a time for drawing), and the
+ * comparison of a mask with an engine region straight from its rows.
+ *
+ * Each row's runs come out left to right; a row whose runs equal those of
+ * the band above grows that band, so the rectangles are already in the
+ * engine's coalesced band order and ExtCreateRegion takes them as they are.
+ */
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+
+#include "quickdraw/region_internal.h"
+
+namespace tbx {
+namespace {
+
+// Boxes in one band of rows handed to the drawing code: enough to keep the
+// per-band cost small, few enough to stay in cache with the pixels.
+constexpr size_t kBandBoxes = 4096;
+
+// Pixels x..x+63 of a row of `rowBytes` bytes (x a multiple of 8) as a
+// word, pixel x in the top bit and a 1 for each inside pixel; bytes past
+// the row read as outside.
+uint64_t insideBits(const uint8_t* bits, int rowBytes, int x) {
+  int first = x >> 3;
+  uint64_t word;
+  if (first + 8 <= rowBytes) {
+    std::memcpy(&word, bits + first, 8);
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  } else {
+    word = 0;
+    for (int i = 0; i < 8; ++i) word = (word << 8) | (first + i < rowBytes ? bits[first + i] : 0xFFu);
+  }
+  return ~word;
+}
+
+// One row of a mask stretched over a box `boxWidth` wide: calls run(x0, x1)
+// for each run of inside pixels, left to right. An unstretched row is read
+// a word at a time, so long runs and empty stretches cost little.
+template <class Run>
+void rowRuns(const MaskView& mask, int maskRow, int boxWidth, Run run) {
+  const uint8_t* bits = mask.rows + static_cast<long>(mask.height - 1 - maskRow) * mask.stride;
+  if (boxWidth != mask.width) {
+    auto inside = [&](int x) {
+      int mx = static_cast<int>(static_cast<long>(x) * mask.width / boxWidth);
+      return (bits[mx >> 3] & (0x80 >> (mx & 7))) == 0;
+    };
+    for (int x = 0; x < boxWidth;) {
+      if (!inside(x)) {
+        ++x;
+        continue;
+      }
+      int start = x;
+      while (x < boxWidth && inside(x)) ++x;
+      run(start, x);
+    }
+    return;
+  }
+  // An unstretched row is read 64 pixels at a time: the 1 bits of `edges`
+  // are where a pixel differs from the one before it, each the start or
+  // the end of a run.
+  int rowBytes = (boxWidth + 7) / 8;
+  bool inRun = false;
+  int start = 0;
+  for (int base = 0; base < boxWidth; base += 64) {
+    uint64_t inside = insideBits(bits, rowBytes, base);
+    if (boxWidth - base < 64) inside &= ~uint64_t{0} << (64 - (boxWidth - base));  // padding is outside
+    if (inside == (inRun ? ~uint64_t{0} : 0)) continue;
+    uint64_t edges = inside ^ ((inside >> 1) | (inRun ? uint64_t{1} << 63 : 0));
+    while (edges != 0) {
+      int i = std::countl_zero(edges);
+      edges ^= (uint64_t{1} << 63) >> i;
+      if (inRun)
+        run(start, base + i);
+      else
+        start = base + i;
+      inRun = !inRun;
+    }
+  }
+  if (inRun) run(start, boxWidth);
+}
+
+int maskRowOf(int y, const MaskView& mask, int boxHeight) {
+  return static_cast<int>(static_cast<long>(y) * mask.height / boxHeight);
+}
+
+// The session's scratch buffer, grown to `size` bytes; nullptr when memory
+// ran out. It is kept for the next mask so that a large one does not map
+// fresh memory every time.
+void* scratch(size_t size) {
+  QuickDrawState& qd = qdState();
+  if (qd.maskRectsSize < size) {
+    std::free(qd.maskRects);
+    qd.maskRects = std::malloc(size);
+    qd.maskRectsSize = qd.maskRects != nullptr ? size : 0;
+  }
+  return qd.maskRects;
+}
+
+// Most runs a row of the box can hold.
+size_t rowCapacity(const Rect& box) { return static_cast<size_t>((box.right - box.left + 1) / 2); }
+
+// Writes the banded rectangles of the box's rows from `y` on, while the
+// runs of one more row still fit in `capacity`; returns how many were
+// written and leaves `y` at the first row not written.
+size_t writeBands(const Rect& box, const MaskView& mask, int& y, RECT* rects, size_t capacity) {
+  int boxWidth = box.right - box.left, boxHeight = box.bottom - box.top;
+  size_t perRow = rowCapacity(box);
+  size_t count = 0, bandStart = 0, bandCount = 0;  // the last band written
+  for (; y < boxHeight && count + perRow <= capacity; ++y) {
+    size_t rowStart = count;
+    LONG top = box.top + y;
+    rowRuns(mask, maskRowOf(y, mask, boxHeight), boxWidth,
+            [&](int x0, int x1) { rects[count++] = RECT{box.left + x0, top, box.left + x1, top + 1}; });
+    size_t rowCount = count - rowStart;
+    if (rowCount == 0) {
+      bandCount = 0;
+      continue;
+    }
+    bool same = bandCount == rowCount && rects[bandStart].bottom == top;
+    for (size_t i = 0; i < rowCount && same; ++i)
+      same = rects[bandStart + i].left == rects[rowStart + i].left &&
+             rects[bandStart + i].right == rects[rowStart + i].right;
+    if (same) {
+      for (size_t i = 0; i < bandCount; ++i) ++rects[bandStart + i].bottom;
+      count = rowStart;
+      continue;
+    }
+    bandStart = rowStart;
+    bandCount = rowCount;
+  }
+  return count;
+}
+
+HRGN engineOfRects(RGNDATA* data, size_t count, const Rect& box) {
+  data->rdh = RGNDATAHEADER{sizeof(RGNDATAHEADER), RDH_RECTANGLES, static_cast<DWORD>(count),
+                            static_cast<DWORD>(count * sizeof(RECT)), RECT{box.left, box.top, box.right, box.bottom}};
+  return ExtCreateRegion(nullptr, static_cast<DWORD>(sizeof(RGNDATAHEADER) + count * sizeof(RECT)), data);
+}
+
+// Bytes of a buffer of a header and `count` rectangles; 0 past what one
+// RGNDATA can describe.
+size_t rectsBytes(size_t count) {
+  size_t size = sizeof(RGNDATAHEADER) + count * sizeof(RECT);
+  return size > 0xFFFFFFFFu ? 0 : size;
+}
+
+}  // namespace
+
+HRGN maskToEngine(const RegionView& view) {
+  Rect box = rectEmpty(view.box) ? emptyRect() : view.box;
+  MaskView mask = viewMask(view.mask);
+  if (!mask.valid || rectEmpty(box)) return CreateRectRgn(box.left, box.top, box.right, box.bottom);
+  size_t capacity = static_cast<size_t>(box.bottom - box.top) * rowCapacity(box);
+  size_t size = rectsBytes(capacity);
+  auto* data = size != 0 ? static_cast<RGNDATA*>(scratch(size)) : nullptr;
+  if (data == nullptr) return nullptr;
+  int y = 0;
+  size_t count = writeBands(box, mask, y, reinterpret_cast<RECT*>(data->Buffer), capacity);
+  return engineOfRects(data, count, box);
+}
+
+MaskBands::MaskBands(const RegionView& view) : view_(view), row_(0), done_(false) {}
+
+HRGN MaskBands::next() {
+  if (done_) return nullptr;
+  Rect box = rectEmpty(view_.box) ? emptyRect() : view_.box;
+  MaskView mask = viewMask(view_.mask);
+  if (!mask.valid || rectEmpty(box)) {
+    done_ = true;
+    return CreateRectRgn(box.left, box.top, box.right, box.bottom);
+  }
+  size_t capacity = kBandBoxes + rowCapacity(box);
+  auto* data = static_cast<RGNDATA*>(scratch(rectsBytes(capacity)));
+  if (data == nullptr) {
+    done_ = true;
+    return nullptr;
+  }
+  size_t count = writeBands(box, mask, row_, reinterpret_cast<RECT*>(data->Buffer), capacity);
+  done_ = row_ >= box.bottom - box.top;
+  return engineOfRects(data, count, box);
+}
+
+// Walks the engine's bands beside the mask's rows: each row's runs must be
+// the boxes of the band holding that row, rows no band holds must be empty,
+// and no band may lie outside the box. The engine's boxes are read from a
+// copy in the scratch buffer; the mask's are never built.
+bool maskEqualsEngine(const RegionView& view, HRGN engine) {
+  DWORD size = GetRegionData(engine, 0, nullptr);
+  if (size < sizeof(RGNDATAHEADER)) return false;
+  auto* data = static_cast<RGNDATA*>(scratch(size));
+  if (data == nullptr || GetRegionData(engine, size, data) != size ||
+      sizeof(RGNDATAHEADER) + static_cast<size_t>(data->rdh.nCount) * sizeof(RECT) > size)
+    return false;
+  const RECT* b = reinterpret_cast<const RECT*>(data->Buffer);
+  const RECT* end = b + data->rdh.nCount;
+  Rect box = rectEmpty(view.box) ? emptyRect() : view.box;
+  MaskView mask = viewMask(view.mask);
+  if (rectEmpty(box)) return b == end;
+  if (!mask.valid)
+    return end - b == 1 && b->left == box.left && b->top == box.top && b->right == box.right && b->bottom == box.bottom;
+  if (b != end && b->top < box.top) return false;
+  // The end of band b, known once a row has matched it.
+  const RECT* bandEnd = nullptr;
+  auto nextBand = [&] {
+    if (bandEnd == nullptr)
+      for (bandEnd = b; bandEnd != end && bandEnd->top == b->top;) ++bandEnd;
+    b = bandEnd;
+    bandEnd = nullptr;
+  };
+  int boxWidth = box.right - box.left, boxHeight = box.bottom - box.top;
+  const RECT* matchedBand = nullptr;  // the band the last row matched, with
+  int matchedRow = -1;                // the mask row it was read from
+  for (int y = 0; y < boxHeight; ++y) {
+    LONG top = box.top + y;
+    while (b != end && b->bottom <= top) nextBand();
+    const RECT* band = b != end && b->top <= top ? b : nullptr;
+    int maskRow = maskRowOf(y, mask, boxHeight);
+    if (band == matchedBand && maskRow == matchedRow) continue;  // a stretched row again
+    const RECT* k = band != nullptr ? band : end;
+    bool same = true;
+    rowRuns(mask, maskRow, boxWidth, [&](int x0, int x1) {
+      if (!same) return;
+      if (k == end || k->top != b->top || k->left != box.left + x0 || k->right != box.left + x1)
+        same = false;
+      else
+        ++k;
+    });
+    if (!same) return false;
+    if (band != nullptr) {
+      if (k != end && k->top == band->top) return false;  // boxes left over in the band
+      bandEnd = k;
+    }
+    matchedBand = band;
+    matchedRow = maskRow;
+  }
+  while (b != end && b->bottom <= box.bottom) nextBand();
+  return b == end;
+}
+
+}  // namespace tbx

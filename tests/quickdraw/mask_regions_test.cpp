@@ -1,0 +1,188 @@
+// Mask regions compared and drawn straight from their rows, checked against
+// a region built point by point from PtInRgn.
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "qd_fixture.h"
+#include "quickdraw/region_internal.h"
+
+namespace {
+
+using MaskRegions = QuickDrawTest;
+using Inside = std::function<bool(int x, int y)>;
+
+// A mask region of width x height pixels at (left, top) through
+// BitMapToRegion; it has the tight box of its pixels.
+RgnHandle maskOf(int width, int height, short left, short top, const Inside& inside) {
+  int rowBytes = (width + 15) / 16 * 2;
+  std::vector<uint8_t> bits(static_cast<size_t>(rowBytes) * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (inside(x, y)) bits[static_cast<size_t>(y) * rowBytes + (x >> 3)] |= static_cast<uint8_t>(0x80 >> (x & 7));
+  BitMap bm{reinterpret_cast<Ptr>(bits.data()), static_cast<short>(rowBytes),
+            Rect{top, left, static_cast<short>(top + height), static_cast<short>(left + width)}};
+  RgnHandle rgn = NewRgn();
+  EXPECT_EQ(BitMapToRegion(rgn, &bm), noErr);
+  return rgn;
+}
+
+// Sets every bit of a mask region's bitmap, padding included: all inside
+// (0) or all outside (1).
+void fillMaskBits(RgnHandle rgn, bool inside) {
+  tbx::RegionView view = tbx::viewRegion(rgn);
+  ASSERT_EQ(view.form, tbx::RegionForm::Mask);
+  tbx::MaskView mask = tbx::viewMask(view.mask);
+  ASSERT_TRUE(mask.valid);
+  std::memset(const_cast<uint8_t*>(mask.rows), inside ? 0x00 : 0xFF, static_cast<size_t>(mask.stride) * mask.height);
+}
+
+// The region's points inside its box, rebuilt as a union of row runs.
+RgnHandle pointByPoint(RgnHandle rgn) {
+  Rect box = (**rgn).rgnBBox;
+  RgnHandle out = NewRgn(), run = NewRgn();
+  for (int v = box.top; v < box.bottom; ++v)
+    for (int h = box.left; h < box.right;) {
+      auto in = [&](int x) { return PtInRgn(Point{static_cast<short>(v), static_cast<short>(x)}, rgn) != 0; };
+      if (!in(h)) {
+        ++h;
+        continue;
+      }
+      int start = h;
+      while (h < box.right && in(h)) ++h;
+      SetRectRg(run, static_cast<short>(start), static_cast<short>(v), static_cast<short>(h), static_cast<short>(v + 1));
+      UnionRg(out, run, out);
+    }
+  DisposeRgn(run);
+  return out;
+}
+
+// OffsetRg by amounts past one short, in two steps.
+void moveBy(RgnHandle rgn, int dh, int dv) {
+  for (int i = 0; i < 2; ++i) OffsetRg(rgn, static_cast<short>(dh / 2 + (i ? dh % 2 : 0)), static_cast<short>(dv / 2 + (i ? dv % 2 : 0)));
+}
+
+struct MaskCase {
+  const char* name;
+  int width, height;
+  short left, top;
+  Inside inside;
+  enum { Bits, Full, Empty, Stretched } kind = Bits;
+};
+
+std::vector<MaskCase> maskCases() {
+  auto random = [](unsigned seed, int percent) {
+    auto bits = std::make_shared<std::vector<bool>>();
+    std::mt19937 r(seed);
+    for (int i = 0; i < 600 * 64; ++i) bits->push_back(static_cast<int>(r() % 100) < percent);
+    return [bits](int x, int y) { return (*bits)[static_cast<size_t>(y) * 600 + x]; };
+  };
+  auto dither = [](int x, int y) { return ((x + y) & 1) == 0; };
+  return {
+      {"2 x 2 dither across a word boundary", 70, 9, 3, 2, dither},
+      {"lone pixels at both ends of a row", 130, 3, 1, 1, [](int x, int y) { return (x == 0 && y == 0) || (x == 129 && y == 2); }},
+      {"runs crossing the 64-pixel words", 200, 12, 0, 0,
+       [](int x, int y) { return (x >= 60 + y && x < 130 - y) || (x >= 190 - y && x < 199); }},
+      {"random, repeated rows", 97, 20, 5, 0, [r = random(7, 40)](int x, int y) { return r(x, y / 3); }},
+      {"top-left corner of the plane", 40, 6, -32768, -32768, random(11, 50)},
+      {"bottom-right corner of the plane", 40, 6, 32727, 32761, random(12, 50)},
+      {"every bit inside", 20, 5, 4, 4, dither, MaskCase::Full},
+      {"every bit outside", 20, 5, 4, 4, dither, MaskCase::Empty},
+      {"stretched over a larger box", 16, 8, 2, 2, random(13, 50), MaskCase::Stretched},
+      // Rows of the most runs a 512-wide box holds: several bands of rows,
+      // with pairs of equal rows meeting across the cuts.
+      {"many bands of rows", 512, 64, 0, 0, [r = random(14, 30)](int x, int y) { return r(x, y / 2); }},
+  };
+}
+
+RgnHandle buildCase(const MaskCase& c) {
+  RgnHandle rgn = maskOf(c.width, c.height, c.left, c.top, c.inside);
+  if (c.kind == MaskCase::Full || c.kind == MaskCase::Empty) fillMaskBits(rgn, c.kind == MaskCase::Full);
+  if (c.kind == MaskCase::Stretched) {
+    Rect& box = tbx::recordOf(rgn).rgnBBox;
+    box.right = static_cast<short>(box.left + 37);
+    box.bottom = static_cast<short>(box.top + 19);
+  }
+  return rgn;
+}
+
+TEST_F(MaskRegions, CompareAsTheirPixels) {
+  for (const MaskCase& c : maskCases()) {
+    SCOPED_TRACE(c.name);
+    RgnHandle mask = buildCase(c);
+    ASSERT_EQ(tbx::viewRegion(mask).form, tbx::RegionForm::Mask);
+    RgnHandle same = pointByPoint(mask);
+    EXPECT_TRUE(EqualRg(mask, same));
+    EXPECT_TRUE(EqualRg(same, mask));
+    RgnHandle converted = NewRgn();
+    CopyRg(mask, converted);
+    ASSERT_NE(TBX_RgnSetToRealRectRgn(converted), nullptr);
+    EXPECT_TRUE(EqualRg(converted, same));
+
+    // One pixel more or less, inside the box, on its edges, just outside
+    // it and past the first word: neither the engine region nor a mask of
+    // those pixels is equal any more.
+    Rect box = (**mask).rgnBBox;
+    const int probes[][2] = {{box.left, box.top},      {box.right - 1, box.bottom - 1}, {box.left + 64, box.top},
+                             {box.right, box.top + 1}, {box.left, box.bottom},          {box.left, box.top - 1}};
+    RgnHandle pixel = NewRgn(), changed = NewRgn();
+    for (const auto& probe : probes) {
+      if (probe[0] < -32768 || probe[0] > 32766 || probe[1] < -32768 || probe[1] > 32766) continue;
+      Point p{static_cast<short>(probe[1]), static_cast<short>(probe[0])};
+      SCOPED_TRACE(testing::Message() << "pixel " << p.h << "," << p.v);
+      SetRectRg(pixel, p.h, p.v, static_cast<short>(p.h + 1), static_cast<short>(p.v + 1));
+      XorRg(same, pixel, changed);
+      TBX_RgnSetToRealRectRgn(changed);
+      EXPECT_FALSE(EqualRg(mask, changed));
+      EXPECT_FALSE(EqualRg(changed, mask));
+      XorRg(mask, pixel, changed);  // a mask again, or its rectangle
+      EXPECT_FALSE(EqualRg(mask, changed));
+      EXPECT_FALSE(EqualRg(changed, mask));
+    }
+    for (RgnHandle r : {mask, same, converted, pixel, changed}) DisposeRgn(r);
+  }
+}
+
+// Painting, inverting and filling a mask touch the pixels its engine
+// region touches, each once, wherever the mask's rows are cut into bands.
+TEST_F(MaskRegions, DrawAsTheirPixels) {
+  Pattern gray = {{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}};
+  const std::function<void(RgnHandle)> verbs[] = {
+      [](RgnHandle r) { PaintRg(r); },
+      [](RgnHandle r) {
+        PaintRg(r);
+        InvertRg(r);
+        InvertRg(r);
+        InvertRg(r);
+      },
+      [&gray](RgnHandle r) { FillRg(r, &gray); },
+  };
+  for (const MaskCase& c : maskCases()) {
+    SCOPED_TRACE(c.name);
+    RgnHandle rgn = buildCase(c), same = pointByPoint(rgn);
+    Rect box = (**rgn).rgnBBox;
+    // Windows of the surface's size down the mask, and across every other
+    // stretch of it (the comparison above covers every pixel).
+    for (int v = 0; v < box.bottom - box.top; v += kHeight - 4)
+      for (int h = 0; h < box.right - box.left; h += 2 * kWidth) {
+        int dh = -box.left - h, dv = -box.top - v;
+        for (RgnHandle r : {rgn, same}) moveBy(r, dh, dv);
+        for (const auto& draw : verbs) {
+          clear();
+          draw(rgn);
+          std::string drawn = mask(0, 0, kWidth, kHeight);
+          clear();
+          draw(same);
+          EXPECT_EQ(drawn, mask(0, 0, kWidth, kHeight)) << "at " << h << "," << v;
+        }
+        for (RgnHandle r : {rgn, same}) moveBy(r, -dh, -dv);
+      }
+    DisposeRgn(rgn);
+    DisposeRgn(same);
+  }
+}
+
+}  // namespace
