@@ -9,6 +9,7 @@
 
 #include "gdi/gdi_objects.h"
 #include "pod_array.h"
+#include "tbxregion.h"
 #include "winbase.h"
 
 using namespace win;
@@ -246,6 +247,21 @@ DWORD WINAPI GetRegionData(HRGN region, DWORD size, LPRGNDATA data) {
     std::memcpy(out + i * sizeof(RECT), &rc, sizeof rc);
   }
   return needed;
+}
+
+DWORD WINAPI TbxGetRegionRects(HRGN region, DWORD first, DWORD count, RECT* rects, DWORD* total) {
+  auto* r = lookup<RegionObject>(region);
+  if (total != nullptr) *total = r != nullptr ? static_cast<DWORD>(r->region.count()) : 0;
+  if (r == nullptr || rects == nullptr) return 0;
+  const Region& g = r->region;
+  auto available = static_cast<DWORD>(g.count());
+  if (first >= available) return 0;
+  DWORD n = std::min(count, available - first);
+  for (DWORD i = 0; i < n; ++i) {
+    const Box& b = g.boxes()[first + i];
+    rects[i] = RECT{b.x1, b.y1, b.x2, b.y2};
+  }
+  return n;
 }
 
 }  // extern "C"

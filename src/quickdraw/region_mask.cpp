@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "quickdraw/region_internal.h"
+#include "tbxregion.h"
 
 namespace tbx {
 namespace {
@@ -21,6 +22,9 @@ namespace {
 // Boxes in one band of rows handed to the drawing code: enough to keep the
 // per-band cost small, few enough to stay in cache with the pixels.
 constexpr size_t kBandBoxes = 4096;
+// Rectangles of an engine region read at a time for a comparison: a
+// window that stays in the first-level cache.
+constexpr DWORD kWindowRects = 512;
 
 // Pixels x..x+63 of a row of `rowBytes` bytes (x a multiple of 8) as a
 // word, pixel x in the top bit and a 1 for each inside pixel; bytes past
@@ -185,60 +189,100 @@ HRGN MaskBands::next() {
   return engineOfRects(data, count, box);
 }
 
+namespace {
+
+// An engine region's rectangles read a window at a time into a small
+// buffer, so that walking a large region never copies all of it.
+class RectWindow {
+ public:
+  RectWindow(HRGN engine, RECT* buffer, DWORD capacity) : engine_(engine), buffer_(buffer), capacity_(capacity) {
+    TbxGetRegionRects(engine, 0, 0, nullptr, &total_);
+  }
+  DWORD total() const { return total_; }
+  // Rectangle i (below total()); a region changed under the walk reads as
+  // rectangles that match nothing.
+  const RECT& at(DWORD i) {
+    if (i - first_ >= count_) {
+      first_ = i;
+      count_ = TbxGetRegionRects(engine_, i, capacity_, buffer_, nullptr);
+      if (count_ == 0) return kNothing;
+    }
+    return buffer_[i - first_];
+  }
+
+ private:
+  static constexpr RECT kNothing{0, 0, 0, 0};
+  HRGN engine_;
+  RECT* buffer_;
+  DWORD capacity_, total_ = 0, first_ = 0, count_ = 0;
+};
+
+}  // namespace
+
 // Walks the engine's bands beside the mask's rows: each row's runs must be
 // the boxes of the band holding that row, rows no band holds must be empty,
-// and no band may lie outside the box. The engine's boxes are read from a
-// copy in the scratch buffer; the mask's are never built.
+// and no band may lie outside the box. Neither side's boxes are copied
+// whole: the engine's are read a window at a time, the mask's never built.
 bool maskEqualsEngine(const RegionView& view, HRGN engine) {
-  DWORD size = GetRegionData(engine, 0, nullptr);
-  if (size < sizeof(RGNDATAHEADER)) return false;
-  auto* data = static_cast<RGNDATA*>(scratch(size));
-  if (data == nullptr || GetRegionData(engine, size, data) != size ||
-      sizeof(RGNDATAHEADER) + static_cast<size_t>(data->rdh.nCount) * sizeof(RECT) > size)
-    return false;
-  const RECT* b = reinterpret_cast<const RECT*>(data->Buffer);
-  const RECT* end = b + data->rdh.nCount;
+  RECT buffer[kWindowRects];
+  RectWindow rects(engine, buffer, kWindowRects);
+  const DWORD end = rects.total();
+  DWORD b = 0;  // the first rectangle of the band at or below the row
   Rect box = rectEmpty(view.box) ? emptyRect() : view.box;
   MaskView mask = viewMask(view.mask);
-  if (rectEmpty(box)) return b == end;
-  if (!mask.valid)
-    return end - b == 1 && b->left == box.left && b->top == box.top && b->right == box.right && b->bottom == box.bottom;
-  if (b != end && b->top < box.top) return false;
+  if (rectEmpty(box)) return end == 0;
+  if (!mask.valid) {
+    if (end != 1) return false;
+    const RECT& r = rects.at(0);
+    return r.left == box.left && r.top == box.top && r.right == box.right && r.bottom == box.bottom;
+  }
+  if (b != end && rects.at(b).top < box.top) return false;
   // The end of band b, known once a row has matched it.
-  const RECT* bandEnd = nullptr;
+  DWORD bandEnd = 0;
+  bool bandEndKnown = false;
   auto nextBand = [&] {
-    if (bandEnd == nullptr)
-      for (bandEnd = b; bandEnd != end && bandEnd->top == b->top;) ++bandEnd;
+    if (!bandEndKnown) {
+      LONG bandTop = rects.at(b).top;
+      for (bandEnd = b; bandEnd != end && rects.at(bandEnd).top == bandTop;) ++bandEnd;
+    }
     b = bandEnd;
-    bandEnd = nullptr;
+    bandEndKnown = false;
   };
   int boxWidth = box.right - box.left, boxHeight = box.bottom - box.top;
-  const RECT* matchedBand = nullptr;  // the band the last row matched, with
-  int matchedRow = -1;                // the mask row it was read from
+  long matchedBand = -2;  // the band the last row matched (-1 none), with
+  int matchedRow = -1;    // the mask row it was read from
   for (int y = 0; y < boxHeight; ++y) {
     LONG top = box.top + y;
-    while (b != end && b->bottom <= top) nextBand();
-    const RECT* band = b != end && b->top <= top ? b : nullptr;
+    while (b != end && rects.at(b).bottom <= top) nextBand();
+    bool holds = b != end && rects.at(b).top <= top;
+    long band = holds ? static_cast<long>(b) : -1;
     int maskRow = maskRowOf(y, mask, boxHeight);
     if (band == matchedBand && maskRow == matchedRow) continue;  // a stretched row again
-    const RECT* k = band != nullptr ? band : end;
+    LONG bandTop = holds ? rects.at(b).top : 0;
+    DWORD k = holds ? b : end;
     bool same = true;
     rowRuns(mask, maskRow, boxWidth, [&](int x0, int x1) {
       if (!same) return;
-      if (k == end || k->top != b->top || k->left != box.left + x0 || k->right != box.left + x1)
+      if (k == end) {
+        same = false;
+        return;
+      }
+      const RECT& r = rects.at(k);
+      if (r.top != bandTop || r.left != box.left + x0 || r.right != box.left + x1)
         same = false;
       else
         ++k;
     });
     if (!same) return false;
-    if (band != nullptr) {
-      if (k != end && k->top == band->top) return false;  // boxes left over in the band
+    if (holds) {
+      if (k != end && rects.at(k).top == bandTop) return false;  // boxes left over in the band
       bandEnd = k;
+      bandEndKnown = true;
     }
     matchedBand = band;
     matchedRow = maskRow;
   }
-  while (b != end && b->bottom <= box.bottom) nextBand();
+  while (b != end && rects.at(b).bottom <= box.bottom) nextBand();
   return b == end;
 }
 

@@ -2,10 +2,12 @@
 // and a brute-force comparison of every operation on seeded random regions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
 #include "gdi/raster/region.h"
+#include "tbxregion.h"
 #include "windows.h"
 
 using win::gdi::Box;
@@ -136,6 +138,34 @@ TEST(Region, RegionDataRoundTrip) {
   EXPECT_EQ(ExtCreateRegion(nullptr, size, data), nullptr);
   DeleteObject(a);
   DeleteObject(b);
+}
+
+// Windows of the rectangles read in pieces are those of GetRegionData,
+// clipped to the rectangles there are.
+TEST(Region, RectanglesReadInPieces) {
+  HRGN a = CreateEllipticRgn(0, 0, 40, 30);
+  std::vector<RECT> all = rectsOf(a);
+  ASSERT_GT(all.size(), 10u);
+  auto total = static_cast<DWORD>(all.size());
+  struct Case {
+    DWORD first, count, copied;
+  } cases[] = {{0, 4, 4}, {3, 5, 5}, {total - 2, 10, 2}, {total, 1, 0}, {total + 5, 1, 0}, {2, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "from " << c.first << " count " << c.count);
+    std::vector<RECT> piece(c.count + 1, RECT{-1, -1, -1, -1});
+    DWORD seen = 0;
+    ASSERT_EQ(TbxGetRegionRects(a, c.first, c.count, piece.data(), &seen), c.copied);
+    EXPECT_EQ(seen, total);
+    piece.resize(c.copied);
+    EXPECT_TRUE(sameRects(piece, std::vector<RECT>(all.begin() + std::min(c.first, total),
+                                                   all.begin() + std::min(c.first, total) + c.copied)));
+  }
+  DWORD seen = 7;
+  RECT one;
+  EXPECT_EQ(TbxGetRegionRects(nullptr, 0, 1, &one, &seen), 0u);
+  EXPECT_EQ(seen, 0u);
+  EXPECT_EQ(TbxGetRegionRects(a, 0, 1, nullptr, nullptr), 0u);
+  DeleteObject(a);
 }
 
 TEST(Region, ShapesAreBandedAndSymmetric) {
