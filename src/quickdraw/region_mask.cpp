@@ -42,37 +42,18 @@ uint64_t insideBits(const uint8_t* bits, int rowBytes, int x) {
   return ~word;
 }
 
-// One row of a mask stretched over a box `boxWidth` wide: calls run(x0, x1)
-// for each run of inside pixels, left to right. An unstretched row is read
-// a word at a time, so long runs and empty stretches cost little.
+// The runs of inside pixels of one row of a mask `width` pixels wide,
+// left to right. The row is read 64 pixels at a time: the 1 bits of
+// `edges` are where a pixel differs from the one before it, each the start
+// or the end of a run, so long runs and empty stretches cost little.
 template <class Run>
-void rowRuns(const MaskView& mask, int maskRow, int boxWidth, Run run) {
-  const uint8_t* bits = mask.rows + static_cast<long>(mask.height - 1 - maskRow) * mask.stride;
-  if (boxWidth != mask.width) {
-    auto inside = [&](int x) {
-      int mx = static_cast<int>(static_cast<long>(x) * mask.width / boxWidth);
-      return (bits[mx >> 3] & (0x80 >> (mx & 7))) == 0;
-    };
-    for (int x = 0; x < boxWidth;) {
-      if (!inside(x)) {
-        ++x;
-        continue;
-      }
-      int start = x;
-      while (x < boxWidth && inside(x)) ++x;
-      run(start, x);
-    }
-    return;
-  }
-  // An unstretched row is read 64 pixels at a time: the 1 bits of `edges`
-  // are where a pixel differs from the one before it, each the start or
-  // the end of a run.
-  int rowBytes = (boxWidth + 7) / 8;
+void bitRuns(const uint8_t* bits, int width, Run run) {
+  int rowBytes = (width + 7) / 8;
   bool inRun = false;
   int start = 0;
-  for (int base = 0; base < boxWidth; base += 64) {
+  for (int base = 0; base < width; base += 64) {
     uint64_t inside = insideBits(bits, rowBytes, base);
-    if (boxWidth - base < 64) inside &= ~uint64_t{0} << (64 - (boxWidth - base));  // padding is outside
+    if (width - base < 64) inside &= ~uint64_t{0} << (64 - (width - base));  // padding is outside
     if (inside == (inRun ? ~uint64_t{0} : 0)) continue;
     uint64_t edges = inside ^ ((inside >> 1) | (inRun ? uint64_t{1} << 63 : 0));
     while (edges != 0) {
@@ -85,7 +66,35 @@ void rowRuns(const MaskView& mask, int maskRow, int boxWidth, Run run) {
       inRun = !inRun;
     }
   }
-  if (inRun) run(start, boxWidth);
+  if (inRun) run(start, width);
+}
+
+// One row of a mask stretched over a box `boxWidth` wide: calls run(x0, x1)
+// for each run of inside pixels, left to right. Box pixel x shows mask
+// pixel x * width / boxWidth, so the mask's run [m0, m1) covers the box
+// pixels from ceil(m0 * boxWidth / width) up to ceil(m1 * boxWidth / width);
+// runs that shrink to nothing are dropped and runs brought together joined.
+template <class Run>
+void rowRuns(const MaskView& mask, int maskRow, int boxWidth, Run run) {
+  const uint8_t* bits = mask.rows + static_cast<long>(mask.height - 1 - maskRow) * mask.stride;
+  if (boxWidth == mask.width) return bitRuns(bits, boxWidth, run);
+  auto boxStart = [&](int m) {
+    long scaled = static_cast<long>(m) * boxWidth;
+    return static_cast<int>((scaled + mask.width - 1) / mask.width);
+  };
+  int pendingStart = 0, pendingEnd = -1;
+  bitRuns(bits, mask.width, [&](int m0, int m1) {
+    int x0 = boxStart(m0), x1 = boxStart(m1);
+    if (x0 >= x1) return;
+    if (x0 == pendingEnd) {
+      pendingEnd = x1;
+      return;
+    }
+    if (pendingEnd >= 0) run(pendingStart, pendingEnd);
+    pendingStart = x0;
+    pendingEnd = x1;
+  });
+  if (pendingEnd >= 0) run(pendingStart, pendingEnd);
 }
 
 int maskRowOf(int y, const MaskView& mask, int boxHeight) {
@@ -94,13 +103,14 @@ int maskRowOf(int y, const MaskView& mask, int boxHeight) {
 
 // The session's scratch buffer, grown to `size` bytes; nullptr when memory
 // ran out. It is kept for the next mask so that a large one does not map
-// fresh memory every time.
+// fresh memory every time. Growing keeps what the buffer holds.
 void* scratch(size_t size) {
   QuickDrawState& qd = qdState();
   if (qd.maskRectsSize < size) {
-    std::free(qd.maskRects);
-    qd.maskRects = std::malloc(size);
-    qd.maskRectsSize = qd.maskRects != nullptr ? size : 0;
+    void* grown = std::realloc(qd.maskRects, size);
+    if (grown == nullptr) return nullptr;
+    qd.maskRects = grown;
+    qd.maskRectsSize = size;
   }
   return qd.maskRects;
 }
@@ -108,17 +118,31 @@ void* scratch(size_t size) {
 // Most runs a row of the box can hold.
 size_t rowCapacity(const Rect& box) { return static_cast<size_t>((box.right - box.left + 1) / 2); }
 
-// Writes the banded rectangles of the box's rows from `y` on, while the
-// runs of one more row still fit in `capacity`; returns how many were
-// written and leaves `y` at the first row not written.
-size_t writeBands(const Rect& box, const MaskView& mask, int& y, RECT* rects, size_t capacity) {
+// The rectangles written so far and the last band among them.
+struct BandsWritten {
+  size_t count = 0, bandStart = 0, bandCount = 0;
+  int maskRow = -1;  // the mask row the last row written showed
+};
+
+// Writes the banded rectangles of the box's rows from `y` on after those
+// already written, while the runs of one more row still fit in `capacity`;
+// leaves `y` at the first row not written.
+void writeBands(const Rect& box, const MaskView& mask, int& y, RECT* rects, size_t capacity, BandsWritten& w) {
   int boxWidth = box.right - box.left, boxHeight = box.bottom - box.top;
   size_t perRow = rowCapacity(box);
-  size_t count = 0, bandStart = 0, bandCount = 0;  // the last band written
+  size_t& count = w.count;
+  size_t &bandStart = w.bandStart, &bandCount = w.bandCount;
   for (; y < boxHeight && count + perRow <= capacity; ++y) {
-    size_t rowStart = count;
     LONG top = box.top + y;
-    rowRuns(mask, maskRowOf(y, mask, boxHeight), boxWidth,
+    // A mask row shown again (the mask stretched downwards) grows its band.
+    int maskRow = maskRowOf(y, mask, boxHeight);
+    if (maskRow == w.maskRow && (bandCount == 0 || rects[bandStart].bottom == top)) {
+      for (size_t i = 0; i < bandCount; ++i) ++rects[bandStart + i].bottom;
+      continue;
+    }
+    w.maskRow = maskRow;
+    size_t rowStart = count;
+    rowRuns(mask, maskRow, boxWidth,
             [&](int x0, int x1) { rects[count++] = RECT{box.left + x0, top, box.left + x1, top + 1}; });
     size_t rowCount = count - rowStart;
     if (rowCount == 0) {
@@ -137,7 +161,6 @@ size_t writeBands(const Rect& box, const MaskView& mask, int& y, RECT* rects, si
     bandStart = rowStart;
     bandCount = rowCount;
   }
-  return count;
 }
 
 HRGN engineOfRects(RGNDATA* data, size_t count, const Rect& box) {
@@ -146,12 +169,8 @@ HRGN engineOfRects(RGNDATA* data, size_t count, const Rect& box) {
   return ExtCreateRegion(nullptr, static_cast<DWORD>(sizeof(RGNDATAHEADER) + count * sizeof(RECT)), data);
 }
 
-// Bytes of a buffer of a header and `count` rectangles; 0 past what one
-// RGNDATA can describe.
-size_t rectsBytes(size_t count) {
-  size_t size = sizeof(RGNDATAHEADER) + count * sizeof(RECT);
-  return size > 0xFFFFFFFFu ? 0 : size;
-}
+// Bytes of a buffer of a header and `count` rectangles.
+size_t rectsBytes(size_t count) { return sizeof(RGNDATAHEADER) + count * sizeof(RECT); }
 
 }  // namespace
 
@@ -159,13 +178,21 @@ HRGN maskToEngine(const RegionView& view) {
   Rect box = rectEmpty(view.box) ? emptyRect() : view.box;
   MaskView mask = viewMask(view.mask);
   if (!mask.valid || rectEmpty(box)) return CreateRectRgn(box.left, box.top, box.right, box.bottom);
-  size_t capacity = static_cast<size_t>(box.bottom - box.top) * rowCapacity(box);
-  size_t size = rectsBytes(capacity);
-  auto* data = size != 0 ? static_cast<RGNDATA*>(scratch(size)) : nullptr;
-  if (data == nullptr) return nullptr;
-  int y = 0;
-  size_t count = writeBands(box, mask, y, reinterpret_cast<RECT*>(data->Buffer), capacity);
-  return engineOfRects(data, count, box);
+  // The buffer starts at a band's worth and doubles while rows are left,
+  // so a sparse mask never asks for room for every pixel.
+  // One RGNDATA describes at most kMostRects rectangles.
+  constexpr size_t kMostRects = (0xFFFFFFFFu - sizeof(RGNDATAHEADER)) / sizeof(RECT);
+  size_t most = std::min(kMostRects, static_cast<size_t>(box.bottom - box.top) * rowCapacity(box));
+  size_t capacity = std::min(most, kBandBoxes + rowCapacity(box));
+  BandsWritten written;
+  for (int y = 0;;) {
+    auto* data = static_cast<RGNDATA*>(scratch(rectsBytes(capacity)));
+    if (data == nullptr) return nullptr;
+    writeBands(box, mask, y, reinterpret_cast<RECT*>(data->Buffer), capacity, written);
+    if (y >= box.bottom - box.top) return engineOfRects(data, written.count, box);
+    if (capacity == most) return nullptr;
+    capacity = std::min(most, 2 * capacity);
+  }
 }
 
 MaskBands::MaskBands(const RegionView& view) : view_(view), row_(0), done_(false) {}
@@ -184,9 +211,10 @@ HRGN MaskBands::next() {
     done_ = true;
     return nullptr;
   }
-  size_t count = writeBands(box, mask, row_, reinterpret_cast<RECT*>(data->Buffer), capacity);
+  BandsWritten written;
+  writeBands(box, mask, row_, reinterpret_cast<RECT*>(data->Buffer), capacity, written);
   done_ = row_ >= box.bottom - box.top;
-  return engineOfRects(data, count, box);
+  return engineOfRects(data, written.count, box);
 }
 
 namespace {

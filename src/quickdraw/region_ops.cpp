@@ -126,6 +126,14 @@ void combine(RgnHandle a, RgnHandle b, RgnHandle dst, SetOp op) {
     Rect out;
     if (combineRectangles(va.box, vb.box, op, out)) return setRegionRect(dst, out);
   }
+  // A mask cut by a rectangle holding its box (a clip cut by the visible
+  // region) is itself, whatever the size of its box.
+  if (op == SetOp::Sect && va.form == RegionForm::Mask && vb.form == RegionForm::Rectangle &&
+      contains(vb.box, va.box))
+    return CopyRg(a, dst);
+  if (op == SetOp::Sect && vb.form == RegionForm::Mask && va.form == RegionForm::Rectangle &&
+      contains(va.box, vb.box))
+    return CopyRg(b, dst);
   if (va.form == RegionForm::Mask || vb.form == RegionForm::Mask)
     return combineThroughCoverage(va, vb, a, b, dst, op);
   // Growing an engine region by a rectangle: the rectangle goes through

@@ -40,11 +40,14 @@ void fillMaskBits(RgnHandle rgn, bool inside) {
   std::memset(const_cast<uint8_t*>(mask.rows), inside ? 0x00 : 0xFF, static_cast<size_t>(mask.stride) * mask.height);
 }
 
-// The region's points inside its box, rebuilt as a union of row runs.
+// The region's points inside its box, rebuilt as a union of row runs
+// (rows joined pairwise, so that each union stays small).
 RgnHandle pointByPoint(RgnHandle rgn) {
   Rect box = (**rgn).rgnBBox;
-  RgnHandle out = NewRgn(), run = NewRgn();
-  for (int v = box.top; v < box.bottom; ++v)
+  std::vector<RgnHandle> rows;
+  RgnHandle run = NewRgn();
+  for (int v = box.top; v < box.bottom; ++v) {
+    RgnHandle row = NewRgn();
     for (int h = box.left; h < box.right;) {
       auto in = [&](int x) { return PtInRgn(Point{static_cast<short>(v), static_cast<short>(x)}, rgn) != 0; };
       if (!in(h)) {
@@ -54,10 +57,22 @@ RgnHandle pointByPoint(RgnHandle rgn) {
       int start = h;
       while (h < box.right && in(h)) ++h;
       SetRectRg(run, static_cast<short>(start), static_cast<short>(v), static_cast<short>(h), static_cast<short>(v + 1));
-      UnionRg(out, run, out);
+      UnionRg(row, run, row);
     }
+    rows.push_back(row);
+  }
   DisposeRgn(run);
-  return out;
+  while (rows.size() > 1) {
+    std::vector<RgnHandle> joined;
+    for (size_t i = 0; i + 1 < rows.size(); i += 2) {
+      UnionRg(rows[i], rows[i + 1], rows[i]);
+      DisposeRgn(rows[i + 1]);
+      joined.push_back(rows[i]);
+    }
+    if (rows.size() % 2 != 0) joined.push_back(rows.back());
+    rows.swap(joined);
+  }
+  return rows.empty() ? NewRgn() : rows[0];
 }
 
 // OffsetRg by amounts past one short, in two steps.
@@ -92,9 +107,10 @@ std::vector<MaskCase> maskCases() {
       {"every bit inside", 20, 5, 4, 4, dither, MaskCase::Full},
       {"every bit outside", 20, 5, 4, 4, dither, MaskCase::Empty},
       {"stretched over a larger box", 16, 8, 2, 2, random(13, 50), MaskCase::Stretched},
-      // Rows of the most runs a 512-wide box holds: several bands of rows,
+      // Nearly the most runs a 512-wide box holds: several bands of rows,
       // with pairs of equal rows meeting across the cuts.
-      {"many bands of rows", 512, 64, 0, 0, [r = random(14, 30)](int x, int y) { return r(x, y / 2); }},
+      {"many bands of rows", 512, 40, 0, 0,
+       [r = random(14, 5)](int x, int y) { return (((x + y / 2) & 1) == 0) != r(x, y / 2); }},
   };
 }
 
@@ -183,6 +199,28 @@ TEST_F(MaskRegions, DrawAsTheirPixels) {
     DisposeRgn(rgn);
     DisposeRgn(same);
   }
+}
+
+// A small mask stretched over a box of most of the drawing plane is a few
+// large blocks: cutting it to the visible region and converting it for a
+// clip cost those blocks, not every pixel the box holds.
+TEST_F(MaskRegions, StretchedOverThePlaneClipsToItsBlocks) {
+  RgnHandle rgn = maskOf(16, 16, 0, 0, [](int x, int y) { return (x == 0 && y == 0) || (x == 15 && y == 15); });
+  tbx::recordOf(rgn).rgnBBox = Rect{-990, -990, 15010, 15010};  // blocks of 1000 x 1000
+  RgnHandle converted = NewRgn();
+  CopyRg(rgn, converted);
+  HRGN engine = TBX_RgnSetToRealRectRgn(converted);
+  ASSERT_NE(engine, nullptr);
+  RECT box;
+  EXPECT_EQ(GetRgnBox(engine, &box), COMPLEXREGION);
+  EXPECT_EQ(GetRegionData(engine, 0, nullptr), sizeof(RGNDATAHEADER) + 2 * sizeof(RECT));
+  SetClip(rgn);
+  Rect all{0, 0, kHeight, kWidth};
+  PaintRect(&all);
+  EXPECT_EQ(mask(0, 0, 12, 1), "##########..");
+  EXPECT_EQ(mask(0, 9, 1, 11), "#|.");
+  DisposeRgn(rgn);
+  DisposeRgn(converted);
 }
 
 }  // namespace
