@@ -85,7 +85,7 @@ struct MaskCase {
   int width, height;
   short left, top;
   Inside inside;
-  enum { Bits, Full, Empty, Stretched } kind = Bits;
+  enum { Bits, Full, Empty, Stretched, Squeezed } kind = Bits;
 };
 
 std::vector<MaskCase> maskCases() {
@@ -107,6 +107,7 @@ std::vector<MaskCase> maskCases() {
       {"every bit inside", 20, 5, 4, 4, dither, MaskCase::Full},
       {"every bit outside", 20, 5, 4, 4, dither, MaskCase::Empty},
       {"stretched over a larger box", 16, 8, 2, 2, random(13, 50), MaskCase::Stretched},
+      {"squeezed into a smaller box", 90, 40, 2, 2, random(15, 50), MaskCase::Squeezed},
       // Nearly the most runs a 512-wide box holds: several bands of rows,
       // with pairs of equal rows meeting across the cuts.
       {"many bands of rows", 512, 40, 0, 0,
@@ -117,10 +118,11 @@ std::vector<MaskCase> maskCases() {
 RgnHandle buildCase(const MaskCase& c) {
   RgnHandle rgn = maskOf(c.width, c.height, c.left, c.top, c.inside);
   if (c.kind == MaskCase::Full || c.kind == MaskCase::Empty) fillMaskBits(rgn, c.kind == MaskCase::Full);
-  if (c.kind == MaskCase::Stretched) {
+  if (c.kind == MaskCase::Stretched || c.kind == MaskCase::Squeezed) {
     Rect& box = tbx::recordOf(rgn).rgnBBox;
-    box.right = static_cast<short>(box.left + 37);
-    box.bottom = static_cast<short>(box.top + 19);
+    bool larger = c.kind == MaskCase::Stretched;
+    box.right = static_cast<short>(box.left + (larger ? 37 : 31));
+    box.bottom = static_cast<short>(box.top + (larger ? 19 : 13));
   }
   return rgn;
 }
