@@ -110,7 +110,7 @@ struct Dither {
 };
 
 // Two masks of the same n x n dither, used in turn so that every call
-// converts one afresh (the last conversion is kept for its own mask only).
+// reads one afresh (a conversion is kept for its own mask only).
 struct DitherMasks {
   Dither dither;
   RgnHandle masks[2];
@@ -125,7 +125,8 @@ struct DitherMasks {
   }
 };
 
-// Painting an n x n dither mask: its conversion and the fill.
+// Painting an n x n dither mask: its rows read a band at a time, and the
+// fill.
 void BM_PaintDitherMask(benchmark::State& state) {
   int n = static_cast<int>(state.range(0));
   Surface s(n, n);
@@ -137,7 +138,7 @@ void BM_PaintDitherMask(benchmark::State& state) {
 BENCHMARK(BM_PaintDitherMask)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 // Comparing an n x n dither mask with the same pixels as an engine region:
-// the mask's conversion and the comparison.
+// the mask's rows read against the region's rectangles.
 void BM_EqualDitherMask(benchmark::State& state) {
   int n = static_cast<int>(state.range(0));
   Surface s;
@@ -151,6 +152,18 @@ void BM_EqualDitherMask(benchmark::State& state) {
   DisposeRgn(engine);
 }
 BENCHMARK(BM_EqualDitherMask)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+// Clipping to an n x n dither mask: the mask's whole conversion, which the
+// clip keeps.
+void BM_ClipToDitherMask(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  Surface s(n, n);
+  DitherMasks d(n);
+  int turn = 0;
+  for (auto _ : state) SetClip(d.masks[turn++ & 1]);
+  state.SetItemsProcessed(state.iterations() * n * n);
+}
+BENCHMARK(BM_ClipToDitherMask)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 // A region grown by `count` UnionRg calls, each adding one small square in
 // reading order (100 to a row, none touching), as a scan builds a region.

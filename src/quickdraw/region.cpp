@@ -559,11 +559,10 @@ TBXAPI Boolean EqualRg(RgnHandle a, RgnHandle b) {
     if (engine != nullptr) DeleteObject(engine);
     return equal;
   }
+  if (va.form == RegionForm::Engine && vb.form == RegionForm::Engine) return EqualRgn(va.engine, vb.engine) ? 1 : 0;
   // A rectangle against an engine region.
   const RegionView& rect = va.form == RegionForm::Rectangle ? va : vb;
   const RegionView& other = va.form == RegionForm::Rectangle ? vb : va;
-  if (other.form == RegionForm::Engine && rect.form == RegionForm::Engine)
-    return EqualRgn(va.engine, vb.engine) ? 1 : 0;
   Rect box = rectEmpty(rect.box) ? emptyRect() : rect.box;
   HRGN engine = CreateRectRgn(box.left, box.top, box.right, box.bottom);
   Boolean equal = engine != nullptr && EqualRgn(engine, other.engine) ? 1 : 0;
