@@ -2,6 +2,9 @@
 // borders, the boxes of both looks and the title text between them.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "windows/frame_bitmaps.h"
 #include "windows/frame_geometry.h"
 
 // RECT is a global type: its operators are found there.
@@ -77,6 +80,28 @@ TEST(FrameGeometry, ClientLosesBordersAndTitleBar) {
     tbx::FrameSpec spec{12, c.procID, c.sizing, false, FrameLook::Plain, 4, 4, 0, 0};
     EXPECT_EQ(tbx::frameClientRect(tbx::frameGeometry(spec), c.outer), c.client);
   }
+}
+
+// Every look on every display has its six box images, all of one size, so
+// that no variant falls back to a plain fill.
+TEST(FrameBitmaps, EveryVariantHasEveryBox) {
+  const tbx::FrameImage* first = tbx::findFrameImage("CloseButtonUp");
+  ASSERT_NE(first, nullptr);
+  for (bool threeD : {false, true}) {
+    for (bool mono : {false, true}) {
+      for (const char* box : {"CloseButtonUp", "CloseButtonDn", "ZoomButtonUp", "ZoomButtonDn", "RestoreButtonUp",
+                              "RestoreButtonDn"}) {
+        std::string name = std::string(box) + tbx::frameImageSuffix(threeD, mono);
+        SCOPED_TRACE(name);
+        const tbx::FrameImage* image = tbx::findFrameImage(name.c_str());
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->width, first->width);
+        EXPECT_EQ(image->height, first->height);
+      }
+    }
+  }
+  EXPECT_EQ(tbx::findFrameImage("CloseButton"), nullptr);
+  EXPECT_EQ(tbx::findFrameImage(nullptr), nullptr);
 }
 
 }  // namespace

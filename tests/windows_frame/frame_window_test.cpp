@@ -31,15 +31,20 @@ TEST_F(FrameTest, NotificationBitmapIsInvertedIntoTheCaption) {
   SendMessageA(frame_, WM_NCPAINT, 1, 0);
   COLORREF setBefore = screenPixel(left + 3, top), clearBefore = screenPixel(left + 3, top + 5);
 
+  // Installing and removing redraw the frame by themselves.
   NMRec request = {};
   request.nmIcon = icon;
   ASSERT_EQ(NMInstall(&request), noErr);
-  SendMessageA(frame_, WM_NCPAINT, 1, 0);
+  UpdateWindow(frame_);
   EXPECT_EQ(screenPixel(left + 3, top), setBefore ^ 0x00FFFFFF);
   EXPECT_EQ(screenPixel(left + 3, top + 5), clearBefore);
+  // Drawn again (deactivated, then active): inverted once, not twice.
+  SendMessageA(frame_, WM_NCACTIVATE, FALSE, 0);
+  SendMessageA(frame_, WM_NCACTIVATE, TRUE, 0);
+  EXPECT_EQ(screenPixel(left + 3, top), setBefore ^ 0x00FFFFFF);
 
   ASSERT_EQ(NMRemove(&request), noErr);
-  SendMessageA(frame_, WM_NCPAINT, 1, 0);
+  UpdateWindow(frame_);
   EXPECT_EQ(screenPixel(left + 3, top), setBefore);
   DisposeHandle(icon);
 }
