@@ -71,4 +71,9 @@ RECT frameClientRect(const FrameGeometry& g, const RECT& outer) {
   return client;
 }
 
+RECT frameOuterRect(const FrameGeometry& g, const RECT& client) {
+  return RECT{client.left - g.borderX, client.top - g.borderY - g.titleHeight, client.right + g.borderX,
+              client.bottom + g.borderY};
+}
+
 }  // namespace tbx

@@ -42,8 +42,10 @@ bool procIDHasZoomBox(int procID);
 
 FrameGeometry frameGeometry(const FrameSpec& spec);
 
-// The client rectangle of an outer rectangle (any coordinates).
+// The client rectangle of an outer rectangle (any coordinates), and the
+// outer rectangle of a client rectangle.
 RECT frameClientRect(const FrameGeometry& geometry, const RECT& outer);
+RECT frameOuterRect(const FrameGeometry& geometry, const RECT& client);
 
 }  // namespace tbx
 

@@ -155,6 +155,19 @@ void trackBox(HWND hwnd, WindowPtr window, const RECT& box, bool closeBox) {
   if (released) TBX_SysCommand(0, hwnd, command);
 }
 
+// The frame of a window of this session: its font, look and metrics.
+FrameSpec sessionFrameSpec(int procID, bool sizingFrame) {
+  if (!frameResources().loaded) loadFrameBitmaps();
+  FrameSpec spec = {};
+  spec.fontHeight = frameResources().titleFontHeight;
+  spec.procID = procID;
+  spec.sizingFrame = sizingFrame;
+  spec.look = threeDInForce() ? FrameLook::ThreeD : FrameLook::Plain;
+  spec.frameWidth = GetSystemMetrics(SM_CXFRAME);
+  spec.frameHeight = GetSystemMetrics(SM_CYFRAME);
+  return spec;
+}
+
 }  // namespace
 
 bool hasLibraryFrame(WindowPtr window) {
@@ -165,18 +178,15 @@ bool hasLibraryFrame(WindowPtr window) {
 FrameGeometry libraryFrameGeometry(HWND hwnd, WindowPtr window) {
   RECT outer{0, 0, 0, 0};
   GetWindowRect(hwnd, &outer);
-  if (!frameResources().loaded) loadFrameBitmaps();
-  FrameSpec spec = {};
-  spec.fontHeight = frameResources().titleFontHeight;
-  spec.procID = procIDOf(window);
-  spec.sizingFrame = (windowInfo(window)->windowFlags & kWindowGrowBox) != 0;
+  FrameSpec spec = sessionFrameSpec(procIDOf(window), (windowInfo(window)->windowFlags & kWindowGrowBox) != 0);
   spec.closeBox = peekOf(window)->goAwayFlag != 0;
-  spec.look = threeDInForce() ? FrameLook::ThreeD : FrameLook::Plain;
-  spec.frameWidth = GetSystemMetrics(SM_CXFRAME);
-  spec.frameHeight = GetSystemMetrics(SM_CYFRAME);
   spec.width = outer.right - outer.left;
   spec.height = outer.bottom - outer.top;
   return frameGeometry(spec);
+}
+
+RECT libraryFrameOuterRect(int procID, bool sizingFrame, const RECT& client) {
+  return frameOuterRect(frameGeometry(sessionFrameSpec(procID, sizingFrame)), client);
 }
 
 void paintLibraryFrame(HWND hwnd, WindowPtr window) {

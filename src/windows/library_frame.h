@@ -24,6 +24,11 @@ bool hasLibraryFrame(WindowPtr window);
 // The frame's layout for the window's present outer size.
 FrameGeometry libraryFrameGeometry(HWND hwnd, WindowPtr window);
 
+// The outer rectangle a library-drawn frame needs around `client` (any
+// coordinates), for a window about to be made or sized: `sizingFrame` is
+// window flag 0x1000.
+RECT libraryFrameOuterRect(int procID, bool sizingFrame, const RECT& client);
+
 // Paints the whole frame as the window's state has it.
 void paintLibraryFrame(HWND hwnd, WindowPtr window);
 

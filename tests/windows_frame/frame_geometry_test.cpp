@@ -78,7 +78,11 @@ TEST(FrameGeometry, ClientLosesBordersAndTitleBar) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "procID " << c.procID << " sizing " << c.sizing);
     tbx::FrameSpec spec{12, c.procID, c.sizing, false, FrameLook::Plain, 4, 4, 0, 0};
-    EXPECT_EQ(tbx::frameClientRect(tbx::frameGeometry(spec), c.outer), c.client);
+    tbx::FrameGeometry g = tbx::frameGeometry(spec);
+    EXPECT_EQ(tbx::frameClientRect(g, c.outer), c.client);
+    if (c.client.right > c.client.left) {
+      EXPECT_EQ(tbx::frameOuterRect(g, c.client), c.outer);
+    }
   }
 }
 

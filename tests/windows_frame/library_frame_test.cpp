@@ -28,6 +28,13 @@ TEST_F(FrameTest, ClientAreaLeavesTitleBarAndBorders) {
     EXPECT_EQ(client.right, outer.right - outer.left - 2 * g.borderX);
     EXPECT_EQ(client.bottom, outer.bottom - outer.top - 2 * g.borderY - g.titleHeight);
     EXPECT_EQ(g.titleHeight, tbx::libraryTitleHeight(tbx::frameResources().titleFontHeight, kPlain));
+    // Sized by the outer rectangle the frame asks for, the client comes out as wanted.
+    RECT wanted = tbx::libraryFrameOuterRect(kPlain, flags != kNoFlags, RECT{0, 0, 180, 90});
+    SetWindowPos(window_, nullptr, 0, 0, wanted.right - wanted.left, wanted.bottom - wanted.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    GetClientRect(window_, &client);
+    EXPECT_EQ(client.right, 180);
+    EXPECT_EQ(client.bottom, 90);
     tbx::forgetToolboxWindow(window_);
     DestroyWindow(window_);
     window_ = nullptr;
