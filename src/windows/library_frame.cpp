@@ -123,6 +123,18 @@ void paintOneBox(HWND hwnd, const RECT& box, HBITMAP bitmap) {
   ReleaseDC(hwnd, dc);
 }
 
+// Where the button came up: the newest mouseUp in the queue (the pump
+// may have taken a move after it), else where the mouse is.
+bool releasePoint(POINT* point) {
+  const EvQEl* newest = nullptr;
+  for (auto* e = reinterpret_cast<const EvQEl*>(eventQueueHeader().qHead); e != nullptr;
+       e = reinterpret_cast<const EvQEl*>(e->qLink))
+    if (e->evtQWhat == mouseUp) newest = e;
+  if (newest == nullptr) return GetCursorPos(point) != FALSE;
+  *point = POINT{newest->evtQWhere.h, newest->evtQWhere.v};
+  return true;
+}
+
 // A press on a box: drawn pressed while the mouse stays on it; the
 // command goes out only when the button comes up on the box.
 void trackBox(HWND hwnd, WindowPtr window, const RECT& box, bool closeBox) {
@@ -150,7 +162,7 @@ void trackBox(HWND hwnd, WindowPtr window, const RECT& box, bool closeBox) {
   // The button may have come up after a move the loop has not seen: the
   // box is drawn released either way, and the command goes only when the
   // button came up on it.
-  bool released = GetCursorPos(&mouse) && contains(screenBox, mouse);
+  bool released = releasePoint(&mouse) && contains(screenBox, mouse);
   if (inside || released) paintOneBox(hwnd, box, bitmap(BoxState::Up));
   if (released) TBX_SysCommand(0, hwnd, command);
 }

@@ -143,25 +143,38 @@ TEST_F(FrameTest, FloatingWindowHighlightFollowsTheApplication) {
 TEST_F(FrameTest, CloseBoxPostsGoAwayOnlyWhenReleasedInside) {
   ASSERT_NE(makeWindow(kZoomable, true, tbx::kWindowGrowBox), nullptr);
   RECT close = onScreen(geometry().closeBox);
-  POINT c = centre(close);
-  std::vector<bool> pressedShown;
-  onMouseMove() = [&] { pressedShown.push_back(boxShows(close, "CloseButtonDn")); };
-
-  win::InputScript away;
-  away.move(c.x, c.y).press().move(c.x + 1, c.y).move(c.x + 60, c.y + 60).release();
-  runScript(away);
-  ASSERT_FALSE(pressedShown.empty());
-  EXPECT_TRUE(pressedShown.front());
-  EXPECT_TRUE(boxShows(close, "CloseButtonUp"));
-  EXPECT_EQ(codedPresses(), std::vector<int>{});
-  EXPECT_EQ(GetCapture(), nullptr);
-
-  // Pressed again soon at the same place: a double click, a press all the same.
-  win::InputScript inside;
-  inside.move(c.x, c.y).press().move(c.x + 1, c.y + 1).release();
-  runScript(inside);
-  EXPECT_TRUE(boxShows(close, "CloseButtonUp"));
-  EXPECT_EQ(codedPresses(), std::vector<int>{inGoAway});
+  const POINT c = centre(close), far{c.x + 60, c.y + 60};
+  bool pressedShown = false;
+  onMouseMove() = [&] { pressedShown = pressedShown || boxShows(close, "CloseButtonDn"); };
+  struct Case {
+    const char* name;
+    std::vector<POINT> movesBeforeRelease, movesAfterRelease;
+    std::vector<int> expected;
+  } cases[] = {
+      {"released outside", {{c.x + 1, c.y}, far}, {}, {}},
+      {"released inside", {{c.x + 1, c.y + 1}}, {}, {inGoAway}},
+      // The pump may take a move that follows the release: where the
+      // button came up decides.
+      {"released inside, moved away at once", {{c.x + 1, c.y}}, {far}, {inGoAway}},
+      {"released outside, moved back at once", {{c.x + 1, c.y}, far}, {c}, {}},
+  };
+  // Cases follow each other soon at the same place: the later presses are
+  // double clicks, presses all the same.
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    pressedShown = false;
+    win::InputScript script;
+    script.move(c.x, c.y).press();
+    for (POINT p : k.movesBeforeRelease) script.move(p.x, p.y);
+    script.release();
+    for (POINT p : k.movesAfterRelease) script.move(p.x, p.y);
+    runScript(script);
+    EXPECT_TRUE(pressedShown);
+    EXPECT_TRUE(boxShows(close, "CloseButtonUp"));
+    EXPECT_EQ(codedPresses(), k.expected);
+    EXPECT_EQ(GetCapture(), nullptr);
+    FlushEvents(everyEvent, 0);
+  }
 }
 
 TEST_F(FrameTest, PressedLookFollowsTheMouseInAndOut) {
