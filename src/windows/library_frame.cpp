@@ -123,13 +123,16 @@ void paintOneBox(HWND hwnd, const RECT& box, HBITMAP bitmap) {
   ReleaseDC(hwnd, dc);
 }
 
-// Where the button came up: the newest mouseUp in the queue (the pump
-// may have taken a move after it), else where the mouse is.
-bool releasePoint(POINT* point) {
+// Where the button came up: the newest mouseUp in the queue posted since
+// the press (the pump may have taken a move after it), else where the
+// mouse is.
+bool releasePoint(UInt32 pressTicks, POINT* point) {
   const EvQEl* newest = nullptr;
   for (auto* e = reinterpret_cast<const EvQEl*>(eventQueueHeader().qHead); e != nullptr;
-       e = reinterpret_cast<const EvQEl*>(e->qLink))
-    if (e->evtQWhat == mouseUp) newest = e;
+       e = reinterpret_cast<const EvQEl*>(e->qLink)) {
+    // Ticks wrap at 28 bits: a later one lies less than half the range ahead.
+    if (e->evtQWhat == mouseUp && ((e->evtQWhen - pressTicks) & kTickMask) <= kTickMask / 2) newest = e;
+  }
   if (newest == nullptr) return GetCursorPos(point) != FALSE;
   *point = POINT{newest->evtQWhere.h, newest->evtQWhere.v};
   return true;
@@ -146,6 +149,7 @@ void trackBox(HWND hwnd, WindowPtr window, const RECT& box, bool closeBox) {
   if (!GetWindowRect(hwnd, &outer)) return;
   RECT screenBox{box.left + outer.left, box.top + outer.top, box.right + outer.left, box.bottom + outer.top};
 
+  const UInt32 pressTicks = TickCount();
   paintOneBox(hwnd, box, bitmap(BoxState::Down));
   raiseCapture(hwnd);
   bool inside = true;
@@ -162,7 +166,7 @@ void trackBox(HWND hwnd, WindowPtr window, const RECT& box, bool closeBox) {
   // The button may have come up after a move the loop has not seen: the
   // box is drawn released either way, and the command goes only when the
   // button came up on it.
-  bool released = releasePoint(&mouse) && contains(screenBox, mouse);
+  bool released = releasePoint(pressTicks, &mouse) && contains(screenBox, mouse);
   if (inside || released) paintOneBox(hwnd, box, bitmap(BoxState::Up));
   if (released) TBX_SysCommand(0, hwnd, command);
 }
