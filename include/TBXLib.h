@@ -315,6 +315,10 @@ TBXAPI SInt32 TBX_GetMinMaxInfo4(HWND window, MINMAXINFO* info, SInt32 minWidth,
 TBXAPI LRESULT TBX_MDIMessage(UINT message, WPARAM wParam, LPARAM lParam);
 TBXAPI SInt32 TBX_MDIDefaultState(SInt32 set, SInt32 value);
 
+/* The library's default procedure for the application's frame window: the
+   window procedure passes it what it does not handle itself. */
+TBXAPI LRESULT CALLBACK TBX_DefFrameWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
 /* The mouse capture count shared with vertical-blanking tasks. */
 TBXAPI void TBX_SetCapture(SInt32 on);
 TBXAPI void TBX_SetWinCapture(GrafPtr window, SInt32 on);

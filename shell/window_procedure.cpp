@@ -25,7 +25,7 @@ HWND frameWindow() { return tbxapp::shellWindows().frame; }
 LRESULT defaultProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND frame = tbxapp::shellWindows().frame;
   HWND client = tbxapp::shellWindows().client;
-  if (window == frame && client != nullptr) return DefFrameProcA(window, client, message, wParam, lParam);
+  if (window == frame) return TBX_DefFrameWndProc(window, message, wParam, lParam);
   if (client != nullptr && GetParent(window) == client) return DefMDIChildProcA(window, message, wParam, lParam);
   return DefWindowProcA(window, message, wParam, lParam);
 }

@@ -30,8 +30,8 @@ void dropBitmap() {
   notification.bitmap = nullptr;
 }
 
-// The frame of hwndMain shows notificationBitmap(): have it drawn again.
-// NOT YET: the frame window procedure that draws the bitmap in the caption.
+// The frame of hwndMain shows notificationBitmap() (its default procedure,
+// TBX_DefFrameWndProc, draws it after the caption): have it drawn again.
 void frameChanged() {
   HWND mainWindow = sessionBlock().hwndMain;
   if (mainWindow != nullptr && IsWindow(mainWindow))
