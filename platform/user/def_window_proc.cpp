@@ -12,6 +12,7 @@
 #include "user/nonclient.h"
 #include "user/scroll_bar.h"
 #include "user/size_move.h"
+#include "user/user_control.h"
 #include "user/window.h"
 #include "winbase.h"
 
@@ -61,6 +62,7 @@ UINT& lastSystemKey() {
 }
 
 LRESULT systemCommand(HWND hwnd, Window& w, WPARAM command, LPARAM lParam) {
+  if (cbtRefuses(HCBT_SYSCOMMAND, command, lParam)) return 0;
   switch (command & 0xFFF0) {
     case SC_CLOSE: return SendMessageA(hwnd, WM_CLOSE, 0, 0);
     case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;

@@ -225,6 +225,7 @@ bool activateOnClick(const MouseRoute& r) {
 }  // namespace
 
 bool inputPending() { return !state().events.empty(); }
+POINT pointerPosition() { return state().pointer; }
 size_t pendingInputCount() { return state().events.size(); }
 
 bool takeInput(const MessageFilter& filter, bool remove, MSG& out) {

@@ -354,4 +354,43 @@ TEST_F(Input, CursorsAndCaret) {
   EXPECT_FALSE(DestroyCaret());  // went with its window
 }
 
+TEST_F(Input, BitmapCaretIsItsBitmapByXor) {
+  HWND w = topLevel(0, 0, 100, 100, WS_POPUP | WS_VISIBLE);
+  drain();
+  // A 4 x 3 bitmap: red on the left half, black on the right.
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 4, 3);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  RECT all{0, 0, 4, 3}, left{0, 0, 2, 3};
+  FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  FillRect(memory, &left, red);
+  DeleteObject(red);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+
+  ASSERT_TRUE(CreateCaret(w, bitmap, 50, 50));  // the bitmap's size wins
+  DeleteObject(bitmap);  // the caret keeps its own copy
+  SetCaretPos(10, 10);
+  ShowCaret(w);
+  EXPECT_EQ(screenPixel(10, 10), RGB(0, 255, 255)) << "white xor red";
+  EXPECT_EQ(screenPixel(13, 12), RGB(255, 255, 255)) << "white xor black";
+  EXPECT_EQ(screenPixel(14, 10), RGB(255, 255, 255)) << "outside the bitmap";
+  EXPECT_EQ(screenPixel(10, 13), RGB(255, 255, 255));
+  HideCaret(w);
+  EXPECT_EQ(screenPixel(10, 10), RGB(255, 255, 255));
+  EXPECT_TRUE(DestroyCaret());
+
+  // The grey caret and a handle that is no bitmap draw as solid carets.
+  for (HBITMAP shape : {reinterpret_cast<HBITMAP>(1), reinterpret_cast<HBITMAP>(w)}) {
+    ASSERT_TRUE(CreateCaret(w, shape, 2, 5));
+    ShowCaret(w);
+    EXPECT_EQ(screenPixel(1, 4), RGB(0, 0, 0));
+    EXPECT_TRUE(DestroyCaret());
+    EXPECT_EQ(screenPixel(1, 4), RGB(255, 255, 255));
+  }
+}
+
 }  // namespace
