@@ -363,15 +363,21 @@ void keyUp(Presenter& p, const SDL_KeyboardEvent& e) {
 }
 
 void wheel(const SDL_MouseWheelEvent& e) {
+  int flip = e.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+  if (e.y != 0) {
+    // The wheel goes through the input queue as the platform's does.
+    injectMouseWheel(flip * e.y * WHEEL_DELTA);
+    return;
+  }
+  // The platform has no sideways wheel: its lines go to the window under
+  // the pointer as a scroll bar's would, three a notch.
   POINT at{};
   GetCursorPos(&at);
   HWND under = WindowFromPoint(at);
-  if (under == nullptr) return;
-  int lines = e.y != 0 ? e.y : e.x;
-  UINT message = e.y != 0 ? WM_VSCROLL : WM_HSCROLL;
-  // A notch up (or left) is a line up; three lines a notch.
-  for (int n = 0; n < 3 * (lines < 0 ? -lines : lines) && n < 60; ++n)
-    PostMessageA(under, message, lines > 0 ? kLineUp : kLineDown, 0);
+  int notches = flip * e.x;
+  if (under == nullptr || notches == 0) return;
+  for (int n = 0; n < 3 * (notches < 0 ? -notches : notches) && n < 60; ++n)
+    PostMessageA(under, WM_HSCROLL, notches < 0 ? kLineUp : kLineDown, 0);
 }
 
 void windowEvent(Presenter& p, const SDL_WindowEvent& e) {

@@ -3,6 +3,8 @@
 // US layout, keyboard hooks, accelerators, focus.
 #include "user_test_util.h"
 
+#include "user/message_queue.h"
+
 namespace {
 
 using usertest::log;
@@ -391,6 +393,45 @@ TEST_F(Input, BitmapCaretIsItsBitmapByXor) {
     EXPECT_TRUE(DestroyCaret());
     EXPECT_EQ(screenPixel(1, 4), RGB(255, 255, 255));
   }
+}
+
+TEST_F(Input, WheelGoesToTheFocusAndUpToTheParent) {
+  HWND top = topLevel(0, 0, 300, 300);
+  HWND inner = child(top, 10, 10, 100, 100);
+  HWND under = topLevel(400, 0, 100, 100, WS_POPUP | WS_VISIBLE);  // where the pointer is
+  SetActiveWindow(top);
+  SetFocus(inner);
+  drain();
+  log().clear();
+  win::InputScript script;
+  script.move(450, 50).keyDown(VK_SHIFT).wheel(-2).keyUp(VK_SHIFT);
+  runScript(script);
+  win::resetInputScript();
+  // The focus gets it first; unhandled, it goes to the parent, which makes
+  // three scroll lines a notch of it.
+  std::vector<usertest::Logged> wheels, scrolls;
+  for (const auto& l : log()) {
+    if (l.message == WM_MOUSEWHEEL) wheels.push_back(l);
+    if (l.message == WM_VSCROLL) scrolls.push_back(l);
+  }
+  ASSERT_EQ(wheels.size(), 2u);
+  EXPECT_EQ(wheels[0].window, inner);
+  EXPECT_EQ(wheels[1].window, top);
+  EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheels[0].wParam), -2 * WHEEL_DELTA);
+  EXPECT_EQ(LOWORD(wheels[0].wParam), MK_SHIFT);
+  EXPECT_EQ(LOWORD(wheels[0].lParam), 450) << "screen coordinates";
+  ASSERT_EQ(scrolls.size(), 6u) << "none to the window under the pointer";
+  EXPECT_EQ(scrolls[0].window, top);
+  EXPECT_EQ(scrolls[0].wParam, static_cast<WPARAM>(SB_LINEDOWN));
+
+  // With no window to take it, the turn is dropped.
+  SetActiveWindow(nullptr);
+  SetFocus(nullptr);
+  DestroyWindow(top);
+  DestroyWindow(under);
+  win::injectMouseWheel(WHEEL_DELTA);
+  EXPECT_TRUE(drain().empty());
+  EXPECT_EQ(win::pendingInputCount(), 0u);
 }
 
 }  // namespace
