@@ -391,6 +391,13 @@ bool startIfAvailable() {
     std::fprintf(stderr, "display: cannot open the display (%s); running headless\n", SDL_GetError());
     return false;
   }
+  // On X11 the window's own shared-memory image shows a frame for about
+  // the cost of copying it; the accelerated surface goes through OpenGL,
+  // which with a software renderer (Xvfb, remote and virtual displays)
+  // costs about ten times as much. SDL_FRAMEBUFFER_ACCELERATION in the
+  // environment still decides. Other drivers keep SDL's choice.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   int factor = scaleFor(nullptr, screen.width, screen.height);
   const char* title = std::getenv("TBX_DISPLAY_TITLE");
   if (title == nullptr || *title == '\0') title = program_invocation_short_name;
