@@ -3,8 +3,8 @@
  * pointer (GetCursorPos, SetCursorPos, ClipCursor), the key states
  * (GetKeyState as the application has taken its messages, GetAsyncKeyState
  * as the hardware is), capture, double clicks, click activation
- * (WM_MOUSEACTIVATE, then activation, then the button message), WM_SETCURSOR
- * and the keyboard hooks, which may swallow a key.
+ * (WM_MOUSEACTIVATE, then activation, then the button message), WM_SETCURSOR,
+ * the wheel, and the keyboard and mouse hooks, which may swallow input.
  */
 #include <algorithm>
 #include <cstring>
@@ -278,6 +278,16 @@ bool takeInput(const MessageFilter& filter, bool remove, MSG& out) {
     if (!filter.takesWindow(window) || !filter.takesMessage(m.message)) {
       ++i;
       continue;
+    }
+    if (mouse && hooksInstalled(WH_MOUSE)) {
+      // Mouse hooks see the message first and may swallow it; the button
+      // is still down or up.
+      MOUSEHOOKSTRUCT seen{m.pt, m.hwnd, static_cast<UINT>(mr.hit), 0};
+      if (callHooks(WH_MOUSE, remove ? HC_ACTION : HC_NOREMOVE, m.message, reinterpret_cast<LPARAM>(&seen)) != 0) {
+        if (e.kind != InputKind::Move) setKey(s.keys, buttonKey(e.button), e.kind == InputKind::ButtonDown);
+        s.events.erase(s.events.begin() + static_cast<long>(i));
+        continue;
+      }
     }
     if (!mouse) {
       // Keyboard hooks see the key first and may swallow it.

@@ -251,6 +251,14 @@ typedef struct tagCBT_CREATEWNDA {
   CREATESTRUCTA* lpcs;
   HWND hwndInsertAfter;
 } CBT_CREATEWNDA, *LPCBT_CREATEWNDA;
+/* WH_MOUSE sees each mouse message before its window (wParam: the
+   message, lParam: MOUSEHOOKSTRUCT*); nonzero swallows it. */
+typedef struct tagMOUSEHOOKSTRUCT {
+  POINT pt;
+  HWND hwnd;
+  UINT wHitTestCode;
+  ULONG_PTR dwExtraInfo;
+} MOUSEHOOKSTRUCT, *PMOUSEHOOKSTRUCT, *LPMOUSEHOOKSTRUCT;
 typedef struct tagCBTACTIVATESTRUCT {
   BOOL fMouse;
   HWND hWndActive;

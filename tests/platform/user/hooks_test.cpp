@@ -1,4 +1,5 @@
 // Hooks other than the keyboard's: WH_CBT refusing what it is asked about,
+// WH_MOUSE swallowing a click,
 // WH_GETMESSAGE changing what the queue returns, WH_CALLWNDPROC seeing sent
 // messages (and destroying their window), WH_MSGFILTER through
 // CallMsgFilterA, and a hook that unhooks itself.
@@ -160,6 +161,31 @@ TEST_F(OtherHooks, MessageFilterHookTakesModalLoopMessages) {
   m.message = WM_USER + 1;
   EXPECT_FALSE(CallMsgFilterA(&m, MSGF_DIALOGBOX));
   EXPECT_FALSE(CallMsgFilterA(nullptr, MSGF_DIALOGBOX));
+  EXPECT_TRUE(UnhookWindowsHookEx(hook));
+}
+
+TEST_F(OtherHooks, MouseHookMaySwallowAClick) {
+  static std::vector<UINT> seen;
+  seen.clear();
+  HOOKPROC swallowPress = [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    const auto* info = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam);
+    if (code == HC_ACTION) seen.push_back(static_cast<UINT>(wParam));
+    return wParam == WM_LBUTTONDOWN && info->wHitTestCode == HTCLIENT ? 1 : 0;
+  };
+  HWND w = topLevel(0, 0, 200, 200);
+  pump();
+  HHOOK hook = SetWindowsHookExA(WH_MOUSE, swallowPress, nullptr, 0);
+  log().clear();
+  win::injectMouseMove(100, 100);
+  win::injectMouseButton(win::MouseButton::Left, true);
+  pump();
+  EXPECT_TRUE(GetKeyState(VK_LBUTTON) & 0x8000) << "swallowed, the button is still down";
+  win::injectMouseButton(win::MouseButton::Left, false);
+  pump();
+  EXPECT_EQ(seen, (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}));
+  std::vector<UINT> got = usertest::messagesOf(w);
+  EXPECT_EQ(std::find(got.begin(), got.end(), static_cast<UINT>(WM_LBUTTONDOWN)), got.end());
+  EXPECT_NE(std::find(got.begin(), got.end(), static_cast<UINT>(WM_LBUTTONUP)), got.end());
   EXPECT_TRUE(UnhookWindowsHookEx(hook));
 }
 
