@@ -12,6 +12,8 @@
 #include <cstring>
 #include <vector>
 
+#include "display/clipboard_bridge.h"
+#include "display/host_cursor.h"
 #include "display/host_text.h"
 #include "gdi/gdi_objects.h"
 #include "gdi/screen_damage.h"
@@ -25,14 +27,6 @@
 
 #if TBX_HAVE_SDL2
 #include <SDL2/SDL.h>
-#endif
-
-// The stand-in's clipboard announces its changes; with it the host's text
-// clipboard and the application's are kept as one.
-#if __has_include("user/clipboard.h")
-#include "user/clipboard.h"
-#include "winuser_clipboard.h"
-#define TBX_HAVE_CLIPBOARD_HOOK 1
 #endif
 
 namespace win::display {
@@ -73,8 +67,6 @@ struct Presenter {
   uint32_t deactivated = 0;       // the window active when the host window lost focus
   UINT keyOfScancode[SDL_NUM_SCANCODES] = {};  // what each held key went in as
   uint32_t lastPresent = 0;  // SDL_GetTicks of the last present from a poll
-  bool importing = false;    // the host's text is going onto the clipboard
-  std::string lastExported;  // the text last offered to the host (UTF-8)
 };
 
 Presenter*& presenter() {
@@ -161,22 +153,10 @@ SDL_SystemCursor systemCursorFor(WORD id) {
   }
 }
 
-// A cursor from its AND and XOR planes. The host's planes differ: its mask
-// is the inverse of the AND plane, and its data bit is set for black and for
-// inverted pixels, which is the inverse of AND xor XOR.
 SDL_Cursor* cursorFromPlanes(const CursorShape& shape) {
-  int width = (shape.width + 15) / 16 * 16;
-  size_t rowBytes = static_cast<size_t>(width) / 8;
-  size_t bytes = rowBytes * static_cast<size_t>(shape.height);
-  if (shape.width <= 0 || shape.height <= 0 || shape.width > 256 || shape.height > 256 ||
-      shape.andPlane.size() < bytes || shape.xorPlane.size() < bytes)
-    return nullptr;
-  std::vector<uint8_t> data(bytes), mask(bytes);
-  for (size_t i = 0; i < bytes; ++i) {
-    mask[i] = static_cast<uint8_t>(~shape.andPlane[i]);
-    data[i] = static_cast<uint8_t>(~(shape.andPlane[i] ^ shape.xorPlane[i]));
-  }
-  return SDL_CreateCursor(data.data(), mask.data(), width, shape.height, shape.hotX, shape.hotY);
+  HostCursorImage image;
+  if (!hostCursorImage(shape, image)) return nullptr;
+  return SDL_CreateCursor(image.data.data(), image.mask.data(), image.width, image.height, image.hotX, image.hotY);
 }
 
 void updateCursor(Presenter& p) {
@@ -205,50 +185,16 @@ void updateCursor(Presenter& p) {
 
 // ---- The clipboard -----------------------------------------------------------
 
-#if TBX_HAVE_CLIPBOARD_HOOK
-// The application's text, when it changed the clipboard, goes to the host.
-void clipboardChanged(void*) {
-  Presenter* p = presenter();
-  if (p == nullptr || p->importing || !OpenClipboard(nullptr)) return;
-  if (HANDLE data = GetClipboardData(CF_TEXT)) {
-    if (const auto* text = static_cast<const char*>(GlobalLock(data))) {
-      std::string utf8 = ansiToUtf8(text, strnlen(text, GlobalSize(data)));
-      GlobalUnlock(data);
-      if (SDL_SetClipboardText(utf8.c_str()) == 0) p->lastExported = std::move(utf8);
-    }
-  }
-  CloseClipboard();
-}
+bool setHostText(void*, const std::string& utf8) { return SDL_SetClipboardText(utf8.c_str()) == 0; }
 
-// The host's new text becomes the clipboard's, as another application's
-// copy would.
-void importHostClipboard(Presenter& p) {
-  if (SDL_HasClipboardText() != SDL_TRUE) return;
+bool hostText(void*, std::string& utf8) {
+  if (SDL_HasClipboardText() != SDL_TRUE) return false;
   char* text = SDL_GetClipboardText();
-  if (text == nullptr) return;
-  bool ours = p.lastExported == text;
-  std::string ansi = ours ? std::string() : utf8ToAnsi(text, std::strlen(text));
+  if (text == nullptr) return false;
+  utf8 = text;
   SDL_free(text);
-  if (ours) return;
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, ansi.size() + 1);
-  if (block == nullptr) return;
-  if (auto* to = static_cast<char*>(GlobalLock(block))) {
-    std::memcpy(to, ansi.c_str(), ansi.size() + 1);
-    GlobalUnlock(block);
-  }
-  p.importing = true;
-  bool taken = false;
-  if (OpenClipboard(nullptr)) {
-    EmptyClipboard();
-    taken = SetClipboardData(CF_TEXT, block) != nullptr;
-    CloseClipboard();
-  }
-  p.importing = false;
-  if (!taken) GlobalFree(block);
+  return true;
 }
-#else
-void importHostClipboard(Presenter&) {}  // NOT YET: the stand-in has no clipboard to connect
-#endif
 
 // ---- Input -----------------------------------------------------------------
 
@@ -363,15 +309,21 @@ void keyUp(Presenter& p, const SDL_KeyboardEvent& e) {
 }
 
 void wheel(const SDL_MouseWheelEvent& e) {
+  int flip = e.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+  if (e.y != 0) {
+    // The wheel goes through the input queue as the platform's does.
+    injectMouseWheel(flip * e.y * WHEEL_DELTA);
+    return;
+  }
+  // The platform has no sideways wheel: its lines go to the window under
+  // the pointer as a scroll bar's would, three a notch.
   POINT at{};
   GetCursorPos(&at);
   HWND under = WindowFromPoint(at);
-  if (under == nullptr) return;
-  int lines = e.y != 0 ? e.y : e.x;
-  UINT message = e.y != 0 ? WM_VSCROLL : WM_HSCROLL;
-  // A notch up (or left) is a line up; three lines a notch.
-  for (int n = 0; n < 3 * (lines < 0 ? -lines : lines) && n < 60; ++n)
-    PostMessageA(under, message, lines > 0 ? kLineUp : kLineDown, 0);
+  int notches = flip * e.x;
+  if (under == nullptr || notches == 0) return;
+  for (int n = 0; n < 3 * (notches < 0 ? -notches : notches) && n < 60; ++n)
+    PostMessageA(under, WM_HSCROLL, notches < 0 ? kLineUp : kLineDown, 0);
 }
 
 void windowEvent(Presenter& p, const SDL_WindowEvent& e) {
@@ -419,7 +371,7 @@ void handle(Presenter& p, const SDL_Event& e) {
     case SDL_KEYUP: keyUp(p, e.key); break;
     case SDL_TEXTINPUT: postText(e.text.text); break;
     case SDL_WINDOWEVENT: windowEvent(p, e.window); break;
-    case SDL_CLIPBOARDUPDATE: importHostClipboard(p); break;
+    case SDL_CLIPBOARDUPDATE: hostClipboardChanged(); break;
     default: break;
   }
 }
@@ -439,6 +391,13 @@ bool startIfAvailable() {
     std::fprintf(stderr, "display: cannot open the display (%s); running headless\n", SDL_GetError());
     return false;
   }
+  // On X11 the window's own shared-memory image shows a frame for about
+  // the cost of copying it; the accelerated surface goes through OpenGL,
+  // which with a software renderer (Xvfb, remote and virtual displays)
+  // costs about ten times as much. SDL_FRAMEBUFFER_ACCELERATION in the
+  // environment still decides. Other drivers keep SDL's choice.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   int factor = scaleFor(nullptr, screen.width, screen.height);
   const char* title = std::getenv("TBX_DISPLAY_TITLE");
   if (title == nullptr || *title == '\0') title = program_invocation_short_name;
@@ -456,9 +415,7 @@ bool startIfAvailable() {
   presenter() = p;
   SDL_StartTextInput();
   setInputWaiter(waitForHost, nullptr);
-#if TBX_HAVE_CLIPBOARD_HOOK
-  user::setClipboardChangeHook(clipboardChanged, nullptr);
-#endif
+  connectClipboard(HostClipboard{nullptr, setHostText, hostText});
   present();
   return true;
 }
@@ -469,9 +426,7 @@ void stop() {
   Presenter* p = presenter();
   if (p == nullptr) return;
   setInputWaiter(nullptr, nullptr);
-#if TBX_HAVE_CLIPBOARD_HOOK
-  user::setClipboardChangeHook(nullptr, nullptr);
-#endif
+  disconnectClipboard();
   presenter() = nullptr;
   if (p->cursor != nullptr) SDL_FreeCursor(p->cursor);
   SDL_DestroyWindow(p->window);

@@ -1,8 +1,10 @@
 /*
  * The caret: CreateCaret, DestroyCaret, ShowCaret, HideCaret, SetCaretPos,
  * GetCaretPos. One caret for the thread, drawn by inverting its rectangle
- * in its window's client area; it blinks on the clock every
- * GetCaretBlinkTime milliseconds and is hidden while its window paints.
+ * in its window's client area, or for a bitmap caret by XOR with a copy of
+ * the bitmap taken when it was made (the application may delete its own);
+ * it blinks on the clock every GetCaretBlinkTime milliseconds and is
+ * hidden while its window paints.
  */
 #include "gdi/gdi_objects.h"
 #include "user/message_queue.h"
@@ -19,15 +21,51 @@ struct Caret {
   int hideCount;   // shown at 0
   bool drawn;      // inverted on the screen now
   DWORD nextBlink;
+  HBITMAP shape;   // the caret's own copy of a bitmap caret's bitmap
 };
 Caret caret;  // zero-initialised: no caret
+
+// A copy of `bitmap` for the screen, or null when it is no bitmap.
+HBITMAP copyOfBitmap(HBITMAP bitmap, int& width, int& height) {
+  BITMAP info{};
+  if (GetObjectA(bitmap, sizeof info, &info) != sizeof info || info.bmWidth <= 0 || info.bmHeight <= 0)
+    return nullptr;
+  HDC screen = GetDC(nullptr);
+  HDC from = CreateCompatibleDC(screen);
+  HDC to = CreateCompatibleDC(screen);
+  HBITMAP copy = CreateCompatibleBitmap(screen, info.bmWidth, info.bmHeight);
+  HGDIOBJ oldFrom = from != nullptr ? SelectObject(from, bitmap) : nullptr;
+  HGDIOBJ oldTo = to != nullptr && copy != nullptr ? SelectObject(to, copy) : nullptr;
+  bool copied = oldFrom != nullptr && oldTo != nullptr &&
+                BitBlt(to, 0, 0, info.bmWidth, info.bmHeight, from, 0, 0, SRCCOPY);
+  if (oldFrom != nullptr) SelectObject(from, oldFrom);
+  if (oldTo != nullptr) SelectObject(to, oldTo);
+  if (from != nullptr) DeleteDC(from);
+  if (to != nullptr) DeleteDC(to);
+  ReleaseDC(nullptr, screen);
+  if (!copied) {
+    if (copy != nullptr) DeleteObject(copy);
+    return nullptr;
+  }
+  width = info.bmWidth;
+  height = info.bmHeight;
+  return copy;
+}
 
 void invertCaret() {
   Window* w = lookupWindow(caret.window);
   if (w == nullptr) return;
   HDC dc = windowDc(*w, VisibleArea::Client, nullptr);
   if (dc == nullptr) return;
-  PatBlt(dc, caret.position.x, caret.position.y, caret.width, caret.height, DSTINVERT);
+  HDC shape = caret.shape != nullptr ? CreateCompatibleDC(dc) : nullptr;
+  HGDIOBJ old = shape != nullptr ? SelectObject(shape, caret.shape) : nullptr;
+  if (old != nullptr) {
+    BitBlt(dc, caret.position.x, caret.position.y, caret.width, caret.height, shape, 0, 0, SRCINVERT);
+    SelectObject(shape, old);
+  } else {
+    PatBlt(dc, caret.position.x, caret.position.y, caret.width, caret.height, DSTINVERT);
+  }
+  if (shape != nullptr) DeleteDC(shape);
   ReleaseDC(handleOf(caret.window), dc);
   caret.drawn = !caret.drawn;
 }
@@ -74,13 +112,17 @@ BOOL WINAPI CreateCaret(HWND window, HBITMAP bitmap, int width, int height) {
   caret.position = POINT{0, 0};
   caret.hideCount = 1;  // a new caret is hidden
   caret.drawn = false;
-  (void)bitmap;  // FIXME: bitmap carets draw as solid ones
+  // A bitmap caret takes the bitmap's size; (HBITMAP)1, the grey caret,
+  // draws as a solid one.
+  if (bitmap != nullptr && bitmap != reinterpret_cast<HBITMAP>(1))
+    caret.shape = copyOfBitmap(bitmap, caret.width, caret.height);
   return TRUE;
 }
 
 BOOL WINAPI DestroyCaret(void) {
   if (caret.window == 0) return FALSE;
   erase();
+  if (caret.shape != nullptr) DeleteObject(caret.shape);
   caret = Caret{};
   return TRUE;
 }

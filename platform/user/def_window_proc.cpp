@@ -12,6 +12,7 @@
 #include "user/nonclient.h"
 #include "user/scroll_bar.h"
 #include "user/size_move.h"
+#include "user/user_control.h"
 #include "user/window.h"
 #include "winbase.h"
 
@@ -61,6 +62,7 @@ UINT& lastSystemKey() {
 }
 
 LRESULT systemCommand(HWND hwnd, Window& w, WPARAM command, LPARAM lParam) {
+  if (cbtRefuses(HCBT_SYSCOMMAND, command, lParam)) return 0;
   switch (command & 0xFFF0) {
     case SC_CLOSE: return SendMessageA(hwnd, WM_CLOSE, 0, 0);
     case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
@@ -194,6 +196,18 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       DestroyWindow(hwnd);
       return 0;
     case WM_SYSCOMMAND: return systemCommand(hwnd, *w, wParam, lParam);
+    case WM_MOUSEWHEEL: {
+      // A child passes the wheel to its parent, as the platform does. At
+      // the top, unhandled, it becomes three scroll lines a notch, so that
+      // an application that knows only scroll bars still scrolls.
+      if ((w->style & WS_CHILD) != 0 && lookupWindow(w->parent) != nullptr && !isDesktop(*lookupWindow(w->parent)))
+        return SendMessageA(handleOf(w->parent), WM_MOUSEWHEEL, wParam, lParam);
+      int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+      int lines = std::min(60, 3 * (delta < 0 ? -delta : delta) / WHEEL_DELTA);
+      for (int n = 0; n < lines && IsWindow(hwnd); ++n)
+        SendMessageA(hwnd, WM_VSCROLL, delta > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+      return 0;
+    }
     case WM_NCLBUTTONDOWN: {
       switch (wParam) {
         case HTCAPTION: return SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lParam);

@@ -59,6 +59,15 @@ void activateWindow(uint32_t window, WORD how) {
   if (window != 0 && (w == nullptr || !isTopLevel(*w))) return;
   ++s.depth;
   uint32_t old = lookupWindow(s.active) != nullptr ? s.active : 0;
+  if (window != 0 && hooksInstalled(WH_CBT)) {
+    CBTACTIVATESTRUCT activation{how == WA_CLICKACTIVE ? TRUE : FALSE, old != 0 ? handleOf(old) : nullptr};
+    if (cbtRefuses(HCBT_ACTIVATE, reinterpret_cast<WPARAM>(handleOf(window)), reinterpret_cast<LPARAM>(&activation)) ||
+        (w = lookupWindow(window)) == nullptr) {
+      --s.depth;
+      return;
+    }
+    old = lookupWindow(s.active) != nullptr ? s.active : 0;
+  }
   if (window != 0 && !onTop(*w)) {
     SetWindowPos(handleOf(window), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (lookupWindow(window) == nullptr) {
@@ -159,6 +168,8 @@ HWND WINAPI SetFocus(HWND window) {
   FocusState& s = focusState;
   uint32_t old = lookupWindow(s.focus) != nullptr ? s.focus : 0;
   if (window == nullptr) {
+    if (cbtRefuses(HCBT_SETFOCUS, 0, reinterpret_cast<LPARAM>(old != 0 ? handleOf(old) : nullptr))) return nullptr;
+    old = lookupWindow(s.focus) != nullptr ? s.focus : 0;
     s.focus = 0;
     if (old != 0) sendMessage(old, WM_KILLFOCUS, 0, 0);
     return handleOf(old);
@@ -177,6 +188,10 @@ HWND WINAPI SetFocus(HWND window) {
     old = lookupWindow(s.focus) != nullptr ? s.focus : 0;
   }
   if (old == handle) return handleOf(old);
+  if (cbtRefuses(HCBT_SETFOCUS, reinterpret_cast<WPARAM>(window), reinterpret_cast<LPARAM>(old != 0 ? handleOf(old) : nullptr)) ||
+      lookupWindow(handle) == nullptr)
+    return nullptr;
+  old = lookupWindow(s.focus) != nullptr ? s.focus : 0;
   s.focus = handle;
   if (old != 0) sendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
   if (s.focus == handle && lookupWindow(handle) != nullptr)

@@ -30,6 +30,15 @@ std::vector<uint32_t>& chain() {
   return *instance;
 }
 
+void noteInstalledKinds() {
+  uint32_t kinds = 0;
+  for (uint32_t h : chain()) {
+    auto* hook = static_cast<Hook*>(lookupObject(h, ObjectKind::Hook));
+    if (hook != nullptr) kinds |= 1u << (hook->idHook + 1);
+  }
+  installedHookKinds = kinds;
+}
+
 bool Hook::close() {
   std::vector<uint32_t>& c = chain();
   for (size_t i = 0; i < c.size(); ++i) {
@@ -38,6 +47,8 @@ bool Hook::close() {
       break;
     }
   }
+  // This hook's slot is already free, so it no longer counts.
+  noteInstalledKinds();
   return true;
 }
 
@@ -63,6 +74,10 @@ size_t positionOf(const Hook* hook) {
 LRESULT callHooks(int idHook, int code, WPARAM wParam, LPARAM lParam) {
   Hook* newest = olderHook(idHook, GetCurrentThreadId(), chain().size());
   return newest != nullptr ? newest->procedure(code, wParam, lParam) : 0;
+}
+
+bool cbtRefuses(int code, WPARAM wParam, LPARAM lParam) {
+  return hooksInstalled(WH_CBT) && callHooks(WH_CBT, code, wParam, lParam) != 0;
 }
 
 int hookCount(int idHook) {
@@ -91,6 +106,7 @@ HHOOK WINAPI SetWindowsHookExA(int idHook, HOOKPROC procedure, HINSTANCE module,
   }
   hookObject->handle = handle;
   win::chain().push_back(handle);
+  win::noteInstalledKinds();
   return win::makeHandle<HHOOK>(handle);
 }
 
@@ -107,6 +123,11 @@ LRESULT WINAPI CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam
   if (current == nullptr) return 0;
   win::Hook* next = win::olderHook(current->idHook, current->thread, win::positionOf(current));
   return next != nullptr ? next->procedure(code, wParam, lParam) : 0;
+}
+
+BOOL WINAPI CallMsgFilterA(LPMSG message, int code) {
+  if (message == nullptr || !win::hooksInstalled(WH_MSGFILTER)) return FALSE;
+  return win::callHooks(WH_MSGFILTER, code, 0, reinterpret_cast<LPARAM>(message)) != 0 ? TRUE : FALSE;
 }
 
 }  // extern "C"

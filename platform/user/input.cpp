@@ -3,8 +3,8 @@
  * pointer (GetCursorPos, SetCursorPos, ClipCursor), the key states
  * (GetKeyState as the application has taken its messages, GetAsyncKeyState
  * as the hardware is), capture, double clicks, click activation
- * (WM_MOUSEACTIVATE, then activation, then the button message), WM_SETCURSOR
- * and the keyboard hooks, which may swallow a key.
+ * (WM_MOUSEACTIVATE, then activation, then the button message), WM_SETCURSOR,
+ * the wheel, and the keyboard and mouse hooks, which may swallow input.
  */
 #include <algorithm>
 #include <cstring>
@@ -20,13 +20,13 @@ namespace {
 
 constexpr size_t kMaxInput = 10000;
 
-enum class InputKind : uint8_t { Move, ButtonDown, ButtonUp, KeyDown, KeyUp };
+enum class InputKind : uint8_t { Move, ButtonDown, ButtonUp, KeyDown, KeyUp, Wheel };
 
 struct InputEvent {
   InputKind kind;
   MouseButton button;
   POINT point;
-  UINT key;
+  UINT key;  // the key, or for the wheel its distance (signed)
   DWORD time;
 };
 
@@ -204,6 +204,22 @@ bool routeKey(const InputEvent& e, KeyRoute& r) {
   return true;
 }
 
+// The wheel goes to the focus window, or with no focus to the active one.
+bool routeWheel(const InputEvent& e, MSG& m) {
+  HWND target = GetFocus();
+  if (target == nullptr) target = GetActiveWindow();
+  if (lookupWindow(target) == nullptr) return false;
+  auto delta = static_cast<int16_t>(static_cast<int32_t>(e.key));
+  m = MSG{};
+  m.hwnd = target;
+  m.message = WM_MOUSEWHEEL;
+  m.wParam = MAKELONG(static_cast<WORD>(mouseKeys(state().keys)), static_cast<WORD>(delta));
+  m.lParam = MAKELONG(static_cast<WORD>(e.point.x), static_cast<WORD>(e.point.y));
+  m.time = e.time;
+  m.pt = e.point;
+  return true;
+}
+
 // Click activation, on taking a press: true when the press is eaten.
 bool activateOnClick(const MouseRoute& r) {
   Window* w = lookupWindow(r.window);
@@ -225,12 +241,27 @@ bool activateOnClick(const MouseRoute& r) {
 }  // namespace
 
 bool inputPending() { return !state().events.empty(); }
+POINT pointerPosition() { return state().pointer; }
 size_t pendingInputCount() { return state().events.size(); }
 
 bool takeInput(const MessageFilter& filter, bool remove, MSG& out) {
   InputState& s = state();
   for (size_t i = 0; i < s.events.size();) {
     InputEvent e = s.events[i];
+    if (e.kind == InputKind::Wheel) {
+      MSG wheel;
+      if (!routeWheel(e, wheel)) {
+        s.events.erase(s.events.begin() + static_cast<long>(i));
+        continue;
+      }
+      if (!filter.takesWindow(handleValue(wheel.hwnd)) || !filter.takesMessage(wheel.message)) {
+        ++i;
+        continue;
+      }
+      if (remove) s.events.erase(s.events.begin() + static_cast<long>(i));
+      out = wheel;
+      return true;
+    }
     bool mouse = e.kind == InputKind::Move || e.kind == InputKind::ButtonDown || e.kind == InputKind::ButtonUp;
     MSG m;
     uint32_t window;
@@ -247,6 +278,16 @@ bool takeInput(const MessageFilter& filter, bool remove, MSG& out) {
     if (!filter.takesWindow(window) || !filter.takesMessage(m.message)) {
       ++i;
       continue;
+    }
+    if (mouse && hooksInstalled(WH_MOUSE)) {
+      // Mouse hooks see the message first and may swallow it; the button
+      // is still down or up.
+      MOUSEHOOKSTRUCT seen{m.pt, m.hwnd, static_cast<UINT>(mr.hit), 0};
+      if (callHooks(WH_MOUSE, remove ? HC_ACTION : HC_NOREMOVE, m.message, reinterpret_cast<LPARAM>(&seen)) != 0) {
+        if (e.kind != InputKind::Move) setKey(s.keys, buttonKey(e.button), e.kind == InputKind::ButtonDown);
+        s.events.erase(s.events.begin() + static_cast<long>(i));
+        continue;
+      }
     }
     if (!mouse) {
       // Keyboard hooks see the key first and may swallow it.
@@ -315,6 +356,14 @@ void injectKey(UINT virtualKey, bool down) {
   InputState& s = state();
   setKey(s.asyncKeys, virtualKey, down);
   push(InputEvent{down ? InputKind::KeyDown : InputKind::KeyUp, MouseButton::Left, s.pointer, virtualKey, GetTickCount()});
+}
+
+void injectMouseWheel(int delta) {
+  // Kept to what the message's 16 bits carry.
+  delta = std::clamp(delta, -32768, 32767);
+  if (delta == 0) return;
+  InputState& s = state();
+  push(InputEvent{InputKind::Wheel, MouseButton::Left, s.pointer, static_cast<UINT>(delta), GetTickCount()});
 }
 
 void resetInput() { state() = InputState{}; }

@@ -35,22 +35,23 @@ struct Timer {
 };
 
 // Posted messages, oldest first, in a ring that never grows past the cap:
-// no allocation per message once the ring exists.
+// no allocation per message once the ring exists. The ring's size is a
+// power of two so that wrapping is a mask.
 class PostedRing {
  public:
   size_t size() const { return count_; }
   // The slot for a new message at the back, or null when the ring is full.
   MSG* pushBack() {
+    if (count_ >= kMaxPosted) return nullptr;
     if (slots_ == nullptr) {
-      slots_.reset(new (std::nothrow) MSG[kMaxPosted]);
+      slots_.reset(new (std::nothrow) MSG[kSlots]);
       if (slots_ == nullptr) return nullptr;
     }
-    if (count_ == kMaxPosted) return nullptr;
-    return &slots_[wrap(head_ + count_++)];
+    return &slots_[(head_ + count_++) & kMask];
   }
-  MSG& at(size_t i) { return slots_[wrap(head_ + i)]; }
+  MSG& at(size_t i) { return slots_[(head_ + i) & kMask]; }
   void popFront() {
-    head_ = wrap(head_ + 1);
+    head_ = (head_ + 1) & kMask;
     --count_;
   }
   void eraseAt(size_t i) {
@@ -61,7 +62,9 @@ class PostedRing {
   void clear() { head_ = count_ = 0; }
 
  private:
-  static size_t wrap(size_t i) { return i >= kMaxPosted ? i - kMaxPosted : i; }
+  static constexpr size_t kSlots = 16384;
+  static constexpr size_t kMask = kSlots - 1;
+  static_assert(kSlots >= kMaxPosted && (kSlots & kMask) == 0);
   std::unique_ptr<MSG[]> slots_;
   size_t head_ = 0, count_ = 0;
 };
@@ -77,9 +80,11 @@ struct Queue {
   int sendDepth = 0;
 };
 
+Queue* theQueue = nullptr;  // made on first use; lives for the process
+
 Queue& queue() {
-  static auto* instance = new Queue;  // lives for the process
-  return *instance;
+  if (theQueue == nullptr) theQueue = new Queue;
+  return *theQueue;
 }
 
 MSG makeMessage(uint32_t window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -89,11 +94,11 @@ MSG makeMessage(uint32_t window, UINT message, WPARAM wParam, LPARAM lParam) {
   m.wParam = wParam;
   m.lParam = lParam;
   m.time = coarseTickCount();
-  GetCursorPos(&m.pt);
+  m.pt = pointerPosition();
   return m;
 }
 
-bool post(uint32_t window, UINT message, WPARAM wParam, LPARAM lParam) {
+inline bool post(uint32_t window, UINT message, WPARAM wParam, LPARAM lParam) {
   MSG* m = queue().posted.pushBack();
   if (m == nullptr) {
     SetLastError(ERROR_NOT_ENOUGH_QUOTA);
@@ -104,7 +109,7 @@ bool post(uint32_t window, UINT message, WPARAM wParam, LPARAM lParam) {
   m->wParam = wParam;
   m->lParam = lParam;
   m->time = coarseTickCount();
-  GetCursorPos(&m->pt);
+  m->pt = pointerPosition();
   return true;
 }
 
@@ -167,10 +172,41 @@ MessageFilter filterOf(HWND window, UINT first, UINT last) {
   return f;
 }
 
+// The WH_GETMESSAGE hooks see what is returned, and may change it.
+void showToGetMessageHooks(MSG& m, bool removed) {
+  if (hooksInstalled(WH_GETMESSAGE))
+    callHooks(WH_GETMESSAGE, HC_ACTION, removed ? PM_REMOVE : PM_NOREMOVE, reinterpret_cast<LPARAM>(&m));
+}
+
 void noteRetrieved(const MSG& m) {
   Queue& q = queue();
   q.lastTime = m.time;
   q.lastPoint = m.pt;
+}
+
+// PostMessageA to every top-level window, or to no window (the thread).
+[[gnu::noinline]] BOOL postToAllOrThread(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (window == nullptr) return post(0, message, wParam, lParam) ? TRUE : FALSE;
+  std::vector<uint32_t> top = desktop().children;
+  for (uint32_t t : top) post(t, message, wParam, lParam);
+  return TRUE;
+}
+
+// Every poll but the common one (PeekMessageA), kept out of line so that
+// the common one stays small.
+[[gnu::noinline]] bool peekFiltered(MSG& message, HWND window, UINT first, UINT last, bool take) {
+  MessageFilter filter = filterOf(window, first, last);
+  for (int round = 0; round < 2; ++round) {
+    if (peekOnce(message, filter, take)) {
+      if (take) noteRetrieved(message);
+      showToGetMessageHooks(message, take);
+      return true;
+    }
+    // A scripted user answers a poll as it answers a wait; a display takes
+    // what its user did meanwhile.
+    if (round == 0 && !((scriptDriven() || inputWaiterAttached()) && waitForInput(false))) break;
+  }
+  return false;
 }
 
 }  // namespace
@@ -191,6 +227,12 @@ bool MessageFilter::takesMessage(UINT message) const {
 LRESULT sendMessage(uint32_t window, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* w = lookupWindow(window);
   if (w == nullptr || w->procedure == nullptr) return 0;
+  if (hooksInstalled(WH_CALLWNDPROC)) {
+    CWPSTRUCT sent{lParam, wParam, message, handleOf(window)};
+    callHooks(WH_CALLWNDPROC, HC_ACTION, 1, reinterpret_cast<LPARAM>(&sent));
+    // The hook may have destroyed the window.
+    if ((w = lookupWindow(window)) == nullptr || w->procedure == nullptr) return 0;
+  }
   WNDPROC procedure = w->procedure;
   Queue& q = queue();
   ++q.sendDepth;
@@ -257,12 +299,7 @@ LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (window == HWND_BROADCAST) {
-    std::vector<uint32_t> top = desktop().children;
-    for (uint32_t t : top) post(t, message, wParam, lParam);
-    return TRUE;
-  }
-  if (window == nullptr) return post(0, message, wParam, lParam) ? TRUE : FALSE;
+  if (window == HWND_BROADCAST || window == nullptr) return postToAllOrThread(window, message, wParam, lParam);
   if (lookupWindow(window) == nullptr) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
@@ -286,26 +323,19 @@ void WINAPI PostQuitMessage(int exitCode) {
 
 BOOL WINAPI PeekMessageA(LPMSG message, HWND window, UINT first, UINT last, UINT remove) {
   if (message == nullptr) return FALSE;
-  bool take = (remove & PM_REMOVE) != 0;
   Queue& q = queue();
-  if (window == nullptr && first == 0 && last == 0 && take && q.posted.size() != 0) {
-    // The common poll: no filter, a posted message waiting.
-    *message = q.posted.at(0);
+  if (window == nullptr && (first | last) == 0 && (remove & PM_REMOVE) != 0 && q.posted.size() != 0) {
+    // The common poll: no filter, a posted message waiting, which comes
+    // before anything else the queue could make.
+    const MSG& front = q.posted.at(0);
+    *message = front;
+    q.lastTime = front.time;
+    q.lastPoint = front.pt;
     q.posted.popFront();
-    noteRetrieved(*message);
+    showToGetMessageHooks(*message, true);
     return TRUE;
   }
-  MessageFilter filter = filterOf(window, first, last);
-  for (int round = 0; round < 2; ++round) {
-    if (peekOnce(*message, filter, take)) {
-      if (take) noteRetrieved(*message);
-      return TRUE;
-    }
-    // A scripted user answers a poll as it answers a wait; a display takes
-    // what its user did meanwhile.
-    if (round == 0 && !((scriptDriven() || inputWaiterAttached()) && waitForInput(false))) break;
-  }
-  return FALSE;
+  return peekFiltered(*message, window, first, last, (remove & PM_REMOVE) != 0) ? TRUE : FALSE;
 }
 
 BOOL WINAPI GetMessageA(LPMSG message, HWND window, UINT first, UINT last) {
@@ -314,6 +344,7 @@ BOOL WINAPI GetMessageA(LPMSG message, HWND window, UINT first, UINT last) {
   for (int round = 0; round < kMaxIdleRounds; ++round) {
     if (peekOnce(*message, filter, true)) {
       noteRetrieved(*message);
+      showToGetMessageHooks(*message, true);
       return message->message == WM_QUIT ? FALSE : TRUE;
     }
     if (!waitForInput(true)) break;

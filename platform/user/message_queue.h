@@ -22,6 +22,8 @@ struct MessageFilter {
 // routing it now (capture, hit test, activation on removal).
 bool takeInput(const MessageFilter& filter, bool remove, MSG& out);
 bool inputPending();
+// Where the pointer is, as GetCursorPos tells it.
+POINT pointerPosition();
 void releaseCaptureOf(uint32_t window);
 
 // The idle wait (user_script.cpp): when the application finds nothing, the

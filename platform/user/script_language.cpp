@@ -20,6 +20,7 @@ namespace {
 constexpr long kMaxCoordinate = 100000;
 constexpr long kMaxWait = 24L * 60 * 60 * 1000;
 constexpr long kMaxDragSteps = 1000;
+constexpr long kMaxWheelNotches = 100;
 
 // Splits a line into words; a word in double quotes may hold blanks and the
 // escapes \" \\ \n \t. False for an unterminated quote.
@@ -203,6 +204,14 @@ bool parseLine(const std::vector<std::string>& w, const std::vector<bool>& quote
       return false;
     }
     out.saveScreen(w[1]);
+  } else if (strcasecmp(command.c_str(), "wheel") == 0) {
+    long notches;
+    if (!wantArgs(1, 1)) return false;
+    if (!number(w[1], -kMaxWheelNotches, kMaxWheelNotches, notches) || notches == 0) {
+      error = "bad wheel turn \"" + w[1] + "\" (notches, negative towards the user)";
+      return false;
+    }
+    out.wheel(static_cast<int>(notches));
   } else if (strcasecmp(command.c_str(), "close") == 0) {
     if (!wantArgs(0, 0)) return false;
     out.closeMainWindow();

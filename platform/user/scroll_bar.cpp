@@ -172,6 +172,7 @@ void trackScrollBar(HWND window, int bar, POINT screen) {
       PostQuitMessage(static_cast<int>(m.wParam));
       break;
     }
+    if (CallMsgFilterA(&m, MSGF_SCROLLBAR)) continue;  // a hook took it
     w = lookupWindow(window);
     if (w == nullptr) break;
     ScrollBarState& live = w->scrollBars[bar];

@@ -1,19 +1,26 @@
 /*
- * Moving and sizing a window with the mouse (WM_ENTERSIZEMOVE, WM_MOVING or
- * WM_SIZING for each move, WM_EXITSIZEMOVE), dragging the whole window as
- * it goes; Escape puts it back. Each loop takes its messages from the
- * queue, so a script or a display drives it like any other input, and it
- * ends when the window dies, capture goes elsewhere or WM_QUIT comes.
+ * Moving and sizing a window (WM_ENTERSIZEMOVE, WM_MOVING or WM_SIZING for
+ * each step, WM_EXITSIZEMOVE), dragging the whole window as it goes: with
+ * the mouse from a press on the caption or a border, or from the keyboard
+ * (SC_MOVE or SC_SIZE with no edge: the arrows move, or size by the edge
+ * the first arrow picks; Return or a click ends). Escape puts the window
+ * back, as does a WH_CBT hook refusing the result. Each loop takes its
+ * messages from the queue, so a script or a display drives it like any
+ * other input, and it ends when the window dies, capture goes elsewhere or
+ * WM_QUIT comes.
  */
 #include <algorithm>
 
 #include "winbase.h"
 #include "user/nonclient.h"
 #include "user/size_move.h"
+#include "user/user_control.h"
 #include "user/window.h"
 
 namespace win {
 namespace {
+
+constexpr int kKeyStep = 8;  // pixels an arrow moves the window or an edge
 
 POINT pointOf(LPARAM lParam) { return POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))}; }
 
@@ -26,6 +33,29 @@ bool nextMessage(HWND window, MSG& m) {
   return IsWindow(window) && GetCapture() == window;
 }
 
+void placeWindow(HWND window, const RECT& r, UINT flags) {
+  POINT origin{r.left, r.top};
+  if (HWND parent = (GetWindowLongA(window, GWL_STYLE) & WS_CHILD) ? GetParent(window) : nullptr)
+    ScreenToClient(parent, &origin);
+  SetWindowPos(window, nullptr, origin.x, origin.y, r.right - r.left, r.bottom - r.top,
+               SWP_NOZORDER | SWP_NOACTIVATE | flags);
+}
+
+// The edge sizing from the keyboard takes after `key`, from the edge it has.
+int edgeAfterArrow(int edge, WPARAM key) {
+  bool horizontal = key == VK_LEFT || key == VK_RIGHT;
+  int side = key == VK_LEFT ? WMSZ_LEFT : key == VK_RIGHT ? WMSZ_RIGHT : key == VK_UP ? WMSZ_TOP : WMSZ_BOTTOM;
+  if (edge == 0) return side;
+  // A perpendicular arrow adds the corner: WMSZ_TOP + WMSZ_LEFT is
+  // WMSZ_TOPLEFT, and so on.
+  bool hasHorizontal = edge == WMSZ_LEFT || edge == WMSZ_RIGHT || edge == WMSZ_TOPLEFT || edge == WMSZ_TOPRIGHT ||
+                       edge == WMSZ_BOTTOMLEFT || edge == WMSZ_BOTTOMRIGHT;
+  bool hasVertical = edge == WMSZ_TOP || edge == WMSZ_BOTTOM || edge >= WMSZ_TOPLEFT;
+  if (horizontal && !hasHorizontal) return edge + side;
+  if (!horizontal && !hasVertical) return edge + side;
+  return edge;
+}
+
 }  // namespace
 
 void runSizeMoveLoop(HWND window, WPARAM command, LPARAM lParam) {
@@ -33,10 +63,11 @@ void runSizeMoveLoop(HWND window, WPARAM command, LPARAM lParam) {
   if (w == nullptr) return;
   bool moving = (command & 0xFFF0) == SC_MOVE;
   int edge = static_cast<int>(command & 0x000F);
-  if (moving ? (w->style & WS_MAXIMIZE) != 0 : (edge < WMSZ_LEFT || edge > WMSZ_BOTTOMRIGHT || (w->style & (WS_MAXIMIZE | WS_MINIMIZE)) != 0))
+  bool keyboard = edge == 0;
+  if ((w->style & WS_MAXIMIZE) != 0 || (!moving && (edge > WMSZ_BOTTOMRIGHT || (w->style & WS_MINIMIZE) != 0)))
     return;
   POINT start = pointOf(lParam);
-  if (lParam == 0) GetCursorPos(&start);
+  if (lParam == 0 || keyboard) GetCursorPos(&start);
   RECT original = w->window;
   MINMAXINFO limits = {};
   limits.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
@@ -44,15 +75,41 @@ void runSizeMoveLoop(HWND window, WPARAM command, LPARAM lParam) {
   if (!moving) SendMessageA(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
   SendMessageA(window, WM_ENTERSIZEMOVE, 0, 0);
   SetCapture(window);
-  bool left = edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT;
-  bool right = edge == WMSZ_RIGHT || edge == WMSZ_TOPRIGHT || edge == WMSZ_BOTTOMRIGHT;
-  bool top = edge == WMSZ_TOP || edge == WMSZ_TOPLEFT || edge == WMSZ_TOPRIGHT;
-  bool bottom = edge == WMSZ_BOTTOM || edge == WMSZ_BOTTOMLEFT || edge == WMSZ_BOTTOMRIGHT;
+  // Where the window or edge is asked to go: the pointer's distance from
+  // the start, or the arrows' sum from the keyboard.
+  POINT offset{0, 0};
+  RECT r = original;
+  bool restore = false;
   MSG m;
   while (nextMessage(window, m)) {
-    if (m.message == WM_MOUSEMOVE || m.message == WM_LBUTTONUP) {
-      int dx = m.pt.x - start.x, dy = m.pt.y - start.y;
-      RECT r = original;
+    bool step = false, done = false;
+    if (m.message == WM_MOUSEMOVE || (!keyboard && m.message == WM_LBUTTONUP)) {
+      offset = POINT{m.pt.x - start.x, m.pt.y - start.y};
+      step = true;
+      done = m.message == WM_LBUTTONUP;
+    } else if (keyboard && (m.message == WM_LBUTTONDOWN || m.message == WM_LBUTTONUP)) {
+      done = true;
+    } else if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) {
+      WPARAM key = m.wParam;
+      if (key == VK_ESCAPE || key == VK_RETURN) {
+        restore = key == VK_ESCAPE;
+        done = true;
+      } else if (keyboard && (key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN)) {
+        if (!moving) edge = edgeAfterArrow(edge, key);
+        offset.x += key == VK_LEFT ? -kKeyStep : key == VK_RIGHT ? kKeyStep : 0;
+        offset.y += key == VK_UP ? -kKeyStep : key == VK_DOWN ? kKeyStep : 0;
+        step = true;
+      }
+    } else if (m.message < WM_KEYFIRST || m.message > WM_KEYLAST) {
+      DispatchMessageA(&m);
+    }
+    if (step && (moving || edge != 0)) {
+      int dx = offset.x, dy = offset.y;
+      bool left = edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT;
+      bool right = edge == WMSZ_RIGHT || edge == WMSZ_TOPRIGHT || edge == WMSZ_BOTTOMRIGHT;
+      bool top = edge == WMSZ_TOP || edge == WMSZ_TOPLEFT || edge == WMSZ_TOPRIGHT;
+      bool bottom = edge == WMSZ_BOTTOM || edge == WMSZ_BOTTOMLEFT || edge == WMSZ_BOTTOMRIGHT;
+      r = original;
       if (moving) {
         r.left += dx, r.right += dx, r.top += dy, r.bottom += dy;
       } else {
@@ -63,25 +120,19 @@ void runSizeMoveLoop(HWND window, WPARAM command, LPARAM lParam) {
       }
       SendMessageA(window, moving ? WM_MOVING : WM_SIZING, static_cast<WPARAM>(edge), reinterpret_cast<LPARAM>(&r));
       if (!IsWindow(window)) return;
-      POINT origin{r.left, r.top};
-      if (HWND parent = (GetWindowLongA(window, GWL_STYLE) & WS_CHILD) ? GetParent(window) : nullptr) ScreenToClient(parent, &origin);
-      SetWindowPos(window, nullptr, origin.x, origin.y, r.right - r.left, r.bottom - r.top,
-                   SWP_NOZORDER | SWP_NOACTIVATE | (moving ? SWP_NOSIZE : 0));
-      if (m.message == WM_LBUTTONUP) break;
-    } else if (m.message == WM_KEYDOWN && (m.wParam == VK_ESCAPE || m.wParam == VK_RETURN)) {
-      if (m.wParam == VK_ESCAPE) {
-        POINT origin{original.left, original.top};
-        if (HWND parent = (GetWindowLongA(window, GWL_STYLE) & WS_CHILD) ? GetParent(window) : nullptr) ScreenToClient(parent, &origin);
-        SetWindowPos(window, nullptr, origin.x, origin.y, original.right - original.left,
-                     original.bottom - original.top, SWP_NOZORDER | SWP_NOACTIVATE);
-      }
-      break;
-    } else if (m.message < WM_KEYFIRST || m.message > WM_KEYLAST) {
-      DispatchMessageA(&m);
+      placeWindow(window, r, moving ? SWP_NOSIZE : 0);
     }
+    if (done) break;
   }
   if (GetCapture() == window) ReleaseCapture();
-  if (IsWindow(window)) SendMessageA(window, WM_EXITSIZEMOVE, 0, 0);
+  if (!IsWindow(window)) return;
+  if (!restore) {
+    RECT final = r;
+    restore = cbtRefuses(HCBT_MOVESIZE, reinterpret_cast<WPARAM>(window), reinterpret_cast<LPARAM>(&final));
+    if (!IsWindow(window)) return;
+  }
+  if (restore) placeWindow(window, original, 0);
+  SendMessageA(window, WM_EXITSIZEMOVE, 0, 0);
 }
 
 void trackCaptionButton(HWND window, int hit) {

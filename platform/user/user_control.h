@@ -45,6 +45,12 @@ void resetSystemMetrics();
 // result of the newest one, or 0 when there is none.
 LRESULT callHooks(int idHook, int code, WPARAM wParam, LPARAM lParam);
 int hookCount(int idHook);
+// Bit idHook + 1 set while a hook of that kind is installed: the cheap test
+// the message paths make before raising one.
+inline uint32_t installedHookKinds = 0;
+inline bool hooksInstalled(int idHook) { return ((installedHookKinds >> (idHook + 1)) & 1u) != 0; }
+// WH_CBT, when installed: true when a hook refuses the action.
+bool cbtRefuses(int code, WPARAM wParam, LPARAM lParam);
 
 // Forgets every string registered for `module` (null: the executable).
 void clearStringTable(HINSTANCE module);

@@ -29,6 +29,9 @@ enum class MouseButton : uint8_t { Left, Right, Middle };
 void injectMouseMove(int32_t x, int32_t y);
 void injectMouseButton(MouseButton button, bool down);
 void injectKey(UINT virtualKey, bool down);
+// The wheel turned by `delta` (WHEEL_DELTA a notch, positive away from the
+// user): WM_MOUSEWHEEL to the focus window, as the platform delivers it.
+void injectMouseWheel(int delta);
 size_t pendingInputCount();
 
 // A display that shows the screen waits for its user's input here while the
@@ -40,11 +43,12 @@ void setInputWaiter(InputWaiter waiter, void* context);
 
 // ---- The scripted user -------------------------------------------------------
 struct InputStep {
-  enum class Kind : uint8_t { Move, Press, Release, KeyDown, KeyUp, Wait, SaveScreen, CloseMainWindow };
+  enum class Kind : uint8_t { Move, Press, Release, KeyDown, KeyUp, Wait, SaveScreen, CloseMainWindow, Wheel };
   Kind kind;
   int32_t x = 0, y = 0;
   MouseButton button = MouseButton::Left;
   UINT key = 0;
+  int wheelDelta = 0;
   DWORD milliseconds = 0;
   std::string path;
 };
@@ -65,6 +69,8 @@ class InputScript {
   InputScript& key(UINT virtualKey, std::vector<UINT> modifiers = {});
   // Each character as a US keyboard types it (Shift where needed).
   InputScript& type(const std::string& text);
+  // The wheel turned `notches` notches (negative: towards the user).
+  InputScript& wheel(int notches);
   InputScript& wait(DWORD milliseconds);
   InputScript& saveScreen(const std::string& pngPath);
   InputScript& closeMainWindow();

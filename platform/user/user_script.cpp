@@ -112,6 +112,7 @@ bool playStep() {
       break;
     case InputStep::Kind::SaveScreen: saveScreen(step.path); break;
     case InputStep::Kind::CloseMainWindow: closeMain(); break;
+    case InputStep::Kind::Wheel: injectMouseWheel(step.wheelDelta); break;
   }
   return true;
 }
@@ -282,6 +283,12 @@ InputScript& InputScript::saveScreen(const std::string& pngPath) {
 }
 
 InputScript& InputScript::closeMainWindow() { return add(InputStep::Kind::CloseMainWindow); }
+
+InputScript& InputScript::wheel(int notches) {
+  add(InputStep::Kind::Wheel);
+  steps_.back().wheelDelta = notches * WHEEL_DELTA;
+  return *this;
+}
 
 bool loadInputScriptFile(const char* path, InputScript& out) {
   std::vector<std::string> lines;

@@ -106,6 +106,7 @@ void sendSizeAndMove(uint32_t handle) {
 }
 
 bool Window::close() {
+  if (lastLookup.window == this) lastLookup = LastLookup{};
   if (windowClass != nullptr) --windowClass->windows;
   // A window going with paint pending leaves the queue's count.
   update.clear();
@@ -114,9 +115,10 @@ bool Window::close() {
   return true;
 }
 
-Window* lookupWindow(HWND window) { return lookup<Window>(window); }
-Window* lookupWindow(uint32_t handle) {
-  return handle == 0 ? nullptr : static_cast<Window*>(lookupObject(handle, ObjectKind::Window));
+Window* lookupWindowInTable(uint32_t handle) {
+  auto* w = handle == 0 ? nullptr : static_cast<Window*>(lookupObject(handle, ObjectKind::Window));
+  if (w != nullptr) lastLookup = LastLookup{handle, w};
+  return w;
 }
 
 Window& desktop() {
@@ -293,6 +295,16 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   w->normal = RECT{x, y, x + width, y + height};
   linkChild(*parentWindow, handle, (style & WS_CHILD) != 0 ? HWND_BOTTOM : HWND_TOP);
   HWND hwnd = handleOf(handle);
+  if (hooksInstalled(WH_CBT)) {
+    CREATESTRUCTA asked = {param, instance, menu, (style & WS_CHILD) ? parent : handleOf(owner), height, width, y, x,
+                           static_cast<LONG>(style), windowName, className, exStyle};
+    CBT_CREATEWNDA create{&asked, (style & WS_CHILD) != 0 ? HWND_BOTTOM : HWND_TOP};
+    if (cbtRefuses(HCBT_CREATEWND, reinterpret_cast<WPARAM>(hwnd), reinterpret_cast<LPARAM>(&create))) {
+      freeWindow(handle);
+      return nullptr;
+    }
+    if ((w = lookupWindow(handle)) == nullptr) return nullptr;
+  }
 
   // The size the window may take.
   if (overlapped || (style & WS_THICKFRAME) != 0) {
@@ -375,6 +387,8 @@ BOOL WINAPI DestroyWindow(HWND window) {
   }
   if (w->life == WindowLife::Destroying) return TRUE;  // already on its way
   uint32_t handle = w->self;
+  if (cbtRefuses(HCBT_DESTROYWND, reinterpret_cast<WPARAM>(window), 0)) return FALSE;
+  if ((w = lookupWindow(handle)) == nullptr || w->life == WindowLife::Destroying) return TRUE;
   w->life = WindowLife::Destroying;
   notifyParents(*w, WM_DESTROY);
   if ((w = lookupWindow(handle)) == nullptr) return TRUE;

@@ -81,8 +81,23 @@ struct Window : Object {
 };
 
 // ---- Handles -----------------------------------------------------------------
-Window* lookupWindow(HWND window);
-Window* lookupWindow(uint32_t handle);
+// The window looked up last: messages for one window come in runs, and a
+// hit here spares the table's decoding. A window leaving the table clears
+// it (Window::close), so a stale handle still misses and is refused.
+struct LastLookup {
+  uint32_t handle = 0;
+  Window* window = nullptr;
+};
+inline LastLookup lastLookup;
+Window* lookupWindowInTable(uint32_t handle);
+inline Window* lookupWindow(uint32_t handle) {
+  if (handle == lastLookup.handle && handle != 0) return lastLookup.window;
+  return lookupWindowInTable(handle);
+}
+inline Window* lookupWindow(HWND window) {
+  uintptr_t raw = reinterpret_cast<uintptr_t>(window);
+  return raw > 0x7FFFFFFFu ? nullptr : lookupWindow(static_cast<uint32_t>(raw));
+}
 inline HWND handleOf(const Window& w) { return makeHandle<HWND>(w.self); }
 inline HWND handleOf(uint32_t handle) { return makeHandle<HWND>(handle); }
 Window& desktop();

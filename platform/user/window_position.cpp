@@ -184,6 +184,9 @@ BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width,
     return FALSE;
   }
   uint32_t handle = w->self;
+  // Every window belongs to the one thread, so an asynchronous change is
+  // made now, as the platform makes it for its own thread's windows.
+  flags &= ~static_cast<UINT>(SWP_ASYNCWINDOWPOS);
   if (insertAfter != HWND_TOP && insertAfter != HWND_BOTTOM && insertAfter != HWND_TOPMOST &&
       insertAfter != HWND_NOTOPMOST && (flags & SWP_NOZORDER) == 0) {
     Window* after = lookupWindow(insertAfter);
@@ -360,6 +363,10 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
     default: break;
   }
   if (child) flags |= SWP_NOACTIVATE | SWP_NOZORDER;
+  if (newState != state) {
+    if (cbtRefuses(HCBT_MINMAX, reinterpret_cast<WPARAM>(window), command)) return wasVisible;
+    if ((w = lookupWindow(handle)) == nullptr) return wasVisible;
+  }
   if (show != wasVisible) {
     sendMessage(handle, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
     if ((w = lookupWindow(handle)) == nullptr) return wasVisible;

@@ -234,6 +234,57 @@ HHOOK WINAPI SetWindowsHookExA(int idHook, HOOKPROC procedure, HINSTANCE module,
 BOOL WINAPI UnhookWindowsHookEx(HHOOK hook);
 LRESULT WINAPI CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
 
+/* WH_CALLWNDPROC sees each sent message before its window procedure
+   (lParam: CWPSTRUCT*); WH_GETMESSAGE each message GetMessageA or
+   PeekMessageA returns, and may change it (wParam: PM_REMOVE or
+   PM_NOREMOVE, lParam: MSG*); WH_CBT may refuse a window's creation,
+   destruction, activation, focus, minimising or maximising, move or size,
+   and system command (nonzero refuses); WH_MSGFILTER sees the messages of
+   the modal loops (CallMsgFilterA, code MSGF_...). */
+typedef struct tagCWPSTRUCT {
+  LPARAM lParam;
+  WPARAM wParam;
+  UINT message;
+  HWND hwnd;
+} CWPSTRUCT, *PCWPSTRUCT, *LPCWPSTRUCT;
+typedef struct tagCBT_CREATEWNDA {
+  CREATESTRUCTA* lpcs;
+  HWND hwndInsertAfter;
+} CBT_CREATEWNDA, *LPCBT_CREATEWNDA;
+/* WH_MOUSE sees each mouse message before its window (wParam: the
+   message, lParam: MOUSEHOOKSTRUCT*); nonzero swallows it. */
+typedef struct tagMOUSEHOOKSTRUCT {
+  POINT pt;
+  HWND hwnd;
+  UINT wHitTestCode;
+  ULONG_PTR dwExtraInfo;
+} MOUSEHOOKSTRUCT, *PMOUSEHOOKSTRUCT, *LPMOUSEHOOKSTRUCT;
+typedef struct tagCBTACTIVATESTRUCT {
+  BOOL fMouse;
+  HWND hWndActive;
+} CBTACTIVATESTRUCT, *LPCBTACTIVATESTRUCT;
+#define HCBT_MOVESIZE 0
+#define HCBT_MINMAX 1
+#define HCBT_QS 2
+#define HCBT_CREATEWND 3
+#define HCBT_DESTROYWND 4
+#define HCBT_ACTIVATE 5
+#define HCBT_CLICKSKIPPED 6
+#define HCBT_KEYSKIPPED 7
+#define HCBT_SYSCOMMAND 8
+#define HCBT_SETFOCUS 9
+#ifndef MSGF_DIALOGBOX
+#define MSGF_DIALOGBOX 0
+#endif
+#define MSGF_MESSAGEBOX 1
+#ifndef MSGF_MENU
+#define MSGF_MENU 2
+#endif
+#define MSGF_SCROLLBAR 5
+#define MSGF_NEXTWINDOW 6
+#define MSGF_USER 4096
+BOOL WINAPI CallMsgFilterA(LPMSG message, int code);
+
 WIN_EXTERN_C_END
 
 #endif

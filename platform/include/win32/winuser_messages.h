@@ -119,6 +119,12 @@ WIN_EXTERN_C_BEGIN
 #define WM_MBUTTONUP 0x0208
 #define WM_MBUTTONDBLCLK 0x0209
 #define WM_MOUSELAST 0x0209
+/* The wheel: to the focus window; HIWORD(wParam) the signed distance in
+   WHEEL_DELTA steps a notch (positive away from the user), LOWORD the
+   MK_ keys, lParam the pointer on the screen. */
+#define WM_MOUSEWHEEL 0x020A
+#define WHEEL_DELTA 120
+#define GET_WHEEL_DELTA_WPARAM(wParam) ((short)HIWORD(wParam))
 #define WM_PARENTNOTIFY 0x0210
 #define WM_ENTERMENULOOP 0x0211
 #define WM_EXITMENULOOP 0x0212

@@ -19,8 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "display/clipboard_bridge.h"
 #include "display/display.h"
+#include "display/host_cursor.h"
 #include "display/host_text.h"
+#include "user/clipboard.h"
 #include "gdi/screen_damage.h"
 #include "gdi/surface_access.h"
 #include "user/user_control.h"
@@ -85,6 +88,122 @@ TEST(HostText, TypedCharactersAreThoseBothSetsHave) {
       EXPECT_EQ(code, c.ansi) << std::hex << c.codePoint;
     }
   }
+}
+
+TEST(HostCursor, PlanesBecomeTheHostsMaskAndData) {
+  // A 3 x 2 cursor (rows of one 16-bit word): the four kinds of pixel on
+  // the first row, from the application's AND and XOR planes.
+  win::CursorShape shape;
+  shape.width = 3;
+  shape.height = 2;
+  shape.hotX = 2;
+  shape.hotY = 1;
+  //            pixel:   0 black  1 white  2 inverted   3.. past the width
+  shape.andPlane = {0x3F, 0xFF, 0x7F, 0xFF};  // row 1: 0 black, 1 and 2 transparent
+  shape.xorPlane = {0x60, 0x00, 0x00, 0x00};
+  win::display::HostCursorImage image;
+  ASSERT_TRUE(win::display::hostCursorImage(shape, image));
+  EXPECT_EQ(image.width, 16);
+  EXPECT_EQ(image.height, 2);
+  EXPECT_EQ(image.hotX, 2);
+  EXPECT_EQ(image.hotY, 1);
+  // Host: mask 1 data 1 black, mask 1 data 0 white, mask 0 data 1 inverted,
+  // mask 0 data 0 transparent, as are the columns past the width.
+  EXPECT_EQ(image.mask, (std::vector<uint8_t>{0xC0, 0x00, 0x80, 0x00}));
+  EXPECT_EQ(image.data, (std::vector<uint8_t>{0xA0, 0x00, 0x80, 0x00}));
+
+  const struct {
+    const char* name;
+    void (*spoil)(win::CursorShape&);
+  } refused[] = {
+      {"standard", [](win::CursorShape& s) { s.standardId = 32512; }},
+      {"planes too short", [](win::CursorShape& s) { s.xorPlane.resize(3); }},
+      {"hot spot outside", [](win::CursorShape& s) { s.hotX = 3; }},
+      {"no size", [](win::CursorShape& s) { s.height = 0; }},
+      {"too large", [](win::CursorShape& s) { s.width = 100000; }},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.name);
+    win::CursorShape spoilt = shape;
+    r.spoil(spoilt);
+    EXPECT_FALSE(win::display::hostCursorImage(spoilt, image));
+  }
+}
+
+// The host's clipboard in a string, with a count of what was offered.
+struct FakeHost {
+  std::string text;
+  bool has = false;
+  int offers = 0;
+};
+
+bool putApplicationText(const char* text) {
+  size_t n = std::strlen(text) + 1;
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, n);
+  std::memcpy(GlobalLock(block), text, n);
+  GlobalUnlock(block);
+  if (!OpenClipboard(nullptr)) return false;
+  EmptyClipboard();
+  bool set = SetClipboardData(CF_TEXT, block) != nullptr;
+  CloseClipboard();
+  return set;
+}
+
+std::string applicationText() {
+  std::string out;
+  if (!OpenClipboard(nullptr)) return out;
+  if (HANDLE data = GetClipboardData(CF_TEXT)) {
+    out = static_cast<const char*>(GlobalLock(data));
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  return out;
+}
+
+TEST(ClipboardBridge, TextGoesBothWaysConverted) {
+  win::resetWindowManager();
+  win::user::clipboardReset();
+  FakeHost host;
+  win::display::HostClipboard seam;
+  seam.context = &host;
+  seam.setText = [](void* c, const std::string& utf8) {
+    auto* h = static_cast<FakeHost*>(c);
+    h->text = utf8;
+    h->has = true;
+    ++h->offers;
+    return true;
+  };
+  seam.text = [](void* c, std::string& utf8) {
+    auto* h = static_cast<FakeHost*>(c);
+    utf8 = h->text;
+    return h->has;
+  };
+  win::display::connectClipboard(seam);
+
+  // The application's copy reaches the host as UTF-8 with line feeds.
+  ASSERT_TRUE(putApplicationText("caf\xE9\r\n\x80 5"));
+  EXPECT_EQ(host.text, "caf\xC3\xA9\n\xE2\x82\xAC 5");
+  EXPECT_EQ(host.offers, 1);
+  // The host's echo of that is not taken back (it would lose the euro's
+  // round trip and wake the application for nothing).
+  win::display::hostClipboardChanged();
+  EXPECT_EQ(applicationText(), "caf\xE9\r\n\x80 5");
+
+  // Another program's copy on the host becomes the application's, and is
+  // not offered back to the host.
+  host.text = "na\xC3\xAFve\n\xE2\x89\xA0!";  // not-equal has no Windows character
+  win::display::hostClipboardChanged();
+  EXPECT_EQ(applicationText(), "na\xEFve\r\n!");
+  EXPECT_EQ(host.offers, 1);
+  host.has = false;  // an empty host clipboard changes nothing
+  win::display::hostClipboardChanged();
+  EXPECT_EQ(applicationText(), "na\xEFve\r\n!");
+
+  win::display::disconnectClipboard();
+  ASSERT_TRUE(putApplicationText("after"));
+  EXPECT_EQ(host.offers, 1) << "disconnected";
+  win::display::hostClipboardChanged();  // harmless when disconnected
+  win::user::clipboardReset();
 }
 
 TEST(ScreenDamage, GrowsWithScreenDrawingOnly) {

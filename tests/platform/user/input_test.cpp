@@ -3,6 +3,8 @@
 // US layout, keyboard hooks, accelerators, focus.
 #include "user_test_util.h"
 
+#include "user/message_queue.h"
+
 namespace {
 
 using usertest::log;
@@ -352,6 +354,84 @@ TEST_F(Input, CursorsAndCaret) {
   EndPaint(w, &ps);
   DestroyWindow(w);
   EXPECT_FALSE(DestroyCaret());  // went with its window
+}
+
+TEST_F(Input, BitmapCaretIsItsBitmapByXor) {
+  HWND w = topLevel(0, 0, 100, 100, WS_POPUP | WS_VISIBLE);
+  drain();
+  // A 4 x 3 bitmap: red on the left half, black on the right.
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 4, 3);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  RECT all{0, 0, 4, 3}, left{0, 0, 2, 3};
+  FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  FillRect(memory, &left, red);
+  DeleteObject(red);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+
+  ASSERT_TRUE(CreateCaret(w, bitmap, 50, 50));  // the bitmap's size wins
+  DeleteObject(bitmap);  // the caret keeps its own copy
+  SetCaretPos(10, 10);
+  ShowCaret(w);
+  EXPECT_EQ(screenPixel(10, 10), RGB(0, 255, 255)) << "white xor red";
+  EXPECT_EQ(screenPixel(13, 12), RGB(255, 255, 255)) << "white xor black";
+  EXPECT_EQ(screenPixel(14, 10), RGB(255, 255, 255)) << "outside the bitmap";
+  EXPECT_EQ(screenPixel(10, 13), RGB(255, 255, 255));
+  HideCaret(w);
+  EXPECT_EQ(screenPixel(10, 10), RGB(255, 255, 255));
+  EXPECT_TRUE(DestroyCaret());
+
+  // The grey caret and a handle that is no bitmap draw as solid carets.
+  for (HBITMAP shape : {reinterpret_cast<HBITMAP>(1), reinterpret_cast<HBITMAP>(w)}) {
+    ASSERT_TRUE(CreateCaret(w, shape, 2, 5));
+    ShowCaret(w);
+    EXPECT_EQ(screenPixel(1, 4), RGB(0, 0, 0));
+    EXPECT_TRUE(DestroyCaret());
+    EXPECT_EQ(screenPixel(1, 4), RGB(255, 255, 255));
+  }
+}
+
+TEST_F(Input, WheelGoesToTheFocusAndUpToTheParent) {
+  HWND top = topLevel(0, 0, 300, 300);
+  HWND inner = child(top, 10, 10, 100, 100);
+  HWND under = topLevel(400, 0, 100, 100, WS_POPUP | WS_VISIBLE);  // where the pointer is
+  SetActiveWindow(top);
+  SetFocus(inner);
+  drain();
+  log().clear();
+  win::InputScript script;
+  script.move(450, 50).keyDown(VK_SHIFT).wheel(-2).keyUp(VK_SHIFT);
+  runScript(script);
+  win::resetInputScript();
+  // The focus gets it first; unhandled, it goes to the parent, which makes
+  // three scroll lines a notch of it.
+  std::vector<usertest::Logged> wheels, scrolls;
+  for (const auto& l : log()) {
+    if (l.message == WM_MOUSEWHEEL) wheels.push_back(l);
+    if (l.message == WM_VSCROLL) scrolls.push_back(l);
+  }
+  ASSERT_EQ(wheels.size(), 2u);
+  EXPECT_EQ(wheels[0].window, inner);
+  EXPECT_EQ(wheels[1].window, top);
+  EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheels[0].wParam), -2 * WHEEL_DELTA);
+  EXPECT_EQ(LOWORD(wheels[0].wParam), MK_SHIFT);
+  EXPECT_EQ(LOWORD(wheels[0].lParam), 450) << "screen coordinates";
+  ASSERT_EQ(scrolls.size(), 6u) << "none to the window under the pointer";
+  EXPECT_EQ(scrolls[0].window, top);
+  EXPECT_EQ(scrolls[0].wParam, static_cast<WPARAM>(SB_LINEDOWN));
+
+  // With no window to take it, the turn is dropped.
+  SetActiveWindow(nullptr);
+  SetFocus(nullptr);
+  DestroyWindow(top);
+  DestroyWindow(under);
+  win::injectMouseWheel(WHEEL_DELTA);
+  EXPECT_TRUE(drain().empty());
+  EXPECT_EQ(win::pendingInputCount(), 0u);
 }
 
 }  // namespace
