@@ -159,6 +159,65 @@ TEST_F(HelperTest, ADIBPixMapAddressesToolboxRows) {
   DisposePixMap(pm);
 }
 
+TEST_F(HelperTest, ADCOnTheDIBDrawsIntoItsPixels) {
+  // The same bottom-up DIB as above, 4 x 2 this time: a port opened on the
+  // DC of its DIB draws into the DIB, and CopyBits, GetPixBaseAddr and the
+  // DIB all see the drawing over the pixels that were there.
+  struct {
+    BITMAPINFOHEADER h;
+    RGBQUAD colours[4];
+    uint8_t bits[8];
+  } dib{};
+  dib.h = BITMAPINFOHEADER{40, 4, 2, 1, 8, BI_RGB, 0, 0, 0, 4, 0};
+  dib.colours[0] = RGBQUAD{255, 255, 255, 0};  // white
+  dib.colours[1] = RGBQUAD{0, 255, 0, 0};      // green
+  dib.colours[2] = RGBQUAD{255, 0, 0, 0};      // blue
+  dib.colours[3] = RGBQUAD{0, 0, 0, 0};        // black
+  const uint8_t bits[8] = {1, 1, 1, 1, 2, 2, 2, 2};  // bottom green, top blue
+  std::memcpy(dib.bits, bits, 8);
+  PixMapHandle pm = TBX_NewDIBPixMap(reinterpret_cast<BITMAPINFO*>(&dib));
+  ASSERT_NE(pm, nullptr);
+  HDC dc = TBX_OffScreenDC(pm, 2);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(tbx::handleFrom<HDC>((**pm).pmOwnerDC), dc);
+
+  CGrafPort world{};
+  OpenCPort(&world);
+  PixMapHandle own = world.portPixMap;
+  ASSERT_TRUE(SetPortPix(pm));
+  Rect left{0, 0, 2, 2};
+  PaintRect(&left);  // black: index 3
+  SetPort(port());
+
+  const auto* rows = reinterpret_cast<const uint8_t*>(GetPixBaseAddr(pm));
+  int rowBytes = (**pm).rowBytes & 0x3FFF;
+  EXPECT_EQ(rows[0], 3);
+  EXPECT_EQ(rows[2], 2);
+  EXPECT_EQ(rows[rowBytes + 3], 1);
+  Ptr dibBits = nullptr;
+  BITMAPINFO* info = TBX_GetDIBFromPixMap(pm, &dibBits);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(dibBits, reinterpret_cast<Ptr>(const_cast<uint8_t*>(rows)));
+  EXPECT_EQ(info->bmiHeader.biHeight, -2);  // its rows are now top-down
+  EXPECT_EQ(info->bmiColors[1].rgbGreen, 255);
+  Rect all{0, 0, 2, 4};
+  CopyBits(reinterpret_cast<BitMap*>(*pm), &port()->portBits, &all, &all, srcCopy, nullptr);
+  EXPECT_EQ(pixel(1, 1), 0x000000u);
+  EXPECT_EQ(pixel(3, 0), RGB(0, 0, 255));
+  EXPECT_EQ(pixel(3, 1), RGB(0, 255, 0));
+
+  // A pixel map without a DIB has no DC to give.
+  PixMapHandle plain = NewPixMap();
+  EXPECT_EQ(TBX_OffScreenDC(plain, 2), nullptr);
+  EXPECT_EQ((**plain).pmOwnerDC, 0u);
+  DisposePixMap(plain);
+  SetPort(reinterpret_cast<GrafPtr>(&world));
+  SetPortPix(own);
+  SetPort(port());
+  CloseCPort(&world);
+  DisposePixMap(pm);
+}
+
 TEST_F(HelperTest, FoldAndUnfoldKeepApplicationMemory) {
   MemoryMap map(8, 12, 3);
   map.fill(0xFFFFFF);
