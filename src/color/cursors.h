@@ -1,8 +1,8 @@
 /*
  * The cursor table shared with the managers around it: GetCursor's built-in
  * records, the event side's hooks for the obscured cursor and for a cursor
- * the platform set itself, and the release at session end (with the
- * colour table the icon calls keep).
+ * the platform set itself, the List Manager's drag cursors, and the release
+ * at session end (with the colour table the icon calls keep).
  */
 #ifndef TBX_COLOR_CURSORS_H
 #define TBX_COLOR_CURSORS_H
@@ -20,7 +20,11 @@ void showObscuredCursor();
 // The platform set a class cursor itself (WM_SETCURSOR): the cursor in force
 // is installed again by the next SetCursor.
 void cursorAppliedElsewhere();
-// Destroys the registered cursors and the built-in records.
+// Installs the cursor the List Manager shows while items are dragged out of
+// their list.
+enum class DragCursor { OneItem, SeveralItems };
+void showDragCursor(DragCursor kind);
+// Destroys the registered cursors, the built-in records and the drag cursors.
 void cursorsRelease();
 // Frees the colour table the icon calls keep.
 void iconsRelease();

@@ -266,6 +266,47 @@ TEST_F(CursorTest, LargePointersDoubleTheImageAndHotSpot) {
   rmdir(dir);
 }
 
+TEST_F(CursorTest, CursorsOverAWindowReplaceEachOther) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "OffscreenCursorTest";
+  RegisterClassA(&wc);
+  HWND window = CreateWindowExA(0, "OffscreenCursorTest", "", WS_POPUP | WS_VISIBLE, 100, 100, 80, 60, nullptr,
+                                nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  SetCursorPos(130, 130);
+  bool shown = false;
+
+  // A record installed twice without registration makes two cursors; the
+  // second destroys the first.
+  Cursor c{};
+  c.mask[0] = static_cast<short>(0xFFFF);
+  SetCurso(&c);
+  HCURSOR first = win::currentCursor(shown);
+  ASSERT_NE(win::cursorShape(first), nullptr);
+  EXPECT_EQ(win::cursorShape(first)->standardId, 0);
+  SetCurso(&c);
+  EXPECT_NE(win::currentCursor(shown), first);
+  EXPECT_EQ(win::cursorShape(first), nullptr);
+
+  // The drag cursors are the library's own and outlive any cursor that
+  // replaces them.
+  tbx::showDragCursor(tbx::DragCursor::OneItem);
+  HCURSOR one = win::currentCursor(shown);
+  tbx::showDragCursor(tbx::DragCursor::SeveralItems);
+  HCURSOR several = win::currentCursor(shown);
+  ASSERT_NE(win::cursorShape(one), nullptr);
+  ASSERT_NE(win::cursorShape(several), nullptr);
+  EXPECT_NE(one, several);
+  EXPECT_EQ(win::cursorShape(one)->andPlane[0], 0x7F);  // the arrow's tip
+  SetCurso(*GetCurso(watchCursor));
+  EXPECT_EQ(win::cursorShape(win::currentCursor(shown))->standardId, 32514);  // IDC_WAIT
+  EXPECT_NE(win::cursorShape(one), nullptr);
+  EXPECT_NE(win::cursorShape(several), nullptr);
+  InitCursor();
+  DestroyWindow(window);
+}
+
 TEST_F(CursorTest, HidingFollowsTheDisplayCount) {
   bool shown = false;
   win::currentCursor(shown);
