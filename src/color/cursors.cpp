@@ -256,6 +256,8 @@ void initCursorRoutine() {
 
 void setCursorRoutine(const Cursor* crsr) { installRecord(const_cast<Cursor*>(crsr), false); }
 
+void cursorsStart() { ensureBuiltIns(); }
+
 CursHandle builtInCursor(int id) {
   if (id < 0 || id >= kBuiltInCursors) return nullptr;
   ensureBuiltIns();

@@ -11,6 +11,9 @@
 
 namespace tbx {
 
+// Sets up the cursor table and its built-in cursors (InitResources); a
+// table already set up is kept.
+void cursorsStart();
 // The built-in cursor record of GetCursor id 0-4 (arrow, I-beam, cross,
 // plus, watch), each carrying the marker of its slot; nullptr otherwise.
 CursHandle builtInCursor(int id);
