@@ -206,14 +206,17 @@ enum class MousePlace { Elsewhere, Client, GrowBox };
 MousePlace mousePlace() {
   POINT pt{};
   if (!GetCursorPos(&pt)) return MousePlace::Elsewhere;
+  // While a window holds the mouse capture (a control or a drag being
+  // tracked) the cursor follows the pointer wherever it goes.
+  MousePlace outside = GetCapture() != nullptr ? MousePlace::Client : MousePlace::Elsewhere;
   HWND window = WindowFromPoint(pt);
-  if (window == nullptr) return MousePlace::Elsewhere;
+  if (window == nullptr || window == GetDesktopWindow()) return outside;
   POINT local = pt;
   ScreenToClient(window, &local);
   RECT client{};
   GetClientRect(window, &client);
-  if (local.x < client.left || local.x >= client.right || local.y < client.top || local.y >= client.bottom)
-    return MousePlace::Elsewhere;
+  bool inClient = local.x >= client.left && local.x < client.right && local.y >= client.top && local.y < client.bottom;
+  if (!inClient) return outside;
   GrafPtr toolbox = toolboxWindow(window);
   if (toolbox != nullptr && windowHasGrowBox(toolbox)) {
     int width = GetSystemMetrics(SM_CXVSCROLL), height = GetSystemMetrics(SM_CYHSCROLL);

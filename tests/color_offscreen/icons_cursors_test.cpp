@@ -303,6 +303,16 @@ TEST_F(CursorTest, CursorsOverAWindowReplaceEachOther) {
   EXPECT_EQ(win::cursorShape(win::currentCursor(shown))->standardId, 32514);  // IDC_WAIT
   EXPECT_NE(win::cursorShape(one), nullptr);
   EXPECT_NE(win::cursorShape(several), nullptr);
+
+  // Away from every window the cursor is left alone, unless a window holds
+  // the mouse capture.
+  SetCursorPos(600, 600);
+  SetCurso(*GetCurso(crossCursor));
+  EXPECT_EQ(win::cursorShape(win::currentCursor(shown))->standardId, 32514);
+  SetCapture(window);
+  SetCurso(*GetCurso(iBeamCursor));
+  EXPECT_EQ(win::cursorShape(win::currentCursor(shown))->standardId, 32513);  // IDC_IBEAM
+  ReleaseCapture();
   InitCursor();
   DestroyWindow(window);
 }
