@@ -16,6 +16,9 @@ icons as text instead.
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_icon_rsrc import plane  # noqa: E402
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 OUT = os.path.join(ROOT, "src", "color", "builtin_icons.inc")
 SIZE = 32
@@ -88,17 +91,6 @@ def caution():
     return black, shape
 
 
-def plane(test):
-    out = b""
-    for y in range(SIZE):
-        row = 0
-        for x in range(SIZE):
-            if test(x, y):
-                row |= 1 << (SIZE - 1 - x)
-        out += row.to_bytes(SIZE // 8, "big")
-    return out
-
-
 def main():
     icons = [("stop", stop()), ("note", note()), ("caution", caution())]
     if "--show" in sys.argv:
@@ -112,7 +104,7 @@ def main():
         "// icons, each a 32 x 32 one-bit image then its mask (4 bytes a row).",
     ]
     for name, (black, shape) in icons:
-        data = plane(black) + plane(shape)
+        data = plane(SIZE, black) + plane(SIZE, shape)
         lines.append("// " + name)
         lines.append("{")
         for i in range(0, len(data), 16):

@@ -25,6 +25,19 @@ class HelperTest : public ColourTest {
     DeleteDC(dc);
     return bm;
   }
+  // A pixel map over a bottom-up 8-bit DIB `width` x 2 with four colours;
+  // `bits` holds its two rows, the bottom one first, each padded to 4 bytes.
+  static PixMapHandle smallDIBPixMap(int width, const RGBQUAD (&colours)[4], const uint8_t (&bits)[8]) {
+    struct {
+      BITMAPINFOHEADER h;
+      RGBQUAD colours[4];
+      uint8_t bits[8];
+    } dib{};
+    dib.h = BITMAPINFOHEADER{40, width, 2, 1, 8, BI_RGB, 0, 0, 0, 4, 0};
+    std::memcpy(dib.colours, colours, sizeof(dib.colours));
+    std::memcpy(dib.bits, bits, sizeof(dib.bits));
+    return TBX_NewDIBPixMap(reinterpret_cast<BITMAPINFO*>(&dib));
+  }
   static uint32_t bitmapPixel(HBITMAP bm, int x, int y) {
     BITMAP b{};
     GetObjectA(bm, sizeof(b), &b);
@@ -123,21 +136,10 @@ TEST_F(HelperTest, PackAndUnpackKeepFieldsTableAndPixels) {
 }
 
 TEST_F(HelperTest, ADIBPixMapAddressesToolboxRows) {
-  // A bottom-up 8-bit DIB, 3 x 2, four colours: row 0 (the bottom) 0 1 2,
-  // row 1 (the top) 3 3 3.
-  struct {
-    BITMAPINFOHEADER h;
-    RGBQUAD colours[4];
-    uint8_t bits[8];
-  } dib{};
-  dib.h = BITMAPINFOHEADER{40, 3, 2, 1, 8, BI_RGB, 0, 0, 0, 4, 0};
-  dib.colours[0] = RGBQUAD{0, 0, 255, 0};  // red
-  dib.colours[1] = RGBQUAD{0, 255, 0, 0};  // green
-  dib.colours[2] = RGBQUAD{255, 0, 0, 0};  // blue
-  dib.colours[3] = RGBQUAD{0, 0, 0, 0};    // black
-  const uint8_t bits[8] = {0, 1, 2, 0, 3, 3, 3, 0};
-  std::memcpy(dib.bits, bits, 8);
-  PixMapHandle pm = TBX_NewDIBPixMap(reinterpret_cast<BITMAPINFO*>(&dib));
+  // A DIB 3 x 2: row 0 (the bottom) 0 1 2, row 1 (the top) 3 3 3; red,
+  // green, blue and black.
+  PixMapHandle pm = smallDIBPixMap(3, {{0, 0, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}, {0, 0, 0, 0}},
+                                   {0, 1, 2, 0, 3, 3, 3, 0});
   ASSERT_NE(pm, nullptr);
   EXPECT_EQ((**pm).bounds.bottom, 2);
   EXPECT_EQ((**pm).bounds.right, 3);
@@ -160,22 +162,12 @@ TEST_F(HelperTest, ADIBPixMapAddressesToolboxRows) {
 }
 
 TEST_F(HelperTest, ADCOnTheDIBDrawsIntoItsPixels) {
-  // The same bottom-up DIB as above, 4 x 2 this time: a port opened on the
-  // DC of its DIB draws into the DIB, and CopyBits, GetPixBaseAddr and the
-  // DIB all see the drawing over the pixels that were there.
-  struct {
-    BITMAPINFOHEADER h;
-    RGBQUAD colours[4];
-    uint8_t bits[8];
-  } dib{};
-  dib.h = BITMAPINFOHEADER{40, 4, 2, 1, 8, BI_RGB, 0, 0, 0, 4, 0};
-  dib.colours[0] = RGBQUAD{255, 255, 255, 0};  // white
-  dib.colours[1] = RGBQUAD{0, 255, 0, 0};      // green
-  dib.colours[2] = RGBQUAD{255, 0, 0, 0};      // blue
-  dib.colours[3] = RGBQUAD{0, 0, 0, 0};        // black
-  const uint8_t bits[8] = {1, 1, 1, 1, 2, 2, 2, 2};  // bottom green, top blue
-  std::memcpy(dib.bits, bits, 8);
-  PixMapHandle pm = TBX_NewDIBPixMap(reinterpret_cast<BITMAPINFO*>(&dib));
+  // A DIB 4 x 2 of white, green, blue and black, its bottom row green and
+  // its top row blue: a port opened on the DC of its DIB draws into the
+  // DIB, and CopyBits, GetPixBaseAddr and the DIB all see the drawing over
+  // the pixels that were there.
+  PixMapHandle pm = smallDIBPixMap(4, {{255, 255, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}, {0, 0, 0, 0}},
+                                   {1, 1, 1, 1, 2, 2, 2, 2});
   ASSERT_NE(pm, nullptr);
   HDC dc = TBX_OffScreenDC(pm, 2);
   ASSERT_NE(dc, nullptr);
