@@ -233,7 +233,8 @@ HDC dibDC(PixMapHandle pm) {
   if ((m.pmLibFlags & kLibHasDIB) == 0 || m.pmDIB == nullptr || *m.pmDIB == nullptr ||
       GetHandleSize(m.pmDIB) < static_cast<Size>(sizeof(BITMAPINFOHEADER)))
     return nullptr;
-  HLock(m.pmDIB);
+  // Nothing below allocates from the Memory Manager until the DIB is cut
+  // down, so the header stays where it is.
   auto* header = reinterpret_cast<BITMAPINFOHEADER*>(*m.pmDIB);
   if (header->biWidth == 0) header->biWidth = 1;
   if (header->biHeight == 0) header->biHeight = 1;
@@ -293,7 +294,6 @@ HDC dibDC(PixMapHandle pm) {
   }
   copyDCState(current, dc);
   // The DIB keeps its header and colours; its rows are the section's now.
-  HUnlock(m.pmDIB);
   SetHandleSize(m.pmDIB, static_cast<Size>(sizeof(BITMAPINFOHEADER) + colours * sizeof(RGBQUAD)));
   PixMap& n = **pm;
   auto* kept = reinterpret_cast<BITMAPINFOHEADER*>(*n.pmDIB);
