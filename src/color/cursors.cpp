@@ -72,7 +72,7 @@ HCURSOR makePlusCursor() {
 }
 
 // The drag cursors: an arrow carrying one page, or a stack of pages.
-HCURSOR makeDragCursor(bool several) {
+HCURSOR makeDragCursor(DragCursor kind) {
   static const char* const kSingle[16] = {
       "#", "##", "#.#", "#..#", "#...#", "#....#", "#..###", "#.#",
       "##   ########", "#    #......#", "     #......#", "     #......#", "     #......#", "     #......#",
@@ -81,7 +81,7 @@ HCURSOR makeDragCursor(bool several) {
       "#", "##", "#.#", "#..#", "#...#", "#....#", "#..###  ########", "#.#     #......#",
       "##   ########..#", "#    #......#..#", "     #......#..#", "     #......####", "     #......#",
       "     #......#", "     ########", ""};
-  return cursorFromArt(several ? kSeveral : kSingle, 0, 0);
+  return cursorFromArt(kind == DragCursor::SeveralItems ? kSeveral : kSingle, 0, 0);
 }
 
 // "Large" (any case) under WindowsPointer/PointerSize of MOUSE.INI, in the
@@ -103,10 +103,10 @@ void ensureBuiltIns() {
   cursors.table[0] = LoadCursorA(nullptr, IDC_ARROW);
   cursors.table[1] = LoadCursorA(nullptr, IDC_IBEAM);
   cursors.table[2] = LoadCursorA(nullptr, IDC_CROSS);
-  cursors.table[3] = makePlusCursor();
+  if (cursors.table[3] == nullptr) cursors.table[3] = makePlusCursor();
   cursors.table[4] = LoadCursorA(nullptr, IDC_WAIT);
-  cursors.drag[0] = makeDragCursor(false);
-  cursors.drag[1] = makeDragCursor(true);
+  if (cursors.drag[0] == nullptr) cursors.drag[0] = makeDragCursor(DragCursor::OneItem);
+  if (cursors.drag[1] == nullptr) cursors.drag[1] = makeDragCursor(DragCursor::SeveralItems);
   for (int slot = 0; slot < kBuiltInCursors; ++slot) {
     if (cursors.builtIn[slot] != nullptr) continue;
     auto h = reinterpret_cast<CursHandle>(NewHandleClear(sizeof(Cursor)));
