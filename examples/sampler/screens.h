@@ -22,6 +22,9 @@ void drawColorScreen();
 // turned; icons of every size and alignment; cursors over regions.
 void drawOffscreenScreen();
 void trackOffscreenCursor(Point where);
+// Plays a script that moves the pointer over the offscreen screen's cursor
+// regions, lists each cursor it gets, and saves the screen as 7-cursors.
+void runCursorDemo();
 // Pictures: shapes and text recorded and played at two sizes, and the
 // outside pictures of TBX_PICT_DIR when it is set.
 void drawPicturesScreen();

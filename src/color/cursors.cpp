@@ -2,7 +2,7 @@
  * Cursors: Toolbox cursor records (16 x 16 image and mask with a hot spot)
  * turned into platform cursors and installed on the application's windows,
  * the cursor table whose slots 0-4 hold the built-in cursors of GetCursor,
- * and the display count calls.
+ * the two drag cursors the List Manager shows, and the display count calls.
  *
  * A record whose platform cursor is kept in the table carries a marker in
  * its hot spot: the high byte of hotSpot.v is 0xFF and the high byte of
@@ -21,6 +21,7 @@
 #include "windows.h"
 #include "ToolUtils.h"
 #include "color/cursors.h"
+#include "events/window_glue.h"
 #include "quickdraw/memory_glue.h"
 #include "quickdraw/port_extension.h"
 #include "session/session.h"
@@ -36,6 +37,7 @@ constexpr int kFirstRegisteredSlot = kBuiltInCursors;
 struct CursorState {
   HCURSOR table[kCursorSlots];
   CursHandle builtIn[kBuiltInCursors];
+  HCURSOR drag[2];  // one item, several items
   HCURSOR inForce;
   bool applied;
   bool obscured;
@@ -43,18 +45,43 @@ struct CursorState {
 };
 CursorState cursors;
 
-// The plus cursor the library draws itself: a thin cross with a hole.
-HCURSOR makePlusCursor() {
+// A 16 x 16 cursor of the library's own, drawn as text: '#' black, '.'
+// white, anything else the screen.
+HCURSOR cursorFromArt(const char* const rows[16], int hotH, int hotV) {
   uint8_t andPlane[32 * 4], xorPlane[32 * 4];
   std::memset(andPlane, 0xFF, sizeof(andPlane));
   std::memset(xorPlane, 0, sizeof(xorPlane));
-  for (int i = 0; i < 15; ++i) {
-    if (i == 7) continue;
-    // Vertical bar at column 7, horizontal bar at row 7: black.
-    andPlane[i * 4] &= static_cast<uint8_t>(~0x01);
-    andPlane[7 * 4 + i / 8] &= static_cast<uint8_t>(~(0x80 >> (i % 8)));
-  }
-  return CreateCursor(sessionBlock().hInstance, 7, 7, 32, 32, andPlane, xorPlane);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16 && rows[y][x] != '\0'; ++x) {
+      char c = rows[y][x];
+      if (c != '#' && c != '.') continue;
+      uint8_t bit = static_cast<uint8_t>(0x80 >> (x % 8));
+      andPlane[y * 4 + x / 8] &= static_cast<uint8_t>(~bit);
+      if (c == '.') xorPlane[y * 4 + x / 8] |= bit;
+    }
+  return CreateCursor(sessionBlock().hInstance, hotH, hotV, 32, 32, andPlane, xorPlane);
+}
+
+// The plus cursor: a thin black cross with a hole at its centre.
+HCURSOR makePlusCursor() {
+  static const char* const kPlus[16] = {
+      "       #", "       #", "       #", "       #", "       #", "       #", "       #",
+      "####### #######", "       #", "       #", "       #", "       #", "       #", "       #",
+      "       #", ""};
+  return cursorFromArt(kPlus, 7, 7);
+}
+
+// The drag cursors: an arrow carrying one page, or a stack of pages.
+HCURSOR makeDragCursor(DragCursor kind) {
+  static const char* const kSingle[16] = {
+      "#", "##", "#.#", "#..#", "#...#", "#....#", "#..###", "#.#",
+      "##   ########", "#    #......#", "     #......#", "     #......#", "     #......#", "     #......#",
+      "     ########", ""};
+  static const char* const kSeveral[16] = {
+      "#", "##", "#.#", "#..#", "#...#", "#....#", "#..###  ########", "#.#     #......#",
+      "##   ########..#", "#    #......#..#", "     #......#..#", "     #......####", "     #......#",
+      "     #......#", "     ########", ""};
+  return cursorFromArt(kind == DragCursor::SeveralItems ? kSeveral : kSingle, 0, 0);
 }
 
 // "Large" (any case) under WindowsPointer/PointerSize of MOUSE.INI, in the
@@ -76,8 +103,10 @@ void ensureBuiltIns() {
   cursors.table[0] = LoadCursorA(nullptr, IDC_ARROW);
   cursors.table[1] = LoadCursorA(nullptr, IDC_IBEAM);
   cursors.table[2] = LoadCursorA(nullptr, IDC_CROSS);
-  cursors.table[3] = makePlusCursor();
+  if (cursors.table[3] == nullptr) cursors.table[3] = makePlusCursor();
   cursors.table[4] = LoadCursorA(nullptr, IDC_WAIT);
+  if (cursors.drag[0] == nullptr) cursors.drag[0] = makeDragCursor(DragCursor::OneItem);
+  if (cursors.drag[1] == nullptr) cursors.drag[1] = makeDragCursor(DragCursor::SeveralItems);
   for (int slot = 0; slot < kBuiltInCursors; ++slot) {
     if (cursors.builtIn[slot] != nullptr) continue;
     auto h = reinterpret_cast<CursHandle>(NewHandleClear(sizeof(Cursor)));
@@ -107,10 +136,13 @@ uint8_t widenNibble(uint8_t bits, bool high) {
   return out;
 }
 
+// The table's cursors and the drag cursors live for the session; any other
+// cursor in force is the one SetCursor made last.
 bool inTable(HCURSOR cursor) {
+  if (cursor == nullptr) return false;
   for (HCURSOR c : cursors.table)
-    if (c == cursor && c != nullptr) return true;
-  return false;
+    if (c == cursor) return true;
+  return cursor == cursors.drag[0] || cursor == cursors.drag[1];
 }
 
 Point* hotSpotOf(void* crsr, bool colour) {
@@ -166,22 +198,37 @@ void setClassCursor(HCURSOR cursor) {
   if (main != nullptr) SetClassLongA(main, GCL_HCURSOR, reinterpret_cast<LONG_PTR>(cursor));
 }
 
-bool mouseOverClientArea() {
+enum class MousePlace { Elsewhere, Client, GrowBox };
+
+// Where the mouse is: over a window's client area, over the grow box square
+// (scroll-bar width and height, bottom right) of a Toolbox window that has
+// one, where Windows shows its sizing cursor, or elsewhere.
+MousePlace mousePlace() {
   POINT pt{};
-  if (!GetCursorPos(&pt)) return false;
+  if (!GetCursorPos(&pt)) return MousePlace::Elsewhere;
+  // While a window holds the mouse capture (a control or a drag being
+  // tracked) the cursor follows the pointer wherever it goes.
+  MousePlace outside = GetCapture() != nullptr ? MousePlace::Client : MousePlace::Elsewhere;
   HWND window = WindowFromPoint(pt);
-  if (window == nullptr) return false;
+  if (window == nullptr || window == GetDesktopWindow()) return outside;
   POINT local = pt;
   ScreenToClient(window, &local);
   RECT client{};
   GetClientRect(window, &client);
-  return local.x >= client.left && local.x < client.right && local.y >= client.top && local.y < client.bottom;
+  bool inClient = local.x >= client.left && local.x < client.right && local.y >= client.top && local.y < client.bottom;
+  if (!inClient) return outside;
+  GrafPtr toolbox = toolboxWindow(window);
+  if (toolbox != nullptr && windowHasGrowBox(toolbox)) {
+    int width = GetSystemMetrics(SM_CXVSCROLL), height = GetSystemMetrics(SM_CYHSCROLL);
+    if (local.x > client.right - width && local.y > client.bottom - height) return MousePlace::GrowBox;
+  }
+  return MousePlace::Client;
 }
 
 void install(HCURSOR cursor) {
   if (cursor == nullptr) return;
   if (cursor == cursors.inForce && cursors.applied) return;
-  if (mouseOverClientArea()) {
+  if (mousePlace() == MousePlace::Client) {
     SetCursor(cursor);
     HCURSOR previous = cursors.inForce;
     if (previous != nullptr && previous != cursor && !inTable(previous)) DestroyCursor(previous);
@@ -212,6 +259,8 @@ void initCursorRoutine() {
 
 void setCursorRoutine(const Cursor* crsr) { installRecord(const_cast<Cursor*>(crsr), false); }
 
+void cursorsStart() { ensureBuiltIns(); }
+
 CursHandle builtInCursor(int id) {
   if (id < 0 || id >= kBuiltInCursors) return nullptr;
   ensureBuiltIns();
@@ -219,6 +268,11 @@ CursHandle builtInCursor(int id) {
 }
 
 void cursorAppliedElsewhere() { cursors.applied = false; }
+
+void showDragCursor(DragCursor kind) {
+  ensureBuiltIns();
+  install(cursors.drag[kind == DragCursor::OneItem ? 0 : 1]);
+}
 
 void showObscuredCursor() {
   if (!cursors.obscured) return;
@@ -235,6 +289,8 @@ void cursorsRelease() {
   }
   if (cursors.inForce != nullptr && !inTable(cursors.inForce)) DestroyCursor(cursors.inForce);
   if (cursors.table[3] != nullptr) DestroyCursor(cursors.table[3]);
+  for (HCURSOR drag : cursors.drag)
+    if (drag != nullptr) DestroyCursor(drag);
   for (CursHandle h : cursors.builtIn)
     if (h != nullptr) DisposeHandle(reinterpret_cast<Handle>(h));
   cursors = CursorState{};

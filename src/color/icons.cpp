@@ -2,7 +2,8 @@
  * Icons: PlotIcon ('ICON' data, 32 x 32 one-bit), PlotCIcon (colour icon
  * records) and PlotIconID (the 'ICN#'/'ics#' family with 'icl8'/'ics8'),
  * all drawn through CopyBits or CopyMask into the current port. Resource
- * data is checked against its size before any pixel is read.
+ * data is checked against its size before any pixel is read. A handle that
+ * stands for a built-in alert icon draws that icon through its mask.
  */
 #include <cstring>
 
@@ -10,6 +11,7 @@
 #include "MacErrors.h"
 #include "MacMemory.h"
 #include "Resources.h"
+#include "color/builtin_icons.h"
 #include "color/colour_state.h"
 #include "color/cursors.h"
 #include "quickdraw/port_extension.h"
@@ -80,9 +82,15 @@ extern "C" {
 
 TBXAPI void PlotIcon(const Rect* theRect, Handle theIcon) {
   if (theRect == nullptr || theIcon == nullptr || *theIcon == nullptr || rectEmpty(*theRect)) return;
-  if (GetHandleSize(theIcon) < 128) return;
   const BitMap* dst = currentBits();
   if (dst == nullptr) return;
+  if (int builtIn = builtInIconOf(theIcon); builtIn >= 0) {
+    BitMap image{reinterpret_cast<Ptr>(const_cast<uint8_t*>(builtInIconImage(builtIn))), 4, Rect{0, 0, 32, 32}};
+    BitMap mask{reinterpret_cast<Ptr>(const_cast<uint8_t*>(builtInIconMask(builtIn))), 4, Rect{0, 0, 32, 32}};
+    CopyMask(&image, &mask, dst, &image.bounds, &mask.bounds, theRect);
+    return;
+  }
+  if (GetHandleSize(theIcon) < 128) return;
   BitMap icon{*theIcon, 4, Rect{0, 0, 32, 32}};
   CopyBits(&icon, dst, &icon.bounds, theRect, srcCopy, nullptr);
 }

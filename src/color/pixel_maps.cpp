@@ -123,6 +123,9 @@ TBXAPI void DisposePixMap(PixMapHandle pm) {
   PixMap& m = **pm;
   if (m.pmTable != nullptr) DisposeCTable(m.pmTable);
   releaseOwnedPixels(m);
+  // The DIB description folding attached belongs to the pixel map.
+  if (m.pmDIB != nullptr) DisposeHandle(m.pmDIB);
+  m.pmDIB = nullptr;
   HDC memDC = handleFrom<HDC>(m.pmMemDC);
   HBITMAP bitmap = handleFrom<HBITMAP>(m.pmBitmap);
   GDHandle main = colourReady() ? colourState().mainDevice : nullptr;

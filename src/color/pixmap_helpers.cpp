@@ -186,6 +186,135 @@ bool isLiveNewPtr(Ptr p) {
   return size > 0 && MemError() == noErr;
 }
 
+// Copies the state a port relies on from `from` into a DC made for it.
+void copyDCState(HDC from, HDC to) {
+  if (from == nullptr) return;
+  SetBkMode(to, GetBkMode(from));
+  SetROP2(to, GetROP2(from));
+  SetBkColor(to, GetBkColor(from));
+  SetTextColor(to, GetTextColor(from));
+  SetStretchBltMode(to, GetStretchBltMode(from));
+  SetTextAlign(to, GetTextAlign(from));
+}
+
+// Pixels of the pixel map's DIB, when its handle holds the header, the
+// colours and all the rows the header describes: where they start, with
+// the header's image size, depth and row count; nullptr otherwise.
+struct DIBPixels {
+  const uint8_t* rows = nullptr;
+  int32_t stride = 0, height = 0;
+  bool bottomUp = false;
+};
+
+DIBPixels dibPixels(const PixMap& m, const BITMAPINFOHEADER& h) {
+  DIBPixels out;
+  if (m.pmDIB == nullptr || *m.pmDIB == nullptr || m.pmDIBBits == nullptr) return out;
+  auto* start = reinterpret_cast<const uint8_t*>(*m.pmDIB);
+  auto* bits = reinterpret_cast<const uint8_t*>(m.pmDIBBits);
+  size_t size = static_cast<size_t>(GetHandleSize(m.pmDIB));
+  out.stride = sectionStride(h.biBitCount, h.biWidth);
+  out.height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+  out.bottomUp = h.biHeight > 0;
+  if (bits < start || bits > start + size ||
+      static_cast<size_t>(start + size - bits) < static_cast<size_t>(out.stride) * out.height)
+    return DIBPixels{};
+  out.rows = bits;
+  return out;
+}
+
+// A DC that draws into the pixel map's DIB. The platform's DIB driver is
+// asked first; without one (the usual case) the DIB becomes a top-down
+// section of the same size and colours, selected into a DC of its own: its
+// pixels, already in Toolbox layout, become both the DIB's pixels and
+// baseAddr, so drawing, CopyBits and TBX_GetDIBFromPixMap all see one copy.
+HDC dibDC(PixMapHandle pm) {
+  PixMap& m = **pm;
+  m.pmOwnerDC = 0;
+  if ((m.pmLibFlags & kLibHasDIB) == 0 || m.pmDIB == nullptr || *m.pmDIB == nullptr ||
+      GetHandleSize(m.pmDIB) < static_cast<Size>(sizeof(BITMAPINFOHEADER)))
+    return nullptr;
+  // Nothing below allocates from the Memory Manager until the DIB is cut
+  // down, so the header stays where it is.
+  auto* header = reinterpret_cast<BITMAPINFOHEADER*>(*m.pmDIB);
+  if (header->biWidth == 0) header->biWidth = 1;
+  if (header->biHeight == 0) header->biHeight = 1;
+  HDC current = anyDC();
+  const char* driver = sessionBlock().dibDriverName;
+  HDC dc = driver != nullptr ? CreateDCA(driver, nullptr, nullptr, reinterpret_cast<const DEVMODEA*>(header)) : nullptr;
+  if (dc != nullptr) {
+    copyDCState(current, dc);
+    (**pm).pmOwnerDC = handleBits(dc);
+    return dc;
+  }
+  const BITMAPINFOHEADER h = *header;
+  int depth = h.biBitCount == 24 ? 32 : h.biBitCount;
+  int32_t width = h.biWidth, height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+  if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biCompression != BI_RGB || width <= 0 || width > kMaxDimension ||
+      height > kMaxDimension || (depth != 1 && depth != 4 && depth != 8 && depth != 16 && depth != 32) ||
+      sectionStride(depth, width) > kMaxPixMapRowBytes)
+    return nullptr;
+  int colours = depth <= 8 ? dibColourCount(h) : 0;
+  size_t headerBytes = h.biSize + static_cast<size_t>(colours) * sizeof(RGBQUAD);
+  if (static_cast<size_t>(GetHandleSize(m.pmDIB)) < headerBytes) return nullptr;
+  struct {
+    BITMAPINFOHEADER header;
+    RGBQUAD colours[256];
+  } info{};
+  info.header = BITMAPINFOHEADER{40, width, -height, 1, static_cast<WORD>(depth), BI_RGB, 0, 2800, 2800,
+                                 static_cast<DWORD>(colours), 0};
+  std::memcpy(info.colours, reinterpret_cast<const uint8_t*>(header) + h.biSize,
+              static_cast<size_t>(colours) * sizeof(RGBQUAD));
+  dc = CreateCompatibleDC(current);
+  void* bits = nullptr;
+  HBITMAP section = dc != nullptr ? CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits,
+                                                     nullptr, 0)
+                                  : nullptr;
+  HGDIOBJ previous = section != nullptr && bits != nullptr ? SelectObject(dc, section) : nullptr;
+  if (previous == nullptr) {
+    if (section != nullptr) DeleteObject(section);
+    if (dc != nullptr) DeleteDC(dc);
+    return nullptr;
+  }
+  // The pixels so far: the DIB's rows when it holds them in this layout,
+  // else the application's rows in Toolbox layout.
+  int32_t stride = sectionStride(depth, width);
+  auto* out = static_cast<uint8_t*>(bits);
+  DIBPixels old = dibPixels(m, h);
+  uintptr_t base = reinterpret_cast<uintptr_t>(m.baseAddr);
+  if (old.rows != nullptr && h.biBitCount == depth) {
+    for (int32_t y = 0; y < height; ++y)
+      std::memcpy(out + static_cast<size_t>(y) * stride,
+                  old.rows + static_cast<size_t>(old.bottomUp ? height - 1 - y : y) * old.stride,
+                  static_cast<size_t>(stride));
+  } else if (base >= kTagLimit && m.pixelSize == depth && m.bounds.bottom - m.bounds.top >= height) {
+    int32_t appRowBytes = m.rowBytes & 0x3FFF;
+    for (int32_t y = 0; y < height; ++y)
+      std::memcpy(out + static_cast<size_t>(y) * stride, m.baseAddr + static_cast<size_t>(y) * appRowBytes,
+                  static_cast<size_t>(appRowBytes < stride ? appRowBytes : stride));
+  }
+  copyDCState(current, dc);
+  // The DIB keeps its header and colours; its rows are the section's now.
+  SetHandleSize(m.pmDIB, static_cast<Size>(sizeof(BITMAPINFOHEADER) + colours * sizeof(RGBQUAD)));
+  PixMap& n = **pm;
+  auto* kept = reinterpret_cast<BITMAPINFOHEADER*>(*n.pmDIB);
+  *kept = info.header;
+  kept->biSizeImage = static_cast<DWORD>(stride * height);
+  std::memcpy(kept + 1, info.colours, static_cast<size_t>(colours) * sizeof(RGBQUAD));
+  if ((n.pmLibReserved & kOwnedPixels) != 0 && isLiveNewPtr(n.baseAddr)) DisposePtr(n.baseAddr);
+  n.baseAddr = static_cast<Ptr>(bits);
+  n.rowBytes = static_cast<short>(stride | 0x8000);
+  n.bounds = Rect{n.bounds.top, n.bounds.left, static_cast<short>(n.bounds.top + height),
+                  static_cast<short>(n.bounds.left + width)};
+  setPixelTypes(n, depth);
+  n.pmDIBBits = static_cast<Ptr>(bits);
+  n.pmBitmap = handleBits(section);
+  n.pmMemDC = n.pmOwnerDC = handleBits(dc);
+  n.pmPrevBitmap = handleBits(previous);
+  n.pmLibFlags = static_cast<uint16_t>((n.pmLibFlags | kLibNewPixMap | kLibOwnSection | kLibBitmapSelected) &
+                                       ~kLibReversedIndices);
+  return dc;
+}
+
 }  // namespace
 }  // namespace tbx
 
@@ -200,7 +329,9 @@ TBXAPI HDC TBX_OffScreenDC(PixMapHandle pm, short how) {
   if ((how & 1) != 0) {
     dc = qd.sharedMemoryDC;
   } else if ((how & 2) != 0) {
-    if (pm != nullptr && *pm != nullptr && ((**pm).pmLibFlags & kLibOwnSection) != 0) dc = handleFrom<HDC>((**pm).pmOwnerDC);
+    // A DC made here belongs to the pixel map, never to the port that opens on it.
+    if (pm != nullptr && *pm != nullptr)
+      dc = ((**pm).pmLibFlags & kLibOwnSection) != 0 ? handleFrom<HDC>((**pm).pmOwnerDC) : dibDC(pm);
   } else {
     dc = CreateCompatibleDC(anyDC());
     shared = false;

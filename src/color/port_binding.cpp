@@ -299,7 +299,9 @@ void endPortBinding(GrafPtr port) {
 
 void releaseOwnedPixels(PixMap& m) {
   if ((m.pmLibReserved & kOwnedPixels) == 0) return;
-  if (reinterpret_cast<uintptr_t>(m.baseAddr) >= kTagLimit) DisposePtr(m.baseAddr);
+  // A section's own pixels go with the section, not with the Memory Manager.
+  bool sectionPixels = (m.pmLibFlags & kLibOwnSection) != 0 && m.baseAddr == m.pmDIBBits;
+  if (reinterpret_cast<uintptr_t>(m.baseAddr) >= kTagLimit && !sectionPixels) DisposePtr(m.baseAddr);
   if (m.pmDIB != nullptr) DisposeHandle(m.pmDIB);
   m.baseAddr = reinterpret_cast<Ptr>(kNoPixels);
   m.pmDIB = nullptr;

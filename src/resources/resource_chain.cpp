@@ -2,13 +2,15 @@
  * The Resource Manager calls on the chain of open files: opening, choosing
  * and closing files, finding resources by type and ID, index and name,
  * loading, releasing and detaching them, and their attributes.
- * Lookups never fail loudly: nil, and ResError as each call says.
+ * Lookups never fail loudly: nil, and ResError as each call says. 'ICON'
+ * 0-2 fall back on the library's own alert icons (color/builtin_icons.h).
  */
 #include <cstring>
 
 #include "MacMemory.h"
 #include "Resources.h"
 #include "TBXLib.h"
+#include "color/builtin_icons.h"
 #include "memory/handles.h"
 #include "resources/resource_file.h"
 #include "session/session.h"
@@ -17,6 +19,7 @@ namespace tbx {
 namespace {
 
 constexpr ResType kPackType = 0x5041434B;  // 'PACK'
+constexpr ResType kIconType = 0x49434F4E;  // 'ICON'
 
 Handle get1Resource(ResourceFile* file, ResType type, int16_t id) {
   if (file == nullptr) return nullptr;
@@ -170,8 +173,12 @@ Handle GetResource(ResType theType, short theID) {
       return h;
     }
   }
-  // NOT YET: the built-in stop, note and caution icons ('ICON' 0-2) come
-  // with the alert code.
+  if (theType == kIconType) {
+    if (Handle icon = newBuiltInIcon(theID)) {
+      setResError(noErr);
+      return icon;
+    }
+  }
   if (resError() == noErr) setResError(resNotFound);
   return nullptr;
 }

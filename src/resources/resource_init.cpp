@@ -10,6 +10,7 @@
 
 #include "Resources.h"
 #include "TBXLib.h"
+#include "color/cursors.h"
 #include "files/file_handles.h"
 #include "resources/resource_file.h"
 #include "session/session.h"
@@ -83,7 +84,7 @@ short InitResources(void) {
   setResError(noErr);
   SetResLoad(true);
   resourcesCloseAll();
-  // NOT YET: the built-in cursors are set up here once the cursor table exists.
+  cursorsStart();
   OSErr keep = noErr;
   OpenAccess access = systemValue(kSelectorResourceFilesReadOnly) != 0 ? OpenAccess::kReadOnly : OpenAccess::kReadWrite;
   int16_t container = -1;

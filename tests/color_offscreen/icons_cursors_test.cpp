@@ -104,6 +104,44 @@ TEST_F(IconTest, PlotIconScalesTheOneBitIcon) {
   DisposeHandle(icon);
 }
 
+TEST_F(ColourTest, AlertIconsAreBuiltIn) {
+  // No open file has 'ICON' 0-2: the library's own icons stand in, each a
+  // small handle of its own; other numbers are not found.
+  Handle icons[3] = {};
+  for (short id = 0; id <= 2; ++id) {
+    icons[id] = GetResource('ICON', id);
+    ASSERT_NE(icons[id], nullptr) << id;
+    EXPECT_EQ(ResError(), noErr);
+    EXPECT_EQ(GetHandleSize(icons[id]), 4);
+  }
+  EXPECT_EQ(GetResource('ICON', 3), nullptr);
+  EXPECT_EQ(ResError(), resNotFound);
+
+  // The stop icon, its rows 8-31 on the port over a black ground: the corner
+  // outside the octagon shows the ground through the mask, the bar across
+  // it (rows 13-18) is white, the octagon black.
+  PatBlt(dc_, 0, 0, kWidth, kHeight, BLACKNESS);
+  Rect r{-8, 0, 24, 32};
+  PlotIcon(&r, icons[0]);
+  EXPECT_EQ(pixel(0, 0), 0x000000u);
+  EXPECT_EQ(pixel(10, 2), 0x000000u);
+  EXPECT_EQ(mask(6, 5, 26, 11).find('#'), std::string::npos);
+  EXPECT_EQ(pixel(10, 11), 0x000000u);
+
+  // A copy of the handle (as a dialog keeps one) draws the same icon, and
+  // the caution icon differs from it.
+  Handle copy = icons[0];
+  ASSERT_EQ(HandToHand(&copy), noErr);
+  clear();
+  PlotIcon(&r, copy);
+  std::string stop = mask(0, 0, kWidth, kHeight);
+  clear();
+  PlotIcon(&r, icons[2]);
+  EXPECT_NE(mask(0, 0, kWidth, kHeight), stop);
+  for (Handle h : icons) DisposeHandle(h);
+  DisposeHandle(copy);
+}
+
 TEST_F(IconTest, PlotCIconLeavesTheApplicationTableAlone) {
   // A 1-bit colour icon whose table holds white only.
   auto icon = reinterpret_cast<CIconHandle>(NewHandleClear(sizeof(CIcon) + 2 * 8));
@@ -226,6 +264,57 @@ TEST_F(CursorTest, LargePointersDoubleTheImageAndHotSpot) {
   tbx::cursorsRelease();
   std::remove(ini.c_str());
   rmdir(dir);
+}
+
+TEST_F(CursorTest, CursorsOverAWindowReplaceEachOther) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "OffscreenCursorTest";
+  RegisterClassA(&wc);
+  HWND window = CreateWindowExA(0, "OffscreenCursorTest", "", WS_POPUP | WS_VISIBLE, 100, 100, 80, 60, nullptr,
+                                nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  SetCursorPos(130, 130);
+  bool shown = false;
+
+  // A record installed twice without registration makes two cursors; the
+  // second destroys the first.
+  Cursor c{};
+  c.mask[0] = static_cast<short>(0xFFFF);
+  SetCurso(&c);
+  HCURSOR first = win::currentCursor(shown);
+  ASSERT_NE(win::cursorShape(first), nullptr);
+  EXPECT_EQ(win::cursorShape(first)->standardId, 0);
+  SetCurso(&c);
+  EXPECT_NE(win::currentCursor(shown), first);
+  EXPECT_EQ(win::cursorShape(first), nullptr);
+
+  // The drag cursors are the library's own and outlive any cursor that
+  // replaces them.
+  tbx::showDragCursor(tbx::DragCursor::OneItem);
+  HCURSOR one = win::currentCursor(shown);
+  tbx::showDragCursor(tbx::DragCursor::SeveralItems);
+  HCURSOR several = win::currentCursor(shown);
+  ASSERT_NE(win::cursorShape(one), nullptr);
+  ASSERT_NE(win::cursorShape(several), nullptr);
+  EXPECT_NE(one, several);
+  EXPECT_EQ(win::cursorShape(one)->andPlane[0], 0x7F);  // the arrow's tip
+  SetCurso(*GetCurso(watchCursor));
+  EXPECT_EQ(win::cursorShape(win::currentCursor(shown))->standardId, 32514);  // IDC_WAIT
+  EXPECT_NE(win::cursorShape(one), nullptr);
+  EXPECT_NE(win::cursorShape(several), nullptr);
+
+  // Away from every window the cursor is left alone, unless a window holds
+  // the mouse capture.
+  SetCursorPos(600, 600);
+  SetCurso(*GetCurso(crossCursor));
+  EXPECT_EQ(win::cursorShape(win::currentCursor(shown))->standardId, 32514);
+  SetCapture(window);
+  SetCurso(*GetCurso(iBeamCursor));
+  EXPECT_EQ(win::cursorShape(win::currentCursor(shown))->standardId, 32513);  // IDC_IBEAM
+  ReleaseCapture();
+  InitCursor();
+  DestroyWindow(window);
 }
 
 TEST_F(CursorTest, HidingFollowsTheDisplayCount) {

@@ -25,6 +25,19 @@ class HelperTest : public ColourTest {
     DeleteDC(dc);
     return bm;
   }
+  // A pixel map over a bottom-up 8-bit DIB `width` x 2 with four colours;
+  // `bits` holds its two rows, the bottom one first, each padded to 4 bytes.
+  static PixMapHandle smallDIBPixMap(int width, const RGBQUAD (&colours)[4], const uint8_t (&bits)[8]) {
+    struct {
+      BITMAPINFOHEADER h;
+      RGBQUAD colours[4];
+      uint8_t bits[8];
+    } dib{};
+    dib.h = BITMAPINFOHEADER{40, width, 2, 1, 8, BI_RGB, 0, 0, 0, 4, 0};
+    std::memcpy(dib.colours, colours, sizeof(dib.colours));
+    std::memcpy(dib.bits, bits, sizeof(dib.bits));
+    return TBX_NewDIBPixMap(reinterpret_cast<BITMAPINFO*>(&dib));
+  }
   static uint32_t bitmapPixel(HBITMAP bm, int x, int y) {
     BITMAP b{};
     GetObjectA(bm, sizeof(b), &b);
@@ -123,21 +136,10 @@ TEST_F(HelperTest, PackAndUnpackKeepFieldsTableAndPixels) {
 }
 
 TEST_F(HelperTest, ADIBPixMapAddressesToolboxRows) {
-  // A bottom-up 8-bit DIB, 3 x 2, four colours: row 0 (the bottom) 0 1 2,
-  // row 1 (the top) 3 3 3.
-  struct {
-    BITMAPINFOHEADER h;
-    RGBQUAD colours[4];
-    uint8_t bits[8];
-  } dib{};
-  dib.h = BITMAPINFOHEADER{40, 3, 2, 1, 8, BI_RGB, 0, 0, 0, 4, 0};
-  dib.colours[0] = RGBQUAD{0, 0, 255, 0};  // red
-  dib.colours[1] = RGBQUAD{0, 255, 0, 0};  // green
-  dib.colours[2] = RGBQUAD{255, 0, 0, 0};  // blue
-  dib.colours[3] = RGBQUAD{0, 0, 0, 0};    // black
-  const uint8_t bits[8] = {0, 1, 2, 0, 3, 3, 3, 0};
-  std::memcpy(dib.bits, bits, 8);
-  PixMapHandle pm = TBX_NewDIBPixMap(reinterpret_cast<BITMAPINFO*>(&dib));
+  // A DIB 3 x 2: row 0 (the bottom) 0 1 2, row 1 (the top) 3 3 3; red,
+  // green, blue and black.
+  PixMapHandle pm = smallDIBPixMap(3, {{0, 0, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}, {0, 0, 0, 0}},
+                                   {0, 1, 2, 0, 3, 3, 3, 0});
   ASSERT_NE(pm, nullptr);
   EXPECT_EQ((**pm).bounds.bottom, 2);
   EXPECT_EQ((**pm).bounds.right, 3);
@@ -156,6 +158,55 @@ TEST_F(HelperTest, ADIBPixMapAddressesToolboxRows) {
   EXPECT_EQ(pixel(2, 1), RGB(0, 0, 255));
   EXPECT_EQ(pixel(1, 0), 0x000000u);
   EXPECT_EQ(TBX_GetDIBFromPixMap(nullptr, &dibBits), nullptr);
+  DisposePixMap(pm);
+}
+
+TEST_F(HelperTest, ADCOnTheDIBDrawsIntoItsPixels) {
+  // A DIB 4 x 2 of white, green, blue and black, its bottom row green and
+  // its top row blue: a port opened on the DC of its DIB draws into the
+  // DIB, and CopyBits, GetPixBaseAddr and the DIB all see the drawing over
+  // the pixels that were there.
+  PixMapHandle pm = smallDIBPixMap(4, {{255, 255, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}, {0, 0, 0, 0}},
+                                   {1, 1, 1, 1, 2, 2, 2, 2});
+  ASSERT_NE(pm, nullptr);
+  HDC dc = TBX_OffScreenDC(pm, 2);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(tbx::handleFrom<HDC>((**pm).pmOwnerDC), dc);
+
+  CGrafPort world{};
+  OpenCPort(&world);
+  PixMapHandle own = world.portPixMap;
+  ASSERT_TRUE(SetPortPix(pm));
+  Rect left{0, 0, 2, 2};
+  PaintRect(&left);  // black: index 3
+  SetPort(port());
+
+  const auto* rows = reinterpret_cast<const uint8_t*>(GetPixBaseAddr(pm));
+  int rowBytes = (**pm).rowBytes & 0x3FFF;
+  EXPECT_EQ(rows[0], 3);
+  EXPECT_EQ(rows[2], 2);
+  EXPECT_EQ(rows[rowBytes + 3], 1);
+  Ptr dibBits = nullptr;
+  BITMAPINFO* info = TBX_GetDIBFromPixMap(pm, &dibBits);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(dibBits, reinterpret_cast<Ptr>(const_cast<uint8_t*>(rows)));
+  EXPECT_EQ(info->bmiHeader.biHeight, -2);  // its rows are now top-down
+  EXPECT_EQ(info->bmiColors[1].rgbGreen, 255);
+  Rect all{0, 0, 2, 4};
+  CopyBits(reinterpret_cast<BitMap*>(*pm), &port()->portBits, &all, &all, srcCopy, nullptr);
+  EXPECT_EQ(pixel(1, 1), 0x000000u);
+  EXPECT_EQ(pixel(3, 0), RGB(0, 0, 255));
+  EXPECT_EQ(pixel(3, 1), RGB(0, 255, 0));
+
+  // A pixel map without a DIB has no DC to give.
+  PixMapHandle plain = NewPixMap();
+  EXPECT_EQ(TBX_OffScreenDC(plain, 2), nullptr);
+  EXPECT_EQ((**plain).pmOwnerDC, 0u);
+  DisposePixMap(plain);
+  SetPort(reinterpret_cast<GrafPtr>(&world));
+  SetPortPix(own);
+  SetPort(port());
+  CloseCPort(&world);
   DisposePixMap(pm);
 }
 
