@@ -40,7 +40,11 @@ struct Playback {
   Rect dst{};
   int version = 2;
   bool proportionsDiffer = false;
-  RgnHandle savedClip = nullptr;
+  RgnHandle savedClip = nullptr;  // the port's clip, put back at the end
+  RgnHandle baseClip = nullptr;   // what the picture may draw in
+  Rect clipRect{};                // the picture's clip, source coordinates
+  bool haveClip = false;
+  Point ratioNumer{1, 1}, ratioDenom{1, 1};
 
   Rect lastRect{};
   Point ovalSize{};
@@ -172,7 +176,7 @@ void Player::clipTo(const Rect& r) {
   RgnHandle clip = NewRgn();
   if (clip == nullptr) return;
   RectRgn(clip, &r);
-  if (p_.savedClip != nullptr) SectRgn(clip, p_.savedClip, clip);
+  if (p_.baseClip != nullptr) SectRgn(clip, p_.baseClip, clip);
   SetClip(clip);
   DisposeRgn(clip);
 }
@@ -180,7 +184,16 @@ void Player::clipTo(const Rect& r) {
 void Player::drawText(Point at, const uint8_t* chars, uint8_t count) {
   Point mapped = mapPoint(at);
   MoveT(mapped.h, mapped.v);
-  if (count > 0) DrawTex(chars, 0, count);
+  if (count == 0) return;
+  if (p_.ratioNumer.h == p_.ratioDenom.h && p_.ratioNumer.v == p_.ratioDenom.v) {
+    DrawTex(chars, 0, count);
+    return;
+  }
+  // A text ratio goes to the text procedure as it went to the recorder.
+  if (auto proc = reinterpret_cast<QDTextProcPtr>(customProc(currentPort(), kTextProc)))
+    proc(count, chars, p_.ratioNumer, p_.ratioDenom);
+  else
+    StdText(count, chars, p_.ratioNumer, p_.ratioDenom);
 }
 
 bool Player::text(uint16_t op) {
@@ -339,7 +352,11 @@ bool Player::play(uint16_t op) {
         return false;
       }
       if (!in_.rect(bounds) || !in_.skip(size - 10u)) return false;
-      if (op == 0x01) clipTo(mapRect(bounds));
+      if (op == 0x01) {
+        p_.clipRect = bounds;
+        p_.haveClip = true;
+        clipTo(mapRect(bounds));
+      }
       return true;
     }
     case 0x02: case 0x09: case 0x0A: {
@@ -395,6 +412,15 @@ bool Player::play(uint16_t op) {
       int16_t dh, dv;
       if (!in_.s16(dh) || !in_.s16(dv)) return false;
       OffsetRec(&p_.frame, dh, dv);
+      // The picture's clip keeps its numbers in the moved coordinates.
+      if (p_.haveClip) clipTo(mapRect(p_.clipRect));
+      return true;
+    }
+    case 0x10: {
+      Point numer, denom;
+      if (!in_.point(numer) || !in_.point(denom)) return false;
+      p_.ratioNumer = numer;
+      p_.ratioDenom = denom;
       return true;
     }
     case 0x0E: case 0x0F: {
@@ -592,6 +618,14 @@ void drawPictureStream(Handle picture, const Rect& dstRect) {
   Size size = GetHandleSize(picture);
   if (size < static_cast<Size>(kPictureHeaderSize)) return;
 
+  // A destination wholly outside what the port shows draws nothing, unless
+  // the port records: its picture takes the drawing whatever is visible.
+  RgnHandle vis = port->visRgn;
+  if (port->picSave == nullptr && vis != nullptr && *vis != nullptr) {
+    Rect seen;
+    if (!sectRect(dstRect, (**vis).rgnBBox, seen) || !sectRect(seen, port->portRect, seen)) return;
+  }
+
   Playback play;
   play.picture = picture;
   play.size = static_cast<size_t>(size);
@@ -606,6 +640,16 @@ void drawPictureStream(Handle picture, const Rect& dstRect) {
   if (push) savePortState(port, saved);
   play.savedClip = NewRgn();
   if (play.savedClip != nullptr) GetClip(play.savedClip);
+  // The picture's own clips are taken within the port's clip and what the
+  // port shows of the device.
+  play.baseClip = NewRgn();
+  if (play.baseClip != nullptr && play.savedClip != nullptr) {
+    CopyRg(play.savedClip, play.baseClip);
+    if (port->picSave == nullptr && vis != nullptr && *vis != nullptr) SectRgn(play.baseClip, vis, play.baseClip);
+  } else if (play.baseClip != nullptr) {
+    DisposeRgn(play.baseClip);
+    play.baseClip = nullptr;
+  }
 
   PortSource in(play);
   clearPlaybackFault();
@@ -645,6 +689,7 @@ void drawPictureStream(Handle picture, const Rect& dstRect) {
     SetClip(play.savedClip);
     DisposeRgn(play.savedClip);
   }
+  if (play.baseClip != nullptr) DisposeRgn(play.baseClip);
   if (push) restorePortState(port, saved);
   gPlaying = play.outer;
 }

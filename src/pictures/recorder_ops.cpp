@@ -224,7 +224,7 @@ void recordLine(Point from, Point to) {
   w.end(*rec);
 }
 
-void recordText(const void* text, short count, Point at) {
+void recordText(const void* text, short count, Point at, Point numer, Point denom) {
   Recorder* rec = activeRecorder();
   if (rec == nullptr || text == nullptr || count <= 0) return;
   recordState(*rec, -1, nullptr);
@@ -262,6 +262,22 @@ void recordText(const void* text, short count, Point at) {
   }
   change(0x05, rec->mode, port->txMode);
   change(0x0D, rec->size, port->txSize);
+  if (!rec->spExtraWritten || rec->spExtra != port->spExtra) {
+    rec->spExtraWritten = true;
+    rec->spExtra = port->spExtra;
+    OpcodeWriter w(0x06);
+    w.u32(static_cast<uint32_t>(port->spExtra));
+    w.end(*rec);
+  }
+  auto samePoint = [](Point a, Point b) { return a.h == b.h && a.v == b.v; };
+  if (!samePoint(numer, rec->ratioNumer) || !samePoint(denom, rec->ratioDenom)) {
+    rec->ratioNumer = numer;
+    rec->ratioDenom = denom;
+    OpcodeWriter w(0x10);
+    w.point(numer);
+    w.point(denom);
+    w.end(*rec);
+  }
   const uint8_t* chars = static_cast<const uint8_t*>(text);
   // The long text opcode holds up to 255 characters; longer runs go as
   // several, each at its own pen location.

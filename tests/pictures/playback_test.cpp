@@ -56,6 +56,37 @@ TEST_F(PlaybackTest, ClipOpcodeClipsToTheRegionsBox) {
   EXPECT_EQ(mask(0, 0, 4, 3), "##..|##..|....");
 }
 
+// The picture's clips stay inside the port's clip; after an Origin opcode
+// the clip box keeps its numbers in the moved coordinates.
+TEST_F(PlaybackTest, PictureClipsStayInsideThePortsClip) {
+  RgnHandle portClip = rectRegion(0, 0, 3, 3);
+  SetClip(portClip);
+  play(version2(kFrame, {0x00, 0x01, 0, 10, 0, 0, 0, 0, 0, 24, 0, 32,  //
+                         0x00, 0x31, 0, 0, 0, 0, 0, 4, 0, 4}));
+  EXPECT_EQ(mask(0, 0, 4, 4), "###.|###.|###.|....");
+  ClipRect(&port_.portRect);
+  clear();
+  play(version2(kFrame, {0x00, 0x01, 0, 10, 0, 0, 0, 0, 0, 4, 0, 4,  //
+                         0x00, 0x0C, 0, 2, 0, 0,                      //
+                         0x00, 0x31, 0, 0, 0, 2, 0, 4, 0, 6}));
+  EXPECT_EQ(mask(0, 0, 4, 5), "##..|##..|##..|##..|....");
+  // The port's clip is back as it was.
+  GetClip(portClip);
+  EXPECT_EQ((**portClip).rgnBBox.right, port_.portRect.right);
+  DisposeRgn(portClip);
+}
+
+// A destination outside the port's visible region plays nothing.
+TEST_F(PlaybackTest, DestinationOutOfSightPlaysNothing) {
+  RectRgn(port_.visRgn, &kFrame);
+  TextSize(12);
+  Rect away{30, 40, 54, 72};
+  play(version2(kFrame, {0x00, 0x0D, 0, 9}), away);
+  EXPECT_EQ(port_.txSize, 12);
+  play(version2(kFrame, {0x00, 0x0D, 0, 9}));
+  EXPECT_EQ(port_.txSize, 9);
+}
+
 TEST_F(PlaybackTest, ColoursPlayAsRecorded) {
   // RGBFgCol white: blue 0xFFFF stays (white does not play yellow).
   PatBlt(dc_, 0, 0, 1, 1, BLACKNESS);
