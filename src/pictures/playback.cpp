@@ -93,6 +93,9 @@ class PortSource final : public ByteSource {
   size_t read_ = 0;
 };
 
+// The widest image one 32-bit pixel map holds (row bytes are 14 bits).
+constexpr int kWidestPixMap = 0x3FFF / 4;
+
 int16_t scaled(int16_t value, int num, int den) {
   if (den <= 0) return value;
   long v = static_cast<long>(value) * num / den;
@@ -238,16 +241,37 @@ bool Player::bitImage(uint16_t op) {
   if (image.width == 0 || image.height == 0) return true;
   GrafPtr port = currentPort();
   if (port == nullptr) return true;
-  // Row bytes past 0x3FFF do not fit the field.
-  if (image.width * 4 > 0x3FFF) {
-    // FIXME: images wider than 4095 pixels are not drawn.
-    return true;
-  }
-  PixMap pm = directPixMap(image.pixels.data(), image.width, image.height);
-  pm.bounds = image.bounds;
   Rect dst = mapRect(image.dstRect);
   int16_t mode = static_cast<int16_t>(image.mode & ~0x40);  // no dither
-  CopyBits(reinterpret_cast<const BitMap*>(&pm), &port->portBits, &image.srcRect, &dst, mode, nullptr);
+  if (image.width <= kWidestPixMap) {
+    PixMap pm = directPixMap(image.pixels.data(), image.width, image.height);
+    pm.bounds = image.bounds;
+    CopyBits(reinterpret_cast<const BitMap*>(&pm), &port->portBits, &image.srcRect, &dst, mode, nullptr);
+    return true;
+  }
+  // A pixel map's row bytes hold 4,095 32-bit pixels at most: a wider
+  // image goes in bands of columns, each copied out with its own rows.
+  Rect src;
+  if (!sectRect(image.srcRect, image.bounds, src)) return true;
+  int rows = src.bottom - src.top;
+  std::vector<uint32_t> band;
+  band.resize(static_cast<size_t>(kWidestPixMap) * static_cast<size_t>(rows));
+  for (int left = src.left; left < src.right; left += kWidestPixMap) {
+    int right = src.right - left < kWidestPixMap ? src.right : left + kWidestPixMap;
+    int width = right - left;
+    for (int y = 0; y < rows; ++y) {
+      const uint32_t* from = image.pixels.data() + static_cast<size_t>(src.top - image.bounds.top + y) * image.width +
+                             (left - image.bounds.left);
+      std::memcpy(band.data() + static_cast<size_t>(y) * width, from, static_cast<size_t>(width) * 4);
+    }
+    PixMap pm = directPixMap(band.data(), width, rows);
+    Rect bandSrc{src.top, static_cast<short>(left), src.bottom, static_cast<short>(right)};
+    pm.bounds = bandSrc;
+    Rect bandDst = bandSrc;
+    MapRect(&bandDst, &image.srcRect, &image.dstRect);
+    bandDst = mapRect(bandDst);
+    CopyBits(reinterpret_cast<const BitMap*>(&pm), &port->portBits, &bandSrc, &bandDst, mode, nullptr);
+  }
   return true;
 }
 

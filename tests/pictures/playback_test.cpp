@@ -76,6 +76,23 @@ TEST_F(PlaybackTest, PictureClipsStayInsideThePortsClip) {
   DisposeRgn(portClip);
 }
 
+// Images wider than one pixel map holds (4,095 32-bit pixels) are drawn
+// in bands; the band edge at column 4,095 must not show.
+TEST_F(PlaybackTest, WideImagesDrawAcrossBands) {
+  const short width = 5000;
+  const uint16_t rowBytes = width / 8;
+  std::vector<uint8_t> body = {0x00, 0x90, static_cast<uint8_t>(rowBytes >> 8), static_cast<uint8_t>(rowBytes),
+                               0, 0, 0, 0, 0, 2, static_cast<uint8_t>(width >> 8), static_cast<uint8_t>(width),
+                               0, 0, 0x0F, 0xFA, 0, 2, 0x10, 0x0E,  // source (0,4090)-(2,4110)
+                               0, 0, 0, 0, 0, 2, 0, 20,             // destination (0,0)-(2,20)
+                               0, 0};                               // srcCopy
+  for (int row = 0; row < 2; ++row)
+    for (int i = 0; i < rowBytes; ++i) body.push_back(i >= 512 ? 0xFF : 0x00);  // black from 4,096
+  play(version2(kFrame, body));
+  EXPECT_EQ(tbx::lastPlaybackFault(), nullptr);
+  EXPECT_EQ(mask(0, 0, 24, 2), "......##############....|......##############....");
+}
+
 // A destination outside the port's visible region plays nothing.
 TEST_F(PlaybackTest, DestinationOutOfSightPlaysNothing) {
   RectRgn(port_.visRgn, &kFrame);
