@@ -14,6 +14,7 @@
 #include "TBXLib.h"
 #include "pictures/picture_format.h"
 #include "pictures/picture_internal.h"
+#include "pictures/pixel_patterns.h"
 #include "quickdraw/port_extension.h"
 #include "quickdraw/shape_internal.h"
 #include "session/session.h"
@@ -51,6 +52,11 @@ struct Playback {
   Point penAt{};   // source coordinates
   Point textAt{};  // source coordinates
   Pattern fillPat{};
+  // Pixel patterns the picture set (pen, background, fill as BrushKind
+  // numbers them), owned by the playback; the fill is used while
+  // `fillIsPixPat`.
+  PixPatHandle played[3] = {};
+  bool fillIsPixPat = false;
   std::vector<FontEntry> fonts;
 };
 
@@ -130,6 +136,8 @@ class Player {
   bool bitImage(uint16_t op);
   bool comment(uint16_t op);
   bool skipByLayout(uint16_t op);
+  bool pixelPattern(uint16_t op);
+  PixPatHandle fillPixPat() const { return p_.fillIsPixPat ? p_.played[kFillBrush] : nullptr; }
   void clipTo(const Rect& r);
   void drawText(Point at, const uint8_t* chars, uint8_t count);
 
@@ -138,7 +146,15 @@ class Player {
 };
 
 void drawShapeVerb(int shape, int verb, const Rect& r, const Point& oval, int16_t start, int16_t arc,
-                   const Pattern& fill) {
+                   const Pattern& fill, PixPatHandle fillPixPat) {
+  if (verb == 4 && fillPixPat != nullptr) {
+    switch (shape) {
+      case 0: fillRectWithPixPat(r, fillPixPat); return;
+      case 1: fillRoundRectWithPixPat(r, oval.h, oval.v, fillPixPat); return;
+      case 2: fillOvalWithPixPat(r, fillPixPat); return;
+      default: fillArcWithPixPat(r, start, arc, fillPixPat); return;
+    }
+  }
   switch (shape) {
     case 0:
       switch (verb) {
@@ -226,7 +242,7 @@ bool Player::shape(uint16_t op) {
   if (!same && !in_.rect(p_.lastRect)) return false;
   if (shape == 3 && (!in_.s16(start) || !in_.s16(arc))) return false;
   Rect r = mapRect(p_.lastRect);
-  drawShapeVerb(shape, verb, r, p_.ovalSize, start, arc, p_.fillPat);
+  drawShapeVerb(shape, verb, r, p_.ovalSize, start, arc, p_.fillPat, fillPixPat());
   return true;
 }
 
@@ -328,39 +344,95 @@ bool Player::skipByLayout(uint16_t op) {
   return false;
 }
 
-bool readPixelPattern(ByteSource& in, Pattern& pat) {
-  uint16_t type;
-  if (!in.u16(type) || !in.read(pat.pat, 8)) return false;
-  if (type == 2) return in.skip(6);
-  if (type != 1) return type == 0;
-  // A full pixel pattern: its pixel map, colour table and pixels, read
-  // to be skipped; the old-style bytes stand in for it.
-  uint16_t rowBytes;
-  Rect bounds;
-  if (!in.u16(rowBytes) || !in.rect(bounds)) return false;
-  uint8_t fields[36];
-  if (!in.read(fields, sizeof fields)) return false;
-  uint16_t pixelSize = readU16(fields + 22);
-  uint32_t seed;
-  uint16_t flags, size;
-  if (!in.u32(seed) || !in.u16(flags) || !in.u16(size)) return false;
-  if (static_cast<int16_t>(size) < -1 || static_cast<int16_t>(size) > 255) return false;
-  if (!in.skip((static_cast<size_t>(static_cast<int16_t>(size)) + 1) * 8)) return false;
-  rowBytes &= 0x3FFF;
-  int height = bounds.bottom - bounds.top, width = bounds.right - bounds.left;
-  if (height < 0 || width < 0 || pixelSize == 0) return false;
-  if (rowBytes < 8) return in.skip(static_cast<size_t>(rowBytes) * height);
-  for (int y = 0; y < height; ++y) {
-    uint16_t count;
-    if (rowBytes > 250) {
-      if (!in.u16(count)) return false;
-    } else {
-      uint8_t c;
-      if (!in.u8(c)) return false;
-      count = c;
+// Installs a pattern the playback made as the port's pen or background
+// pattern. The port's own pattern is kept aside meanwhile, so that the
+// install does not dispose of it; it takes the picture's last pattern at
+// the end (handBackPatterns).
+void installPlayed(Playback& play, PortExtension& ext, BrushKind kind, PixPatHandle pp) {
+  PixPatHandle own = ext.ownPatterns[kind];
+  ext.ownPatterns[kind] = nullptr;
+  if (kind == kPenBrush)
+    PenPixPat(pp);
+  else
+    BackPixPat(pp);
+  ext.ownPatterns[kind] = own;
+  if (play.played[kind] != nullptr) DisposePixPat(play.played[kind]);
+  play.played[kind] = pp;
+}
+
+// The port keeps what the picture left as its pen and background pattern,
+// in its own patterns; the playback's handles go.
+void handBackPatterns(Playback& play) {
+  PortExtension* ext = currentExtension();
+  for (BrushKind kind : {kPenBrush, kBackBrush}) {
+    PixPatHandle pp = play.played[kind];
+    if (pp == nullptr || ext == nullptr || !isColourPort(ext->port)) continue;
+    CGrafPtr port = reinterpret_cast<CGrafPtr>(ext->port);
+    PixPatHandle current = kind == kPenBrush ? port->pnPixPat : port->bkPixPat;
+    play.played[kind] = nullptr;
+    PixPatHandle own = ext->ownPatterns[kind];
+    if (current == pp && own == nullptr) {
+      // The port has no pattern of its own left (an installed one took its
+      // place): this one becomes it, in the form a port's own patterns
+      // have (no pixel map; a full pattern keeps its old-style bytes).
+      PixPat& p = **pp;
+      DisposePixMap(p.patMap);
+      for (Handle h : {p.patData, p.patXData, p.patXMap})
+        if (h != nullptr) DisposeHandle(h);
+      p.patMap = nullptr;
+      p.patData = p.patXData = p.patXMap = nullptr;
+      if (p.patType == 1) p.patType = 0;
+      ext->ownPatterns[kind] = pp;
+      continue;
     }
-    if (!in.skip(count)) return false;
+    if (current == pp) {
+      if (kind == kPenBrush)
+        PenPixPat(own);
+      else
+        BackPixPat(own);
+      if ((**pp).patType == 2) {
+        RGBColor rgb = (**pp).patRGB;
+        MakeRGBPat(own, &rgb);
+      } else {
+        Pattern bytes = (**pp).pat1Data;
+        if (kind == kPenBrush)
+          PenPat(&bytes);
+        else
+          BackPat(&bytes);
+      }
+    }
+    DisposePixPat(pp);
   }
+  if (play.played[kFillBrush] != nullptr) DisposePixPat(play.played[kFillBrush]);
+  play.played[kFillBrush] = nullptr;
+}
+
+bool Player::pixelPattern(uint16_t op) {
+  PixelPatternRecord rec;
+  ImageError e = readPixelPattern(in_, rec);
+  if (e != ImageError::None) {
+    if (e != ImageError::Truncated) notePlaybackFault(p_.position, imageErrorText(e));
+    return false;
+  }
+  BrushKind kind = op == 0x12 ? kBackBrush : op == 0x13 ? kPenBrush : kFillBrush;
+  PortExtension* ext = currentExtension();
+  PixPatHandle pp = nullptr;
+  if (rec.type != 0 && ext != nullptr && isColourPort(ext->port)) pp = newPixPatOf(rec);
+  if (pp == nullptr) {
+    // An old-style port (or no memory) draws the old-style bytes.
+    if (kind == kBackBrush) BackPat(&rec.pat1);
+    else if (kind == kPenBrush) PenPat(&rec.pat1);
+    else p_.fillPat = rec.pat1;
+    if (kind == kFillBrush) p_.fillIsPixPat = false;
+    return true;
+  }
+  if (kind == kFillBrush) {
+    if (p_.played[kFillBrush] != nullptr) DisposePixPat(p_.played[kFillBrush]);
+    p_.played[kFillBrush] = pp;
+    p_.fillIsPixPat = true;
+    return true;
+  }
+  installPlayed(p_, *ext, kind, pp);
   return true;
 }
 
@@ -389,6 +461,7 @@ bool Player::play(uint16_t op) {
       if (op == 0x02) BackPat(&pat);
       else if (op == 0x09) PenPat(&pat);
       else p_.fillPat = pat;
+      if (op == 0x0A) p_.fillIsPixPat = false;
       return true;
     }
     case 0x03: {
@@ -454,14 +527,7 @@ bool Player::play(uint16_t op) {
       else BackColor(static_cast<SInt32>(colour));
       return true;
     }
-    case 0x12: case 0x13: case 0x14: {
-      Pattern pat;
-      if (!readPixelPattern(in_, pat)) return false;
-      if (op == 0x12) BackPat(&pat);
-      else if (op == 0x13) PenPat(&pat);
-      else p_.fillPat = pat;
-      return true;
-    }
+    case 0x12: case 0x13: case 0x14: return pixelPattern(op);
     case 0x1A: case 0x1B: case 0x1D: {
       uint16_t c[3];
       if (!in_.u16(c[0]) || !in_.u16(c[1]) || !in_.u16(c[2])) return false;
@@ -543,7 +609,12 @@ bool Player::play(uint16_t op) {
           case 1: PaintPoly(h); break;
           case 2: ErasePoly(h); break;
           case 3: InvertPoly(h); break;
-          default: FillPoly(h, &p_.fillPat); break;
+          default:
+            if (PixPatHandle pp = fillPixPat())
+              fillPolyWithPixPat(h, pp);
+            else
+              FillPoly(h, &p_.fillPat);
+            break;
         }
       }
       DisposeHandle(poly);
@@ -714,6 +785,7 @@ void drawPictureStream(Handle picture, const Rect& dstRect) {
     DisposeRgn(play.savedClip);
   }
   if (play.baseClip != nullptr) DisposeRgn(play.baseClip);
+  handBackPatterns(play);
   if (push) restorePortState(port, saved);
   gPlaying = play.outer;
 }

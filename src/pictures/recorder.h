@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "Quickdraw.h"
+#include "pictures/pixel_patterns.h"
 
 namespace tbx {
 
@@ -24,6 +25,8 @@ struct Recorder {
   Point penSize{};
   int16_t penMode = 0;
   Pattern penPat{}, backPat{}, fillPat{};
+  // A colour port's patterns as last written, pixel patterns included.
+  PixelPatternRecord penPix, backPix, fillPix;
   RGBColor fore{}, back{};
   Rect clipBox{};
   Point origin{};

@@ -24,6 +24,7 @@
 #include "gdi/surface_access.h"
 #include "pictures/picture_format.h"
 #include "pictures/picture_internal.h"
+#include "pictures/pixel_patterns.h"
 #include "quickdraw/port_extension.h"
 #include "windows.h"
 
@@ -159,14 +160,19 @@ bool disassemble(const uint8_t* data, size_t size, size_t base, const char*& fau
         break;
       }
       case OpcodeData::PixelPattern: {
-        uint16_t type = 0;
-        ok = in.u16(type) && in.skip(8) && (type == 0 || type == 2 || type == 1);
-        if (ok && type == 2) ok = in.skip(6);
-        if (ok && type == 1) {
-          fault = "full pixel patterns are not listed";
-          faultAt = base + at;
+        PixelPatternRecord pattern;
+        ImageError e = readPixelPattern(in, pattern);
+        if (e != ImageError::None) {
+          std::printf("\n");
+          fault = imageErrorText(e);
+          faultAt = base + in.offset();
           return false;
         }
+        if (pattern.type == 2)
+          std::printf(" RGB %04X %04X %04X", pattern.rgb.red, pattern.rgb.green, pattern.rgb.blue);
+        else if (pattern.type == 1)
+          std::printf(" %dx%d, %d bits", pattern.bounds.right - pattern.bounds.left,
+                      pattern.bounds.bottom - pattern.bounds.top, pattern.pixelSize);
         break;
       }
       case OpcodeData::BitImage: {
