@@ -339,8 +339,8 @@ int makePicture(const char* in, const char* out) {
     std::fprintf(stderr, "tbxpict: %s: not a PNG image it can read\n", in);
     return 1;
   }
-  // A pixel map row holds at most 0x3FFF bytes.
-  if (width <= 0 || height <= 0 || width > 0x3FFF / 4 || height > 32767) {
+  // The frame's coordinates are 16-bit.
+  if (width <= 0 || height <= 0 || width > 32767 || height > 32767) {
     std::fprintf(stderr, "tbxpict: %s: %d x %d pixels is too large for a picture\n", in, width, height);
     return 1;
   }
@@ -351,20 +351,33 @@ int makePicture(const char* in, const char* out) {
     COLORREF c = pixels[i];
     image[i] = (static_cast<uint32_t>(GetRValue(c)) << 16) | (static_cast<uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
   }
-  PixMap pm = directPixMap(image.data(), width, height);
   // The port's clip is recorded with the image: it must cover it.
   MemoryPort target(width, height);
   if (!target.open()) {
     std::fprintf(stderr, "tbxpict: cannot open a port\n");
     return 1;
   }
-  OpenCPicParams params{pm.bounds, 0x00480000, 0x00480000, -2, 0, 0};
+  Rect frame{0, 0, static_cast<short>(height), static_cast<short>(width)};
+  OpenCPicParams params{frame, 0x00480000, 0x00480000, -2, 0, 0};
   PicHandle pic = OpenCPicture(&params);
   if (pic == nullptr) {
     std::fprintf(stderr, "tbxpict: out of memory\n");
     return 1;
   }
-  CopyBits(reinterpret_cast<const BitMap*>(&pm), &target.port()->portBits, &pm.bounds, &pm.bounds, srcCopy, nullptr);
+  // A pixel map's row bytes hold 4,095 32-bit pixels: a wider image is
+  // recorded as bands of columns, one transfer each.
+  constexpr int32_t kBand = 0x3FFF / 4;
+  std::vector<uint32_t> band(static_cast<size_t>(width < kBand ? width : kBand) * static_cast<size_t>(height));
+  for (int32_t left = 0; left < width; left += kBand) {
+    int32_t columns = width - left < kBand ? width - left : kBand;
+    for (int32_t y = 0; y < height; ++y)
+      std::memcpy(band.data() + static_cast<size_t>(y) * columns, image.data() + static_cast<size_t>(y) * width + left,
+                  static_cast<size_t>(columns) * 4);
+    PixMap pm = directPixMap(band.data(), columns, height);
+    pm.bounds = Rect{0, static_cast<short>(left), static_cast<short>(height), static_cast<short>(left + columns)};
+    CopyBits(reinterpret_cast<const BitMap*>(&pm), &target.port()->portBits, &pm.bounds, &pm.bounds, srcCopy,
+             nullptr);
+  }
   ClosePicture();
   Size handleSize = GetHandleSize(reinterpret_cast<Handle>(pic));
   int rc = QDError() == noErr && handleSize >= static_cast<Size>(kPictureHeaderSize) ? 0 : 1;
