@@ -87,17 +87,9 @@ ImageError readPixelPattern(ByteSource& in, PixelPatternRecord& out) {
   if (out.rowBytes < 8) return in.read(out.rows.data(), total) ? ImageError::None : ImageError::Truncated;
   std::vector<uint8_t> packed;
   for (int y = 0; y < height; ++y) {
-    uint16_t n;
-    if (out.rowBytes > 250) {
-      if (!in.u16(n)) return ImageError::Truncated;
-    } else {
-      uint8_t c;
-      if (!in.u8(c)) return ImageError::Truncated;
-      n = c;
-    }
-    packed.resize(n);
-    if (!in.read(packed.data(), n)) return ImageError::Truncated;
-    if (!unpackBitsRow(packed.data(), n, out.rows.data() + static_cast<size_t>(y) * out.rowBytes, out.rowBytes))
+    if (!readPackedRow(in, out.rowBytes, packed)) return ImageError::Truncated;
+    if (!unpackBitsRow(packed.data(), packed.size(), out.rows.data() + static_cast<size_t>(y) * out.rowBytes,
+                       out.rowBytes))
       return ImageError::BadRow;
   }
   return ImageError::None;

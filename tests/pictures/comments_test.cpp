@@ -30,6 +30,25 @@ std::vector<uint8_t> bytesOf(PicHandle pic) {
   return std::vector<uint8_t>(p, p + n);
 }
 
+// Hands the port's comments to commentProc while it lives.
+class CommentCatcher {
+ public:
+  CommentCatcher(CGrafPort& port, std::vector<Seen>& seen) : port_(port) {
+    gSeen = &seen;
+    SetStdCProcs(&procs_);
+    procs_.commentProc = &commentProc;
+    port_.grafProcs = &procs_;
+  }
+  ~CommentCatcher() {
+    port_.grafProcs = nullptr;
+    gSeen = nullptr;
+  }
+
+ private:
+  CGrafPort& port_;
+  CQDProcs procs_;
+};
+
 Handle handleOf(std::initializer_list<uint8_t> bytes) {
   Handle h = NewHandle(static_cast<Size>(bytes.size()));
   std::copy(bytes.begin(), bytes.end(), reinterpret_cast<uint8_t*>(*h));
@@ -55,14 +74,10 @@ TEST_F(CommentTest, RecordedCommentsPlayBackThroughTheProcedure) {
   EXPECT_EQ(std::vector<uint8_t>(b.begin() + 40, b.end()), expected);
 
   std::vector<Seen> seen;
-  gSeen = &seen;
-  CQDProcs procs;
-  SetStdCProcs(&procs);
-  procs.commentProc = &commentProc;
-  port_.grafProcs = &procs;
-  DrawPicture(pic, &kFrame);
-  port_.grafProcs = nullptr;
-  gSeen = nullptr;
+  {
+    CommentCatcher catcher(port_, seen);
+    DrawPicture(pic, &kFrame);
+  }
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].kind, 190);
   EXPECT_EQ(seen[0].size, 0);
@@ -76,16 +91,13 @@ TEST_F(CommentTest, RecordedCommentsPlayBackThroughTheProcedure) {
 // into a picture being recorded records the comments again.
 TEST_F(CommentTest, TheProcedureTakesCommentsInsteadOfTheRecorder) {
   std::vector<Seen> seen;
-  gSeen = &seen;
-  CQDProcs procs;
-  SetStdCProcs(&procs);
-  procs.commentProc = &commentProc;
-  port_.grafProcs = &procs;
-  PicHandle pic = OpenPicture(&kFrame);
-  PicComment(191, 0, nullptr);
-  ClosePicture();
-  port_.grafProcs = nullptr;
-  gSeen = nullptr;
+  PicHandle pic = nullptr;
+  {
+    CommentCatcher catcher(port_, seen);
+    pic = OpenPicture(&kFrame);
+    PicComment(191, 0, nullptr);
+    ClosePicture();
+  }
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(GetHandleSize(reinterpret_cast<Handle>(pic)), 42);
 

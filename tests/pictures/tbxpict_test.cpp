@@ -22,16 +22,10 @@ class TbxpictTool : public ::testing::Test {
   void SetUp() override {
     tool_ = toolsFolder() + "tbxpict";
     if (!std::filesystem::exists(tool_)) GTEST_SKIP() << "tbxpict is not built";
-    char pattern[] = "/tmp/tbxpicttool.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    if (!directory_.empty()) std::filesystem::remove_all(directory_, ignored);
+    ASSERT_TRUE(folder_.made());
   }
   ToolRun tool(const std::string& arguments) { return run(shellQuoted(tool_) + " " + arguments); }
-  std::string local(const std::string& name) const { return directory_ + "/" + name; }
+  std::string local(const std::string& name) const { return folder_.file(name); }
   static std::string fixture(const std::string& name) {
     return std::string(TBX_FIXTURES_DIR) + "/pict/" + name;
   }
@@ -43,7 +37,7 @@ class TbxpictTool : public ::testing::Test {
   }
 
   std::string tool_;
-  std::string directory_;
+  TemporaryFolder folder_{"tbxpicttool"};
 };
 
 TEST_F(TbxpictTool, ListsAndDrawsPictures) {
