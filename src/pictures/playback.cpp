@@ -713,12 +713,12 @@ void drawPictureStream(Handle picture, const Rect& dstRect) {
   Size size = GetHandleSize(picture);
   if (size < static_cast<Size>(kPictureHeaderSize)) return;
 
-  // A destination wholly outside what the port shows draws nothing, unless
-  // the port records: its picture takes the drawing whatever is visible.
+  // A destination wholly outside a visible port draws nothing, unless the
+  // port records: its picture takes the drawing wherever it goes.
   RgnHandle vis = port->visRgn;
   if (port->picSave == nullptr && vis != nullptr && *vis != nullptr) {
     Rect seen;
-    if (!sectRect(dstRect, (**vis).rgnBBox, seen) || !sectRect(seen, port->portRect, seen)) return;
+    if (!sectRect(dstRect, port->portRect, seen)) return;
   }
 
   Playback play;

@@ -93,9 +93,8 @@ TEST_F(PlaybackTest, WideImagesDrawAcrossBands) {
   EXPECT_EQ(mask(0, 0, 24, 2), "......##############....|......##############....");
 }
 
-// A destination outside the port's visible region plays nothing.
+// A destination outside the port plays nothing.
 TEST_F(PlaybackTest, DestinationOutOfSightPlaysNothing) {
-  RectRgn(port_.visRgn, &kFrame);
   TextSize(12);
   Rect away{30, 40, 54, 72};
   play(version2(kFrame, {0x00, 0x0D, 0, 9}), away);
