@@ -407,6 +407,24 @@ void handBackPatterns(Playback& play) {
   play.played[kFillBrush] = nullptr;
 }
 
+// Setting an old-style pattern writes into the port's current pixel
+// pattern: one the application installed is replaced, before playback
+// resets the pen and background, by one of the playback's, so that the
+// application's pattern comes out of DrawPicture as it went in.
+void keepApplicationPatterns(Playback& play) {
+  PortExtension* ext = currentExtension();
+  if (ext == nullptr || !isColourPort(ext->port)) return;
+  CGrafPtr port = reinterpret_cast<CGrafPtr>(ext->port);
+  for (BrushKind kind : {kPenBrush, kBackBrush}) {
+    PixPatHandle current = kind == kPenBrush ? port->pnPixPat : port->bkPixPat;
+    if (current == nullptr || current == ext->ownPatterns[kind]) continue;
+    PixPatHandle pp = NewPixPat();
+    if (pp == nullptr) continue;
+    (**pp).patType = 0;
+    installPlayed(play, *ext, kind, pp);
+  }
+}
+
 bool Player::pixelPattern(uint16_t op) {
   PixelPatternRecord rec;
   ImageError e = readPixelPattern(in_, rec);
@@ -750,6 +768,7 @@ void drawPictureStream(Handle picture, const Rect& dstRect) {
   clearPlaybackFault();
   uint16_t op = 0;
   if (readHeader(play, in, op)) {
+    keepApplicationPatterns(play);
     PenNormal();
     TextFont(0);
     TextFace(0);

@@ -95,7 +95,7 @@ TEST_F(PixelPatternTest, RecordedPatternsPlayBackAsDrawn) {
 
   // Played into a port whose patterns are its own, and into one holding
   // the application's: afterwards the port's patterns are live handles
-  // holding what the picture left.
+  // holding what the picture left, and the application's are unchanged.
   for (bool applicationPatterns : {false, true}) {
     SCOPED_TRACE(applicationPatterns);
     PixPatHandle mine = rgbPattern(0, 0xFFFF, 0);
@@ -113,6 +113,8 @@ TEST_F(PixelPatternTest, RecordedPatternsPlayBackAsDrawn) {
     Rect corner{0, 0, 2, 2};
     EraseRect(&corner);
     EXPECT_EQ(pixel(0, 0), 0xFF0000u);  // COLORREF order: blue in the high byte
+    EXPECT_EQ((**mine).patType, 2);      // the application's pattern as it was
+    EXPECT_EQ((**mine).patRGB.green, 0xFFFF);
     PenPixPat(nullptr);
     BackPixPat(nullptr);
     PenNormal();
