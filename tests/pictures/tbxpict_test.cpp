@@ -81,7 +81,7 @@ TEST_F(TbxpictTool, RefusesDamagedInput) {
 }
 
 // An image wider than 4,095 pixels goes into the picture as bands and
-// draws back whole.
+// draws back whole, in the library and in an outside decoder.
 TEST_F(TbxpictTool, MadePicturesDrawBackTheImage) {
   for (int width : {37, 5000}) {
     SCOPED_TRACE(width);
@@ -111,6 +111,14 @@ TEST_F(TbxpictTool, MadePicturesDrawBackTheImage) {
     ASSERT_TRUE(win::gdi::loadPng(local("out.png").c_str(), out, w2, h2));
     EXPECT_EQ(w2, width);
     EXPECT_EQ(h2, height);
+    EXPECT_TRUE(in == out);
+    // The outside decoder reads the bands back the same.
+    if (!std::filesystem::exists("/usr/bin/convert")) continue;
+    ToolRun theirs = run("/usr/bin/convert " + shellQuoted("PICT:" + local("made.pict")) + " " +
+                         shellQuoted(local("theirs.png")));
+    ASSERT_EQ(theirs.status, 0) << theirs.out;
+    ASSERT_TRUE(win::gdi::loadPng(local("theirs.png").c_str(), out, w2, h2));
+    EXPECT_EQ(w2, width);
     EXPECT_TRUE(in == out);
   }
 }
