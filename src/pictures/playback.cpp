@@ -15,6 +15,7 @@
 #include "pictures/picture_format.h"
 #include "pictures/picture_internal.h"
 #include "pictures/pixel_patterns.h"
+#include "pictures/played_patterns.h"
 #include "quickdraw/port_extension.h"
 #include "quickdraw/shape_internal.h"
 #include "session/session.h"
@@ -52,11 +53,7 @@ struct Playback {
   Point penAt{};   // source coordinates
   Point textAt{};  // source coordinates
   Pattern fillPat{};
-  // Pixel patterns the picture set (pen, background, fill as BrushKind
-  // numbers them), owned by the playback; the fill is used while
-  // `fillIsPixPat`.
-  PixPatHandle played[3] = {};
-  bool fillIsPixPat = false;
+  PlayedPatterns patterns;
   std::vector<FontEntry> fonts;
 };
 
@@ -137,7 +134,6 @@ class Player {
   bool comment(uint16_t op);
   bool skipByLayout(uint16_t op);
   bool pixelPattern(uint16_t op);
-  PixPatHandle fillPixPat() const { return p_.fillIsPixPat ? p_.played[kFillBrush] : nullptr; }
   void clipTo(const Rect& r);
   void drawText(Point at, const uint8_t* chars, uint8_t count);
 
@@ -242,7 +238,7 @@ bool Player::shape(uint16_t op) {
   if (!same && !in_.rect(p_.lastRect)) return false;
   if (shape == 3 && (!in_.s16(start) || !in_.s16(arc))) return false;
   Rect r = mapRect(p_.lastRect);
-  drawShapeVerb(shape, verb, r, p_.ovalSize, start, arc, p_.fillPat, fillPixPat());
+  drawShapeVerb(shape, verb, r, p_.ovalSize, start, arc, p_.fillPat, p_.patterns.fill());
   return true;
 }
 
@@ -344,87 +340,6 @@ bool Player::skipByLayout(uint16_t op) {
   return false;
 }
 
-// Installs a pattern the playback made as the port's pen or background
-// pattern. The port's own pattern is kept aside meanwhile, so that the
-// install does not dispose of it; it takes the picture's last pattern at
-// the end (handBackPatterns).
-void installPlayed(Playback& play, PortExtension& ext, BrushKind kind, PixPatHandle pp) {
-  PixPatHandle own = ext.ownPatterns[kind];
-  ext.ownPatterns[kind] = nullptr;
-  if (kind == kPenBrush)
-    PenPixPat(pp);
-  else
-    BackPixPat(pp);
-  ext.ownPatterns[kind] = own;
-  if (play.played[kind] != nullptr) DisposePixPat(play.played[kind]);
-  play.played[kind] = pp;
-}
-
-// The port keeps what the picture left as its pen and background pattern,
-// in its own patterns; the playback's handles go.
-void handBackPatterns(Playback& play) {
-  PortExtension* ext = currentExtension();
-  for (BrushKind kind : {kPenBrush, kBackBrush}) {
-    PixPatHandle pp = play.played[kind];
-    if (pp == nullptr || ext == nullptr || !isColourPort(ext->port)) continue;
-    CGrafPtr port = reinterpret_cast<CGrafPtr>(ext->port);
-    PixPatHandle current = kind == kPenBrush ? port->pnPixPat : port->bkPixPat;
-    play.played[kind] = nullptr;
-    PixPatHandle own = ext->ownPatterns[kind];
-    if (current == pp && own == nullptr) {
-      // The port has no pattern of its own left (an installed one took its
-      // place): this one becomes it, in the form a port's own patterns
-      // have (no pixel map; a full pattern keeps its old-style bytes).
-      PixPat& p = **pp;
-      DisposePixMap(p.patMap);
-      for (Handle h : {p.patData, p.patXData, p.patXMap})
-        if (h != nullptr) DisposeHandle(h);
-      p.patMap = nullptr;
-      p.patData = p.patXData = p.patXMap = nullptr;
-      if (p.patType == 1) p.patType = 0;
-      ext->ownPatterns[kind] = pp;
-      continue;
-    }
-    if (current == pp) {
-      if (kind == kPenBrush)
-        PenPixPat(own);
-      else
-        BackPixPat(own);
-      if ((**pp).patType == 2) {
-        RGBColor rgb = (**pp).patRGB;
-        MakeRGBPat(own, &rgb);
-      } else {
-        Pattern bytes = (**pp).pat1Data;
-        if (kind == kPenBrush)
-          PenPat(&bytes);
-        else
-          BackPat(&bytes);
-      }
-    }
-    DisposePixPat(pp);
-  }
-  if (play.played[kFillBrush] != nullptr) DisposePixPat(play.played[kFillBrush]);
-  play.played[kFillBrush] = nullptr;
-}
-
-// Setting an old-style pattern writes into the port's current pixel
-// pattern: one the application installed is replaced, before playback
-// resets the pen and background, by one of the playback's, so that the
-// application's pattern comes out of DrawPicture as it went in.
-void keepApplicationPatterns(Playback& play) {
-  PortExtension* ext = currentExtension();
-  if (ext == nullptr || !isColourPort(ext->port)) return;
-  CGrafPtr port = reinterpret_cast<CGrafPtr>(ext->port);
-  for (BrushKind kind : {kPenBrush, kBackBrush}) {
-    PixPatHandle current = kind == kPenBrush ? port->pnPixPat : port->bkPixPat;
-    if (current == nullptr || current == ext->ownPatterns[kind]) continue;
-    PixPatHandle pp = NewPixPat();
-    if (pp == nullptr) continue;
-    (**pp).patType = 0;
-    installPlayed(play, *ext, kind, pp);
-  }
-}
-
 bool Player::pixelPattern(uint16_t op) {
   PixelPatternRecord rec;
   ImageError e = readPixelPattern(in_, rec);
@@ -433,24 +348,22 @@ bool Player::pixelPattern(uint16_t op) {
     return false;
   }
   BrushKind kind = op == 0x12 ? kBackBrush : op == 0x13 ? kPenBrush : kFillBrush;
-  PortExtension* ext = currentExtension();
+  GrafPtr port = currentPort();
   PixPatHandle pp = nullptr;
-  if (rec.type != 0 && ext != nullptr && isColourPort(ext->port)) pp = newPixPatOf(rec);
-  if (pp == nullptr) {
-    // An old-style port (or no memory) draws the old-style bytes.
-    if (kind == kBackBrush) BackPat(&rec.pat1);
-    else if (kind == kPenBrush) PenPat(&rec.pat1);
-    else p_.fillPat = rec.pat1;
-    if (kind == kFillBrush) p_.fillIsPixPat = false;
+  if (rec.type != 0 && port != nullptr && isColourPort(port)) pp = newPixPatOf(rec);
+  if (pp != nullptr) {
+    p_.patterns.install(kind, pp);
     return true;
   }
-  if (kind == kFillBrush) {
-    if (p_.played[kFillBrush] != nullptr) DisposePixPat(p_.played[kFillBrush]);
-    p_.played[kFillBrush] = pp;
-    p_.fillIsPixPat = true;
-    return true;
+  // An old-style port (or no memory) draws the old-style bytes.
+  if (kind == kBackBrush) {
+    BackPat(&rec.pat1);
+  } else if (kind == kPenBrush) {
+    PenPat(&rec.pat1);
+  } else {
+    p_.fillPat = rec.pat1;
+    p_.patterns.useOldStyleFill();
   }
-  installPlayed(p_, *ext, kind, pp);
   return true;
 }
 
@@ -479,7 +392,7 @@ bool Player::play(uint16_t op) {
       if (op == 0x02) BackPat(&pat);
       else if (op == 0x09) PenPat(&pat);
       else p_.fillPat = pat;
-      if (op == 0x0A) p_.fillIsPixPat = false;
+      if (op == 0x0A) p_.patterns.useOldStyleFill();
       return true;
     }
     case 0x03: {
@@ -628,7 +541,7 @@ bool Player::play(uint16_t op) {
           case 2: ErasePoly(h); break;
           case 3: InvertPoly(h); break;
           default:
-            if (PixPatHandle pp = fillPixPat())
+            if (PixPatHandle pp = p_.patterns.fill())
               fillPolyWithPixPat(h, pp);
             else
               FillPoly(h, &p_.fillPat);
@@ -768,7 +681,7 @@ void drawPictureStream(Handle picture, const Rect& dstRect) {
   clearPlaybackFault();
   uint16_t op = 0;
   if (readHeader(play, in, op)) {
-    keepApplicationPatterns(play);
+    play.patterns.keepApplicationPatterns();
     PenNormal();
     TextFont(0);
     TextFace(0);
@@ -804,7 +717,7 @@ void drawPictureStream(Handle picture, const Rect& dstRect) {
     DisposeRgn(play.savedClip);
   }
   if (play.baseClip != nullptr) DisposeRgn(play.baseClip);
-  handBackPatterns(play);
+  play.patterns.handBack();
   if (push) restorePortState(port, saved);
   gPlaying = play.outer;
 }
