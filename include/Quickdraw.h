@@ -831,6 +831,9 @@ EXTERN_API(Boolean) TBX_AllowPictStatePush(Boolean on);
 /* A picture holding a device-independent bitmap of the rectangle's size,
    made the current port's picture for the clipboard. */
 EXTERN_API(PicHandle) TBX_OpenScrapPict(const Rect* r);
+/* A picture comment: to the port's commentProc when it has one, else
+   StdComment, which writes it into the picture being recorded. */
+EXTERN_API(void) PicComment(short kind, short dataSize, Handle dataHandle);
 
 TBX_EXTERN_C_END
 

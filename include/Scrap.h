@@ -46,10 +46,11 @@ EXTERN_API(SInt32) UnloadScrap(void);
 EXTERN_API(SInt32) UnlodeScrap(void);
 /* The application calls it when the clipboard changed (WM_DRAWCLIPBOARD). */
 EXTERN_API(void) TBX_DrawClipboard(void);
-/* The hand-offs of an application switch: suspending (`resuming` 0) or
-   resuming; the scrap procedure is told whether the clipboard changed
-   since the last resume. Called by the application-activation call. */
-EXTERN_API(void) TBX_ScrapActivate(Boolean resuming);
+/* The hand-offs of an application switch (TBX_ActivateApp): suspending
+   (`resuming` 0) or resuming. The scrap procedure is told, and the call
+   returns, whether the scrap changed since the last resume (or since the
+   start, before the first). */
+EXTERN_API(Boolean) TBX_ScrapActivate(Boolean resuming);
 
 TBX_EXTERN_C_END
 

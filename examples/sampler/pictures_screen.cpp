@@ -1,17 +1,25 @@
 // The pictures screen: shapes, text and a colour image recorded into a
 // picture and played back at its own size, at half and at one and a half
 // times its size, and outside picture files (from the folder named by
-// TBX_PICT_DIR, when set) played beside them.
+// TBX_PICT_DIR, when set) played beside them. Also the scripted copy and
+// paste of a picture and text through the scrap, and the sampler's scrap
+// procedure.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "Events.h"
 #include "MacMemory.h"
+#include "Menus.h"
 #include "Quickdraw.h"
 #include "QuickdrawText.h"
+#include "Scrap.h"
+#include "ToolUtils.h"
 #include "screens.h"
+#include "user/user_input.h"
+#include "windows.h"
 
 namespace {
 
@@ -116,4 +124,158 @@ void drawPicturesScreen() {
     }
     KillPicture(outside);
   }
+}
+
+// ---- Copy and paste through the scrap ------------------------------------------
+
+namespace {
+
+constexpr ResType kPictType = 0x50494354;  // 'PICT'
+constexpr ResType kTextType = 0x54455854;  // 'TEXT'
+constexpr short kEditMenu = 129, kCopyItem = 4, kPasteItem = 5;
+const char kCopiedText[] = "Copied through the scrap";
+
+// The clipboard format that carries a 'PICT' (the picture handle's bytes).
+UINT pictureFormat() {
+  static UINT format = RegisterClipboardFormatA("Sampler PICT");
+  return format;
+}
+
+SInt32 putOnClipboard(UINT format, const void* data, SInt32 length, bool terminate) {
+  if (data == nullptr || length < 0) return 0;
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(length) + (terminate ? 1 : 0));
+  if (memory == nullptr) return 0;
+  auto* bytes = static_cast<char*>(GlobalLock(memory));
+  std::memcpy(bytes, data, static_cast<size_t>(length));
+  if (terminate) bytes[length] = '\0';
+  GlobalUnlock(memory);
+  return SetClipboardData(format, memory) != nullptr ? 1 : 0;
+}
+
+// Copies the clipboard's `format` into `destination`; the length or an
+// error goes where GetScrap returns it from.
+SInt32 takeFromClipboard(UINT format, Handle destination, bool terminated, SInt32* result) {
+  HANDLE data = GetClipboardData(format);
+  if (data == nullptr || destination == nullptr) return 0;
+  SIZE_T size = GlobalSize(data);
+  const auto* bytes = static_cast<const char*>(GlobalLock(data));
+  if (bytes == nullptr) return 0;
+  if (terminated) size = strnlen(bytes, size);
+  SetHandleSize(destination, static_cast<Size>(size));
+  if (MemError() == noErr) {
+    std::memcpy(*destination, bytes, size);
+    *result = static_cast<SInt32>(size);
+  } else {
+    *result = MemError();
+  }
+  GlobalUnlock(data);
+  return 1;
+}
+
+// A small picture: a framed round rectangle, an oval and a label.
+PicHandle recordClipping() {
+  Rect frame{0, 0, 60, 120};
+  PicHandle pic = OpenPicture(&frame);
+  if (pic == nullptr) return nullptr;
+  ClipRect(&frame);
+  Rect box{2, 2, 58, 118};
+  PenSize(2, 2);
+  FrameRoundRect(&box, 16, 16);
+  PenNormal();
+  RGBColor blue{0x2000, 0x4000, 0xE000}, black{0, 0, 0};
+  RGBForeColor(&blue);
+  Rect oval{12, 10, 48, 46};
+  PaintOval(&oval);
+  RGBForeColor(&black);
+  drawLabel(54, 34, "scrap");
+  ClosePicture();
+  Rect wide{-32767, -32767, 32767, 32767};
+  ClipRect(&wide);
+  return pic;
+}
+
+void copyToScrap(PicHandle pic) {
+  ZeroScrap();
+  if (pic != nullptr) {
+    HLock(reinterpret_cast<Handle>(pic));
+    PutScrap(GetHandleSize(reinterpret_cast<Handle>(pic)), kPictType, *pic);
+    HUnlock(reinterpret_cast<Handle>(pic));
+  }
+  PutScrap(static_cast<SInt32>(std::strlen(kCopiedText)), kTextType, kCopiedText);
+}
+
+void pasteFromScrap() {
+  Handle data = NewHandle(0);
+  if (data == nullptr) return;
+  SInt32 offset = 0;
+  if (GetScrap(data, kPictType, &offset) > 0) {
+    Rect at{100, 200, 160, 320};
+    DrawPicture(reinterpret_cast<PicHandle>(data), &at);
+    Rect larger{100, 340, 190, 520};
+    DrawPicture(reinterpret_cast<PicHandle>(data), &larger);
+  }
+  SInt32 length = GetScrap(data, kTextType, &offset);
+  if (length > 0 && length < 200) {
+    char text[201];
+    std::memcpy(text, *data, static_cast<size_t>(length));
+    text[length] = '\0';
+    drawLabel(200, 210, text);
+  }
+  DisposeHandle(data);
+}
+
+}  // namespace
+
+SInt32 samplerScrapProc(SInt32 operation, SInt32 format, void*, void* destination, SInt32 type, void* arg6,
+                        void* arg7) {
+  bool picture = static_cast<ResType>(type) == kPictType, text = static_cast<ResType>(type) == kTextType;
+  switch (operation) {
+    case kScrapProcGet: {
+      UINT wanted = picture ? pictureFormat() : text ? CF_TEXT : 0;
+      if (wanted == 0 || static_cast<UINT>(format) != wanted) return 0;
+      return takeFromClipboard(wanted, static_cast<Handle>(destination), text, static_cast<SInt32*>(arg7));
+    }
+    case kScrapProcPut: {
+      SInt32 length = *static_cast<SInt32*>(arg7);
+      if (picture) return putOnClipboard(pictureFormat(), arg6, length, false);
+      if (text) return putOnClipboard(CF_TEXT, arg6, length, true);
+      return 0;
+    }
+    default: return 0;
+  }
+}
+
+void runClipboardDemo() {
+  GrafPtr screen = nullptr;
+  GetPort(&screen);
+  if (screen == nullptr) return;
+  PenNormal();
+  ClipRect(&screen->portRect);
+  EraseRect(&screen->portRect);
+  drawLabel(20, 40, "Clipboard: Edit > Copy puts this picture and a line of text on the scrap;");
+  drawLabel(20, 56, "Edit > Paste draws them back from it, at their size and larger.");
+  PicHandle pic = recordClipping();
+  Rect original{100, 20, 160, 140};
+  if (pic != nullptr) DrawPicture(pic, &original);
+  drawLabel(20, 180, "copied");
+  drawLabel(200, 190, "pasted");
+
+  win::InputScript script;
+  script.wait(50)
+      .key('C', {VK_CONTROL})
+      .wait(50)
+      .key('V', {VK_CONTROL})
+      .wait(50)
+      .saveScreen(screenPath("7-clipboard"));
+  win::playInputScript(script);
+  EventRecord event;
+  while (!win::inputScriptFinished() || EventAvail(everyEvent, &event)) {
+    if (!WaitNextEvent(everyEvent, &event, 2, nullptr)) continue;
+    if (event.what != keyDown || (event.modifiers & cmdKey) == 0) continue;
+    SInt32 choice = MenuKey(static_cast<short>(event.message & charCodeMask));
+    if (HiWord(choice) == kEditMenu && LoWord(choice) == kCopyItem) copyToScrap(pic);
+    if (HiWord(choice) == kEditMenu && LoWord(choice) == kPasteItem) pasteFromScrap();
+    HiliteMenu(0);
+  }
+  if (pic != nullptr) KillPicture(pic);
 }

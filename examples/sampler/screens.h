@@ -28,6 +28,14 @@ void runCursorDemo();
 // Pictures: shapes and text recorded and played at two sizes, and the
 // outside pictures of TBX_PICT_DIR when it is set.
 void drawPicturesScreen();
+// The scripted copy and paste: Edit > Copy (command-C) puts a recorded
+// picture and a line of text on the scrap, Edit > Paste (command-V) draws
+// them back from it; the screen is saved as 7-clipboard.
+void runClipboardDemo();
+// The sampler's scrap procedure (its session's scrapProc): 'PICT' and
+// 'TEXT' to and from the clipboard.
+SInt32 samplerScrapProc(SInt32 operation, SInt32 format, void* hdc, void* destination, SInt32 type, void* arg6,
+                        void* arg7);
 // The menu bar from the sampler's 'MBAR', or built in code.
 void buildSamplerMenuBar();
 

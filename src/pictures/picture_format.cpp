@@ -58,6 +58,19 @@ bool ByteSource::point(Point& p) {
   return true;
 }
 
+bool readPackedRow(ByteSource& in, size_t rowBytes, std::vector<uint8_t>& packed) {
+  uint16_t count;
+  if (rowBytes > 250) {
+    if (!in.u16(count)) return false;
+  } else {
+    uint8_t c;
+    if (!in.u8(c)) return false;
+    count = c;
+  }
+  packed.resize(count);
+  return in.read(packed.data(), count);
+}
+
 bool MemorySource::read(void* out, size_t n) {
   if (n > size_ - pos_) {
     pos_ = size_;

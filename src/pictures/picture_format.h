@@ -71,6 +71,10 @@ class ByteSource {
   ~ByteSource() = default;
 };
 
+// Reads one packed row of a bit image or pixel pattern: its length (a word
+// when `rowBytes` exceeds 250, else a byte), then that many bytes.
+bool readPackedRow(ByteSource& in, size_t rowBytes, std::vector<uint8_t>& packed);
+
 // A source over a block of memory.
 class MemorySource final : public ByteSource {
  public:

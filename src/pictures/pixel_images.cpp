@@ -230,18 +230,9 @@ ImageError readBitImage(ByteSource& in, uint16_t opcode, bool decode, BitImage& 
     if (rows == Rows::Plain || rows == Rows::ThreeBytes) {
       if (!in.read(row.data(), rowSize)) return ImageError::Truncated;
     } else {
-      uint16_t count;
-      if (h.rowBytes > 250) {
-        if (!in.u16(count)) return ImageError::Truncated;
-      } else {
-        uint8_t c;
-        if (!in.u8(c)) return ImageError::Truncated;
-        count = c;
-      }
-      packed.resize(count);
-      if (!in.read(packed.data(), count)) return ImageError::Truncated;
-      bool ok = rows == Rows::Words ? unpackWordsRow(packed.data(), count, row.data(), rowSize)
-                                    : unpackBitsRow(packed.data(), count, row.data(), rowSize);
+      if (!readPackedRow(in, h.rowBytes, packed)) return ImageError::Truncated;
+      bool ok = rows == Rows::Words ? unpackWordsRow(packed.data(), packed.size(), row.data(), rowSize)
+                                    : unpackBitsRow(packed.data(), packed.size(), row.data(), rowSize);
       if (!ok) return ImageError::BadRow;
     }
     uint32_t* dst = decode ? out.pixels.data() + static_cast<size_t>(y) * width : nullptr;

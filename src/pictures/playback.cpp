@@ -14,6 +14,8 @@
 #include "TBXLib.h"
 #include "pictures/picture_format.h"
 #include "pictures/picture_internal.h"
+#include "pictures/pixel_patterns.h"
+#include "pictures/played_patterns.h"
 #include "quickdraw/port_extension.h"
 #include "quickdraw/shape_internal.h"
 #include "session/session.h"
@@ -40,13 +42,18 @@ struct Playback {
   Rect dst{};
   int version = 2;
   bool proportionsDiffer = false;
-  RgnHandle savedClip = nullptr;
+  RgnHandle savedClip = nullptr;  // the port's clip, put back at the end
+  RgnHandle baseClip = nullptr;   // what the picture may draw in
+  Rect clipRect{};                // the picture's clip, source coordinates
+  bool haveClip = false;
+  Point ratioNumer{1, 1}, ratioDenom{1, 1};
 
   Rect lastRect{};
   Point ovalSize{};
   Point penAt{};   // source coordinates
   Point textAt{};  // source coordinates
   Pattern fillPat{};
+  PlayedPatterns patterns;
   std::vector<FontEntry> fonts;
 };
 
@@ -89,6 +96,9 @@ class PortSource final : public ByteSource {
   size_t read_ = 0;
 };
 
+// The widest image one 32-bit pixel map holds (row bytes are 14 bits).
+constexpr int kWidestPixMap = 0x3FFF / 4;
+
 int16_t scaled(int16_t value, int num, int den) {
   if (den <= 0) return value;
   long v = static_cast<long>(value) * num / den;
@@ -123,6 +133,7 @@ class Player {
   bool bitImage(uint16_t op);
   bool comment(uint16_t op);
   bool skipByLayout(uint16_t op);
+  bool pixelPattern(uint16_t op);
   void clipTo(const Rect& r);
   void drawText(Point at, const uint8_t* chars, uint8_t count);
 
@@ -131,7 +142,15 @@ class Player {
 };
 
 void drawShapeVerb(int shape, int verb, const Rect& r, const Point& oval, int16_t start, int16_t arc,
-                   const Pattern& fill) {
+                   const Pattern& fill, PixPatHandle fillPixPat) {
+  if (verb == 4 && fillPixPat != nullptr) {
+    switch (shape) {
+      case 0: fillRectWithPixPat(r, fillPixPat); return;
+      case 1: fillRoundRectWithPixPat(r, oval.h, oval.v, fillPixPat); return;
+      case 2: fillOvalWithPixPat(r, fillPixPat); return;
+      default: fillArcWithPixPat(r, start, arc, fillPixPat); return;
+    }
+  }
   switch (shape) {
     case 0:
       switch (verb) {
@@ -172,7 +191,7 @@ void Player::clipTo(const Rect& r) {
   RgnHandle clip = NewRgn();
   if (clip == nullptr) return;
   RectRgn(clip, &r);
-  if (p_.savedClip != nullptr) SectRgn(clip, p_.savedClip, clip);
+  if (p_.baseClip != nullptr) SectRgn(clip, p_.baseClip, clip);
   SetClip(clip);
   DisposeRgn(clip);
 }
@@ -180,7 +199,16 @@ void Player::clipTo(const Rect& r) {
 void Player::drawText(Point at, const uint8_t* chars, uint8_t count) {
   Point mapped = mapPoint(at);
   MoveT(mapped.h, mapped.v);
-  if (count > 0) DrawTex(chars, 0, count);
+  if (count == 0) return;
+  if (p_.ratioNumer.h == p_.ratioDenom.h && p_.ratioNumer.v == p_.ratioDenom.v) {
+    DrawTex(chars, 0, count);
+    return;
+  }
+  // A text ratio goes to the text procedure as it went to the recorder.
+  if (auto proc = reinterpret_cast<QDTextProcPtr>(customProc(currentPort(), kTextProc)))
+    proc(count, chars, p_.ratioNumer, p_.ratioDenom);
+  else
+    StdText(count, chars, p_.ratioNumer, p_.ratioDenom);
 }
 
 bool Player::text(uint16_t op) {
@@ -210,7 +238,7 @@ bool Player::shape(uint16_t op) {
   if (!same && !in_.rect(p_.lastRect)) return false;
   if (shape == 3 && (!in_.s16(start) || !in_.s16(arc))) return false;
   Rect r = mapRect(p_.lastRect);
-  drawShapeVerb(shape, verb, r, p_.ovalSize, start, arc, p_.fillPat);
+  drawShapeVerb(shape, verb, r, p_.ovalSize, start, arc, p_.fillPat, p_.patterns.fill());
   return true;
 }
 
@@ -225,16 +253,37 @@ bool Player::bitImage(uint16_t op) {
   if (image.width == 0 || image.height == 0) return true;
   GrafPtr port = currentPort();
   if (port == nullptr) return true;
-  // Row bytes past 0x3FFF do not fit the field.
-  if (image.width * 4 > 0x3FFF) {
-    // FIXME: images wider than 4095 pixels are not drawn.
-    return true;
-  }
-  PixMap pm = directPixMap(image.pixels.data(), image.width, image.height);
-  pm.bounds = image.bounds;
   Rect dst = mapRect(image.dstRect);
   int16_t mode = static_cast<int16_t>(image.mode & ~0x40);  // no dither
-  CopyBits(reinterpret_cast<const BitMap*>(&pm), &port->portBits, &image.srcRect, &dst, mode, nullptr);
+  if (image.width <= kWidestPixMap) {
+    PixMap pm = directPixMap(image.pixels.data(), image.width, image.height);
+    pm.bounds = image.bounds;
+    CopyBits(reinterpret_cast<const BitMap*>(&pm), &port->portBits, &image.srcRect, &dst, mode, nullptr);
+    return true;
+  }
+  // A pixel map's row bytes hold 4,095 32-bit pixels at most: a wider
+  // image goes in bands of columns, each copied out with its own rows.
+  Rect src;
+  if (!sectRect(image.srcRect, image.bounds, src)) return true;
+  int rows = src.bottom - src.top;
+  std::vector<uint32_t> band;
+  band.resize(static_cast<size_t>(kWidestPixMap) * static_cast<size_t>(rows));
+  for (int left = src.left; left < src.right; left += kWidestPixMap) {
+    int right = src.right - left < kWidestPixMap ? src.right : left + kWidestPixMap;
+    int width = right - left;
+    for (int y = 0; y < rows; ++y) {
+      const uint32_t* from = image.pixels.data() + static_cast<size_t>(src.top - image.bounds.top + y) * image.width +
+                             (left - image.bounds.left);
+      std::memcpy(band.data() + static_cast<size_t>(y) * width, from, static_cast<size_t>(width) * 4);
+    }
+    PixMap pm = directPixMap(band.data(), width, rows);
+    Rect bandSrc{src.top, static_cast<short>(left), src.bottom, static_cast<short>(right)};
+    pm.bounds = bandSrc;
+    Rect bandDst = bandSrc;
+    MapRect(&bandDst, &image.srcRect, &image.dstRect);
+    bandDst = mapRect(bandDst);
+    CopyBits(reinterpret_cast<const BitMap*>(&pm), &port->portBits, &bandSrc, &bandDst, mode, nullptr);
+  }
   return true;
 }
 
@@ -291,38 +340,29 @@ bool Player::skipByLayout(uint16_t op) {
   return false;
 }
 
-bool readPixelPattern(ByteSource& in, Pattern& pat) {
-  uint16_t type;
-  if (!in.u16(type) || !in.read(pat.pat, 8)) return false;
-  if (type == 2) return in.skip(6);
-  if (type != 1) return type == 0;
-  // A full pixel pattern: its pixel map, colour table and pixels, read
-  // to be skipped; the old-style bytes stand in for it.
-  uint16_t rowBytes;
-  Rect bounds;
-  if (!in.u16(rowBytes) || !in.rect(bounds)) return false;
-  uint8_t fields[36];
-  if (!in.read(fields, sizeof fields)) return false;
-  uint16_t pixelSize = readU16(fields + 22);
-  uint32_t seed;
-  uint16_t flags, size;
-  if (!in.u32(seed) || !in.u16(flags) || !in.u16(size)) return false;
-  if (static_cast<int16_t>(size) < -1 || static_cast<int16_t>(size) > 255) return false;
-  if (!in.skip((static_cast<size_t>(static_cast<int16_t>(size)) + 1) * 8)) return false;
-  rowBytes &= 0x3FFF;
-  int height = bounds.bottom - bounds.top, width = bounds.right - bounds.left;
-  if (height < 0 || width < 0 || pixelSize == 0) return false;
-  if (rowBytes < 8) return in.skip(static_cast<size_t>(rowBytes) * height);
-  for (int y = 0; y < height; ++y) {
-    uint16_t count;
-    if (rowBytes > 250) {
-      if (!in.u16(count)) return false;
-    } else {
-      uint8_t c;
-      if (!in.u8(c)) return false;
-      count = c;
-    }
-    if (!in.skip(count)) return false;
+bool Player::pixelPattern(uint16_t op) {
+  PixelPatternRecord rec;
+  ImageError e = readPixelPattern(in_, rec);
+  if (e != ImageError::None) {
+    if (e != ImageError::Truncated) notePlaybackFault(p_.position, imageErrorText(e));
+    return false;
+  }
+  BrushKind kind = op == 0x12 ? kBackBrush : op == 0x13 ? kPenBrush : kFillBrush;
+  GrafPtr port = currentPort();
+  PixPatHandle pp = nullptr;
+  if (rec.type != 0 && port != nullptr && isColourPort(port)) pp = newPixPatOf(rec);
+  if (pp != nullptr) {
+    p_.patterns.install(kind, pp);
+    return true;
+  }
+  // An old-style port (or no memory) draws the old-style bytes.
+  if (kind == kBackBrush) {
+    BackPat(&rec.pat1);
+  } else if (kind == kPenBrush) {
+    PenPat(&rec.pat1);
+  } else {
+    p_.fillPat = rec.pat1;
+    p_.patterns.useOldStyleFill();
   }
   return true;
 }
@@ -339,7 +379,11 @@ bool Player::play(uint16_t op) {
         return false;
       }
       if (!in_.rect(bounds) || !in_.skip(size - 10u)) return false;
-      if (op == 0x01) clipTo(mapRect(bounds));
+      if (op == 0x01) {
+        p_.clipRect = bounds;
+        p_.haveClip = true;
+        clipTo(mapRect(bounds));
+      }
       return true;
     }
     case 0x02: case 0x09: case 0x0A: {
@@ -348,6 +392,7 @@ bool Player::play(uint16_t op) {
       if (op == 0x02) BackPat(&pat);
       else if (op == 0x09) PenPat(&pat);
       else p_.fillPat = pat;
+      if (op == 0x0A) p_.patterns.useOldStyleFill();
       return true;
     }
     case 0x03: {
@@ -395,6 +440,15 @@ bool Player::play(uint16_t op) {
       int16_t dh, dv;
       if (!in_.s16(dh) || !in_.s16(dv)) return false;
       OffsetRec(&p_.frame, dh, dv);
+      // The picture's clip keeps its numbers in the moved coordinates.
+      if (p_.haveClip) clipTo(mapRect(p_.clipRect));
+      return true;
+    }
+    case 0x10: {
+      Point numer, denom;
+      if (!in_.point(numer) || !in_.point(denom)) return false;
+      p_.ratioNumer = numer;
+      p_.ratioDenom = denom;
       return true;
     }
     case 0x0E: case 0x0F: {
@@ -404,14 +458,7 @@ bool Player::play(uint16_t op) {
       else BackColor(static_cast<SInt32>(colour));
       return true;
     }
-    case 0x12: case 0x13: case 0x14: {
-      Pattern pat;
-      if (!readPixelPattern(in_, pat)) return false;
-      if (op == 0x12) BackPat(&pat);
-      else if (op == 0x13) PenPat(&pat);
-      else p_.fillPat = pat;
-      return true;
-    }
+    case 0x12: case 0x13: case 0x14: return pixelPattern(op);
     case 0x1A: case 0x1B: case 0x1D: {
       uint16_t c[3];
       if (!in_.u16(c[0]) || !in_.u16(c[1]) || !in_.u16(c[2])) return false;
@@ -493,7 +540,12 @@ bool Player::play(uint16_t op) {
           case 1: PaintPoly(h); break;
           case 2: ErasePoly(h); break;
           case 3: InvertPoly(h); break;
-          default: FillPoly(h, &p_.fillPat); break;
+          default:
+            if (PixPatHandle pp = p_.patterns.fill())
+              fillPolyWithPixPat(h, pp);
+            else
+              FillPoly(h, &p_.fillPat);
+            break;
         }
       }
       DisposeHandle(poly);
@@ -592,6 +644,14 @@ void drawPictureStream(Handle picture, const Rect& dstRect) {
   Size size = GetHandleSize(picture);
   if (size < static_cast<Size>(kPictureHeaderSize)) return;
 
+  // A destination wholly outside a visible port draws nothing, unless the
+  // port records: its picture takes the drawing wherever it goes.
+  RgnHandle vis = port->visRgn;
+  if (port->picSave == nullptr && vis != nullptr && *vis != nullptr) {
+    Rect seen;
+    if (!sectRect(dstRect, port->portRect, seen)) return;
+  }
+
   Playback play;
   play.picture = picture;
   play.size = static_cast<size_t>(size);
@@ -606,11 +666,22 @@ void drawPictureStream(Handle picture, const Rect& dstRect) {
   if (push) savePortState(port, saved);
   play.savedClip = NewRgn();
   if (play.savedClip != nullptr) GetClip(play.savedClip);
+  // The picture's own clips are taken within the port's clip and what the
+  // port shows of the device.
+  play.baseClip = NewRgn();
+  if (play.baseClip != nullptr && play.savedClip != nullptr) {
+    CopyRg(play.savedClip, play.baseClip);
+    if (port->picSave == nullptr && vis != nullptr && *vis != nullptr) SectRgn(play.baseClip, vis, play.baseClip);
+  } else if (play.baseClip != nullptr) {
+    DisposeRgn(play.baseClip);
+    play.baseClip = nullptr;
+  }
 
   PortSource in(play);
   clearPlaybackFault();
   uint16_t op = 0;
   if (readHeader(play, in, op)) {
+    play.patterns.keepApplicationPatterns();
     PenNormal();
     TextFont(0);
     TextFace(0);
@@ -645,6 +716,8 @@ void drawPictureStream(Handle picture, const Rect& dstRect) {
     SetClip(play.savedClip);
     DisposeRgn(play.savedClip);
   }
+  if (play.baseClip != nullptr) DisposeRgn(play.baseClip);
+  play.patterns.handBack();
   if (push) restorePortState(port, saved);
   gPlaying = play.outer;
 }

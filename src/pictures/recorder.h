@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "Quickdraw.h"
+#include "pictures/pixel_patterns.h"
 
 namespace tbx {
 
@@ -24,6 +25,8 @@ struct Recorder {
   Point penSize{};
   int16_t penMode = 0;
   Pattern penPat{}, backPat{}, fillPat{};
+  // A colour port's patterns as last written, pixel patterns included.
+  PixelPatternRecord penPix, backPix, fillPix;
   RGBColor fore{}, back{};
   Rect clipBox{};
   Point origin{};
@@ -33,7 +36,9 @@ struct Recorder {
   bool haveLineEnd = false;
   int16_t font = -1, size = -1, mode = 1;
   int16_t face = -1;
-  Fixed spExtra = -1;
+  Fixed spExtra = 0;
+  bool spExtraWritten = false;
+  Point ratioNumer{1, 1}, ratioDenom{1, 1};
   uint16_t fontsNamed[64] = {};
   int fontsNamedCount = 0;
 };
@@ -58,7 +63,8 @@ void recordRoundRect(int verb, const Rect& r, short ovalWidth, short ovalHeight,
 void recordArc(int verb, const Rect& r, short startAngle, short arcAngle, const Pattern* fill);
 void recordPolygon(int verb, PolyHandle poly, const Pattern* fill);
 void recordLine(Point from, Point to);
-void recordText(const void* text, short count, Point at);
+// `numer` and `denom` are StdText's scaling ratio.
+void recordText(const void* text, short count, Point at, Point numer = Point{1, 1}, Point denom = Point{1, 1});
 void recordColourCall(uint16_t opcode, const RGBColor* rgb, int32_t oldColour);
 void recordComment(short kind, short size, Handle data);
 void recordBits(const BitMap* srcBits, const Rect& srcRect, const Rect& dstRect, short mode);

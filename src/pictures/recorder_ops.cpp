@@ -51,10 +51,8 @@ class OpcodeWriter {
   std::vector<uint8_t> bytes_;
 };
 
-const uint8_t* patternBytes(PixPatHandle h) {
-  static const uint8_t kBlack[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-  return h != nullptr && *h != nullptr ? (**h).pat1Data.pat : kBlack;
-}
+constexpr uint8_t kBlack[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+constexpr uint8_t kWhite[8] = {};
 
 void recordPattern(Recorder& rec, uint16_t op, Pattern& last, const uint8_t* now) {
   if (std::memcmp(last.pat, now, 8) == 0) return;
@@ -62,6 +60,24 @@ void recordPattern(Recorder& rec, uint16_t op, Pattern& last, const uint8_t* now
   OpcodeWriter w(op);
   w.bytes(now, 8);
   w.end(rec);
+}
+
+// A colour port's pattern: old-style ones with the old-style opcode, RGB
+// and full pixel patterns with the pixel pattern opcode (0x10 past it).
+void recordPixelPattern(Recorder& rec, uint16_t oldOp, PixelPatternRecord& last, PixelPatternRecord now) {
+  if (now == last) return;
+  if (now.type == 0) {
+    OpcodeWriter w(oldOp);
+    w.bytes(now.pat1.pat, 8);
+    w.end(rec);
+  } else {
+    std::vector<uint8_t> data;
+    writePixelPattern(now, data);
+    OpcodeWriter w(oldOp == 0x02 ? 0x12 : oldOp == 0x09 ? 0x13 : 0x14);
+    w.bytes(data.data(), data.size());
+    w.end(rec);
+  }
+  last = static_cast<PixelPatternRecord&&>(now);
 }
 
 bool sameRGB(const RGBColor& a, const RGBColor& b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
@@ -116,16 +132,22 @@ void recordState(Recorder& rec, int verb, const Pattern* fill) {
       w.u16(static_cast<uint16_t>(port->pnMode));
       w.end(rec);
     }
-    const uint8_t* pen = colour ? patternBytes(reinterpret_cast<CGrafPtr>(port)->pnPixPat) : port->pnPat.pat;
-    recordPattern(rec, 0x09, rec.penPat, pen);
+    if (colour)
+      recordPixelPattern(rec, 0x09, rec.penPix, pixelPatternOf(reinterpret_cast<CGrafPtr>(port)->pnPixPat, kBlack));
+    else
+      recordPattern(rec, 0x09, rec.penPat, port->pnPat.pat);
   } else if (verb == kRecordErase) {
-    const uint8_t* back = colour ? patternBytes(reinterpret_cast<CGrafPtr>(port)->bkPixPat) : port->bkPat.pat;
-    recordPattern(rec, 0x02, rec.backPat, back);
+    if (colour)
+      recordPixelPattern(rec, 0x02, rec.backPix, pixelPatternOf(reinterpret_cast<CGrafPtr>(port)->bkPixPat, kWhite));
+    else
+      recordPattern(rec, 0x02, rec.backPat, port->bkPat.pat);
   } else if (verb == kRecordFill) {
-    const uint8_t* now = fill != nullptr ? fill->pat
-                         : colour     ? patternBytes(reinterpret_cast<CGrafPtr>(port)->fillPixPat)
-                                      : port->fillPat.pat;
-    recordPattern(rec, 0x0A, rec.fillPat, now);
+    if (fill != nullptr)
+      recordPixelPattern(rec, 0x0A, rec.fillPix, pixelPatternOf(nullptr, fill->pat));
+    else if (colour)
+      recordPixelPattern(rec, 0x0A, rec.fillPix, pixelPatternOf(reinterpret_cast<CGrafPtr>(port)->fillPixPat, kBlack));
+    else
+      recordPattern(rec, 0x0A, rec.fillPat, port->fillPat.pat);
   }
 }
 
@@ -137,6 +159,9 @@ void startRecordingState(Recorder& rec) {
   std::memset(rec.penPat.pat, 0xFF, 8);
   std::memset(rec.fillPat.pat, 0xFF, 8);
   std::memset(rec.backPat.pat, 0, 8);
+  rec.penPix = pixelPatternOf(nullptr, rec.penPat.pat);
+  rec.backPix = pixelPatternOf(nullptr, rec.backPat.pat);
+  rec.fillPix = pixelPatternOf(nullptr, rec.fillPat.pat);
   rec.fore = RGBColor{0, 0, 0};
   rec.back = RGBColor{0xFFFF, 0xFFFF, 0xFFFF};
   rec.origin = Point{rec.port->portRect.top, rec.port->portRect.left};
@@ -224,7 +249,7 @@ void recordLine(Point from, Point to) {
   w.end(*rec);
 }
 
-void recordText(const void* text, short count, Point at) {
+void recordText(const void* text, short count, Point at, Point numer, Point denom) {
   Recorder* rec = activeRecorder();
   if (rec == nullptr || text == nullptr || count <= 0) return;
   recordState(*rec, -1, nullptr);
@@ -262,6 +287,22 @@ void recordText(const void* text, short count, Point at) {
   }
   change(0x05, rec->mode, port->txMode);
   change(0x0D, rec->size, port->txSize);
+  if (!rec->spExtraWritten || rec->spExtra != port->spExtra) {
+    rec->spExtraWritten = true;
+    rec->spExtra = port->spExtra;
+    OpcodeWriter w(0x06);
+    w.u32(static_cast<uint32_t>(port->spExtra));
+    w.end(*rec);
+  }
+  auto samePoint = [](Point a, Point b) { return a.h == b.h && a.v == b.v; };
+  if (!samePoint(numer, rec->ratioNumer) || !samePoint(denom, rec->ratioDenom)) {
+    rec->ratioNumer = numer;
+    rec->ratioDenom = denom;
+    OpcodeWriter w(0x10);
+    w.point(numer);
+    w.point(denom);
+    w.end(*rec);
+  }
   const uint8_t* chars = static_cast<const uint8_t*>(text);
   // The long text opcode holds up to 255 characters; longer runs go as
   // several, each at its own pen location.

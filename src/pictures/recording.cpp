@@ -104,14 +104,6 @@ void putPictureBytes(Recorder& rec, const void* data, size_t count) {
   appendToPicture(rec, data, count);
 }
 
-void handComment(short kind, short size, Handle data) {
-  if (void* proc = customProc(currentPort(), kCommentProc)) {
-    reinterpret_cast<QDCommentProcPtr>(proc)(kind, size, data);
-    return;
-  }
-  recordComment(kind, size, data);
-}
-
 }  // namespace tbx
 
 using namespace tbx;

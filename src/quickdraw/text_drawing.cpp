@@ -290,7 +290,7 @@ TBXAPI void StdText(short byteCount, const void* textBuf, Point numer, Point den
   PortExtension* ext = currentExtension();
   if (port == nullptr || ext == nullptr) return;
   if (byteCount <= 0 || textBuf == nullptr) return;
-  if (port->picSave != nullptr) recordText(textBuf, byteCount, port->pnLoc);
+  if (port->picSave != nullptr) recordText(textBuf, byteCount, port->pnLoc, numer, denom);
   short savedSize = port->txSize;
   bool scaled = numer.v != denom.v;
   if (scaled) {

@@ -12,6 +12,7 @@
 #include "TBXLib.h"
 #include "quickdraw/port_extension.h"
 #include "session/session.h"
+#include "session/session_state.h"
 #include "windows.h"
 
 namespace tbx {
@@ -20,12 +21,19 @@ namespace {
 using ScrapProc = SInt32 (*)(SInt32 operation, SInt32 format, HDC hdc, void* destination, SInt32 type, void* arg6,
                              void* arg7);
 
+static_assert(sizeof(ScrapInfoLayout) == sizeof(ScrapStuff), "the session's slot holds the published record");
+
 unsigned char gScrapName[] = "\x09scrapfile";
-ScrapStuff gInfo = {0, 0, 1, 0, gScrapName};
 bool gBusy = false;
 // The code the scrap calls return when the clipboard cannot be opened.
 constexpr SInt32 kClipboardInUse = -45;
-bool gChangedSinceResume = false;
+// The scrap count at the last resume; the start counts as one.
+constexpr SInt16 kFirstScrapCount = 1;
+SInt16 gResumeCount = kFirstScrapCount;
+
+// The information record lives in the session's globals, where the
+// application may have bound its own storage.
+ScrapStuff& info() { return *static_cast<ScrapStuff*>(globalSlot(kSlotScrapInfo)); }
 
 ScrapProc scrapProc() { return reinterpret_cast<ScrapProc>(scrapProcedure()); }
 
@@ -40,19 +48,19 @@ void closeClipboard() {
 }
 
 void noteChange() {
-  gInfo.scrapSize = 0;
-  gInfo.scrapHandle = 0;
-  gInfo.scrapCount = static_cast<SInt16>(gInfo.scrapCount + 1);
-  gInfo.scrapState = 0;
-  gChangedSinceResume = true;
+  ScrapStuff& record = info();
+  record.scrapSize = 0;
+  record.scrapHandle = 0;
+  record.scrapCount = static_cast<SInt16>(record.scrapCount + 1);
+  record.scrapState = 0;
 }
 
 }  // namespace
 
 void scrapReset() {
-  gInfo = ScrapStuff{0, 0, 1, 0, gScrapName};
+  info() = ScrapStuff{0, 0, kFirstScrapCount, 0, gScrapName};
   gBusy = false;
-  gChangedSinceResume = false;
+  gResumeCount = kFirstScrapCount;
 }
 
 }  // namespace tbx
@@ -61,7 +69,7 @@ using namespace tbx;
 
 extern "C" {
 
-TBXAPI PScrapStuff InfoScrap(void) { return &gInfo; }
+TBXAPI PScrapStuff InfoScrap(void) { return &info(); }
 
 TBXAPI SInt32 ZeroScrap(void) {
   // A clipboard that cannot be opened is reported (the count does not move).
@@ -106,7 +114,7 @@ TBXAPI SInt32 LoadScrap(void) { return noErr; }
 TBXAPI SInt32 LodeScrap(void) { return noErr; }
 
 TBXAPI SInt32 UnloadScrap(void) {
-  gInfo.scrapState = 0;
+  info().scrapState = 0;
   return noErr;
 }
 TBXAPI SInt32 UnlodeScrap(void) { return UnloadScrap(); }
@@ -123,13 +131,14 @@ TBXAPI void TBX_DrawClipboard(void) {
   closeClipboard();
 }
 
-TBXAPI void TBX_ScrapActivate(Boolean resuming) {
-  ScrapProc proc = scrapProc();
-  SInt32 changed = gChangedSinceResume ? 1 : 0;
-  if (resuming != 0) gChangedSinceResume = false;
-  if (proc != nullptr)
-    proc(resuming != 0 ? SInt32{kScrapProcResume} : SInt32{kScrapProcSuspend}, changed, currentDeviceContext(), nullptr, 0, nullptr,
-         nullptr);
+TBXAPI Boolean TBX_ScrapActivate(Boolean resuming) {
+  SInt16 count = info().scrapCount;
+  bool changed = count != gResumeCount;
+  if (resuming != 0) gResumeCount = count;
+  if (ScrapProc proc = scrapProc())
+    proc(resuming != 0 ? SInt32{kScrapProcResume} : SInt32{kScrapProcSuspend}, changed ? 1 : 0,
+         currentDeviceContext(), nullptr, 0, nullptr, nullptr);
+  return changed ? 1 : 0;
 }
 
 }  // extern "C"

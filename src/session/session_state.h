@@ -21,7 +21,7 @@ struct BitMapLayout {  // screen bits
 };
 struct ScrapInfoLayout {  // scrap information
   SInt32 scrapSize;
-  Handle scrapHandle;
+  UInt32 scrapHandle;  // 32-bit as published; always 0 (no scrap data kept)
   SInt16 scrapCount;
   SInt16 scrapState;
   StringPtr scrapName;

@@ -56,6 +56,53 @@ TEST_F(PlaybackTest, ClipOpcodeClipsToTheRegionsBox) {
   EXPECT_EQ(mask(0, 0, 4, 3), "##..|##..|....");
 }
 
+// The picture's clips stay inside the port's clip; after an Origin opcode
+// the clip box keeps its numbers in the moved coordinates.
+TEST_F(PlaybackTest, PictureClipsStayInsideThePortsClip) {
+  RgnHandle portClip = rectRegion(0, 0, 3, 3);
+  SetClip(portClip);
+  play(version2(kFrame, {0x00, 0x01, 0, 10, 0, 0, 0, 0, 0, 24, 0, 32,  //
+                         0x00, 0x31, 0, 0, 0, 0, 0, 4, 0, 4}));
+  EXPECT_EQ(mask(0, 0, 4, 4), "###.|###.|###.|....");
+  ClipRect(&port_.portRect);
+  clear();
+  play(version2(kFrame, {0x00, 0x01, 0, 10, 0, 0, 0, 0, 0, 4, 0, 4,  //
+                         0x00, 0x0C, 0, 2, 0, 0,                      //
+                         0x00, 0x31, 0, 0, 0, 2, 0, 4, 0, 6}));
+  EXPECT_EQ(mask(0, 0, 4, 5), "##..|##..|##..|##..|....");
+  // The port's clip is back as it was.
+  GetClip(portClip);
+  EXPECT_EQ((**portClip).rgnBBox.right, port_.portRect.right);
+  DisposeRgn(portClip);
+}
+
+// Images wider than one pixel map holds (4,095 32-bit pixels) are drawn
+// in bands; the band edge at column 4,095 must not show.
+TEST_F(PlaybackTest, WideImagesDrawAcrossBands) {
+  const short width = 5000;
+  const uint16_t rowBytes = width / 8;
+  std::vector<uint8_t> body = {0x00, 0x90, static_cast<uint8_t>(rowBytes >> 8), static_cast<uint8_t>(rowBytes),
+                               0, 0, 0, 0, 0, 2, static_cast<uint8_t>(width >> 8), static_cast<uint8_t>(width),
+                               0, 0, 0x0F, 0xFA, 0, 2, 0x10, 0x0E,  // source (0,4090)-(2,4110)
+                               0, 0, 0, 0, 0, 2, 0, 20,             // destination (0,0)-(2,20)
+                               0, 0};                               // srcCopy
+  for (int row = 0; row < 2; ++row)
+    for (int i = 0; i < rowBytes; ++i) body.push_back(i >= 512 ? 0xFF : 0x00);  // black from 4,096
+  play(version2(kFrame, body));
+  EXPECT_EQ(tbx::lastPlaybackFault(), nullptr);
+  EXPECT_EQ(mask(0, 0, 24, 2), "......##############....|......##############....");
+}
+
+// A destination outside the port plays nothing.
+TEST_F(PlaybackTest, DestinationOutOfSightPlaysNothing) {
+  TextSize(12);
+  Rect away{30, 40, 54, 72};
+  play(version2(kFrame, {0x00, 0x0D, 0, 9}), away);
+  EXPECT_EQ(port_.txSize, 12);
+  play(version2(kFrame, {0x00, 0x0D, 0, 9}));
+  EXPECT_EQ(port_.txSize, 9);
+}
+
 TEST_F(PlaybackTest, ColoursPlayAsRecorded) {
   // RGBFgCol white: blue 0xFFFF stays (white does not play yellow).
   PatBlt(dc_, 0, 0, 1, 1, BLACKNESS);

@@ -1,5 +1,7 @@
 // OpenPicture, OpenCPicture, ClosePicture and the recorder hooks: what is
 // written, and recorded drawing played back pixel for pixel as drawn.
+#include <algorithm>
+
 #include "QuickdrawText.h"
 #include "memory/fault_injection.h"
 #include "picture_fixture.h"
@@ -138,12 +140,16 @@ TEST_F(RecordingTest, NestedPicturesRestoreTheOuterOne) {
 
 namespace {
 
+// Text with its space extra and a text ratio (StdText's numer and denom).
 TEST_F(RecordingTest, RecordedTextPlaysBackAsDrawn) {
   auto draw = [] {
     TextFont(0);
-    TextSize(12);
-    MoveT(2, 16);
-    DrawString(reinterpret_cast<ConstStr255Param>("\x04Pict"));
+    TextSize(9);
+    SpaceExtra(3 << 16);
+    MoveT(1, 9);
+    DrawString(reinterpret_cast<ConstStr255Param>("\x03i i"));
+    MoveT(1, 22);
+    StdText(3, "i i", Point{3, 3}, Point{2, 2});
   };
   draw();
   std::string direct = mask(0, 0, kWidth, kHeight);
@@ -152,9 +158,16 @@ TEST_F(RecordingTest, RecordedTextPlaysBackAsDrawn) {
   PicHandle pic = OpenPicture(&kFrame);
   draw();
   ClosePicture();
+  std::vector<uint8_t> b = bytesOf(pic);
+  const uint8_t spExtra[] = {0x00, 0x06, 0x00, 0x03, 0x00, 0x00};
+  const uint8_t ratio[] = {0x00, 0x10, 0, 3, 0, 3, 0, 2, 0, 2};
+  EXPECT_NE(std::search(b.begin(), b.end(), spExtra, spExtra + 6), b.end());
+  EXPECT_NE(std::search(b.begin(), b.end(), ratio, ratio + 10), b.end());
   TextFont(3);
   TextSize(24);
+  SpaceExtra(0);
   DrawPicture(pic, &kFrame);
+  EXPECT_EQ(tbx::lastPlaybackFault(), nullptr);
   EXPECT_EQ(mask(0, 0, kWidth, kHeight), direct);
   KillPicture(pic);
 }

@@ -36,12 +36,12 @@ class ScrapTest : public ::testing::Test {
  protected:
   void SetUp() override {
     win::user::clipboardReset();
-    tbx::scrapReset();
     TBX_SessionBlock block = {};
     block.size = sizeof block;
     block.flags = kSessionDirectProcs;
     block.scrapProc = reinterpret_cast<void*>(&scrapProc);
     TBX_InitSession(&block);
+    tbx::scrapReset();  // what TBX_InitGlobals leaves
     gCalls = &calls_;
     gAcceptFormat = 0;
     gPutAnswer = 1;
@@ -119,12 +119,19 @@ TEST_F(ScrapTest, OutsideChangesCountAndReachTheProcedure) {
   EXPECT_EQ(InfoScrap()->scrapCount, 2);
   ASSERT_EQ(calls_.size(), 2u);
   EXPECT_EQ(calls_[0].operation, kScrapProcChanged);
-  TBX_ScrapActivate(0);
+  // The hand-offs of an application switch say whether the scrap changed
+  // since the last resume (the start counting as one).
+  EXPECT_EQ(TBX_ScrapActivate(0), 1);
   EXPECT_EQ(calls_.back().operation, kScrapProcSuspend);
   EXPECT_EQ(calls_.back().format, 1);
-  TBX_ScrapActivate(1);
-  TBX_ScrapActivate(0);
-  EXPECT_EQ(calls_.back().format, 0);  // nothing changed since the resume
+  EXPECT_EQ(TBX_ScrapActivate(1), 1);
+  EXPECT_EQ(calls_.back().operation, kScrapProcResume);
+  EXPECT_EQ(TBX_ScrapActivate(0), 0);
+  EXPECT_EQ(calls_.back().format, 0);
+  EXPECT_EQ(TBX_ScrapActivate(1), 0);
+  ZeroScrap();
+  EXPECT_EQ(TBX_ScrapActivate(0), 1);
+  EXPECT_EQ(TBX_ScrapActivate(1), 1);
 }
 
 }  // namespace

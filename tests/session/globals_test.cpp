@@ -57,8 +57,9 @@ TEST_F(SessionTest, GlobalsReceiveTheirValues) {
   std::memcpy(&scrap, storage[tbx::kSlotScrapInfo / 4 - 1], sizeof scrap);
   EXPECT_EQ(scrap.scrapSize, 0);
   EXPECT_EQ(scrap.scrapCount, 1);
-  ASSERT_NE(scrap.scrapName, nullptr);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(scrap.scrapName + 1), scrap.scrapName[0]), "scrapfile");
+  StringPtr name = scrap.scrapName;  // a packed field: read by value
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "scrapfile");
 
   // The reserved slot is never bound, and slots no one sets keep the bytes
   // the application left there.

@@ -24,6 +24,7 @@
 #include "gdi/surface_access.h"
 #include "pictures/picture_format.h"
 #include "pictures/picture_internal.h"
+#include "pictures/pixel_patterns.h"
 #include "quickdraw/port_extension.h"
 #include "windows.h"
 
@@ -159,14 +160,19 @@ bool disassemble(const uint8_t* data, size_t size, size_t base, const char*& fau
         break;
       }
       case OpcodeData::PixelPattern: {
-        uint16_t type = 0;
-        ok = in.u16(type) && in.skip(8) && (type == 0 || type == 2 || type == 1);
-        if (ok && type == 2) ok = in.skip(6);
-        if (ok && type == 1) {
-          fault = "full pixel patterns are not listed";
-          faultAt = base + at;
+        PixelPatternRecord pattern;
+        ImageError e = readPixelPattern(in, pattern);
+        if (e != ImageError::None) {
+          std::printf("\n");
+          fault = imageErrorText(e);
+          faultAt = base + in.offset();
           return false;
         }
+        if (pattern.type == 2)
+          std::printf(" RGB %04X %04X %04X", pattern.rgb.red, pattern.rgb.green, pattern.rgb.blue);
+        else if (pattern.type == 1)
+          std::printf(" %dx%d, %d bits", pattern.bounds.right - pattern.bounds.left,
+                      pattern.bounds.bottom - pattern.bounds.top, pattern.pixelSize);
         break;
       }
       case OpcodeData::BitImage: {
@@ -333,8 +339,8 @@ int makePicture(const char* in, const char* out) {
     std::fprintf(stderr, "tbxpict: %s: not a PNG image it can read\n", in);
     return 1;
   }
-  // A pixel map row holds at most 0x3FFF bytes.
-  if (width <= 0 || height <= 0 || width > 0x3FFF / 4 || height > 32767) {
+  // The frame's coordinates are 16-bit.
+  if (width <= 0 || height <= 0 || width > 32767 || height > 32767) {
     std::fprintf(stderr, "tbxpict: %s: %d x %d pixels is too large for a picture\n", in, width, height);
     return 1;
   }
@@ -345,20 +351,33 @@ int makePicture(const char* in, const char* out) {
     COLORREF c = pixels[i];
     image[i] = (static_cast<uint32_t>(GetRValue(c)) << 16) | (static_cast<uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
   }
-  PixMap pm = directPixMap(image.data(), width, height);
   // The port's clip is recorded with the image: it must cover it.
   MemoryPort target(width, height);
   if (!target.open()) {
     std::fprintf(stderr, "tbxpict: cannot open a port\n");
     return 1;
   }
-  OpenCPicParams params{pm.bounds, 0x00480000, 0x00480000, -2, 0, 0};
+  Rect frame{0, 0, static_cast<short>(height), static_cast<short>(width)};
+  OpenCPicParams params{frame, 0x00480000, 0x00480000, -2, 0, 0};
   PicHandle pic = OpenCPicture(&params);
   if (pic == nullptr) {
     std::fprintf(stderr, "tbxpict: out of memory\n");
     return 1;
   }
-  CopyBits(reinterpret_cast<const BitMap*>(&pm), &target.port()->portBits, &pm.bounds, &pm.bounds, srcCopy, nullptr);
+  // A pixel map's row bytes hold 4,095 32-bit pixels: a wider image is
+  // recorded as bands of columns, one transfer each.
+  constexpr int32_t kBand = 0x3FFF / 4;
+  std::vector<uint32_t> band(static_cast<size_t>(width < kBand ? width : kBand) * static_cast<size_t>(height));
+  for (int32_t left = 0; left < width; left += kBand) {
+    int32_t columns = width - left < kBand ? width - left : kBand;
+    for (int32_t y = 0; y < height; ++y)
+      std::memcpy(band.data() + static_cast<size_t>(y) * columns, image.data() + static_cast<size_t>(y) * width + left,
+                  static_cast<size_t>(columns) * 4);
+    PixMap pm = directPixMap(band.data(), columns, height);
+    pm.bounds = Rect{0, static_cast<short>(left), static_cast<short>(height), static_cast<short>(left + columns)};
+    CopyBits(reinterpret_cast<const BitMap*>(&pm), &target.port()->portBits, &pm.bounds, &pm.bounds, srcCopy,
+             nullptr);
+  }
   ClosePicture();
   Size handleSize = GetHandleSize(reinterpret_cast<Handle>(pic));
   int rc = QDError() == noErr && handleSize >= static_cast<Size>(kPictureHeaderSize) ? 0 : 1;
