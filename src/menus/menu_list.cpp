@@ -21,6 +21,7 @@
 #include "menus/menu_records.h"
 #include "menus/menu_state.h"
 #include "session/session.h"
+#include "session/traps.h"
 #include "windows.h"
 
 using namespace tbx;
@@ -32,6 +33,7 @@ constexpr int kHierSlots = 128;
 constexpr size_t kListHeader = 4, kListEntry = 6;
 constexpr int kMaxMenuNumber = 255;  // the high byte of a 16-bit identifier
 constexpr int kMaxCommandItem = 256;
+bool insideDrawMenuBarPatch = false;
 
 struct MenuTableEntry {
   int16_t id = 0;
@@ -47,6 +49,7 @@ struct MenuState {
   std::vector<HMENU> barPopups;
   int32_t pendingChoice = 0;
   long lastCommand = 0;
+  int quitCommand = 0;
 };
 
 MenuState& state() {
@@ -201,6 +204,7 @@ bool decodeCommand(long command, int16_t& id, int& item) {
 }
 
 void forgetMenu(MenuHandle menu) {
+  forgetOwnerDrawEntries(menu);
   for (MenuTableEntry& e : state().table)
     if (e.menu == menu) e = MenuTableEntry{};
   for (MenuHandle& h : state().hier)
@@ -227,6 +231,14 @@ std::string windowsText(const std::string& text, Boolean* used) {
 void buildItems(HMENU target, MenuHandle menu, bool bar, int depth) {
   int number = menuNumber(menu, depth > 0);
   if (number > kMaxMenuNumber) return;  // past the identifiers' range: no items
+  MenuState& s = state();
+  if (menuHasDefinition(menu)) {
+    // The definition draws and chooses in one owner-drawn item.
+    int command = commandFor(number, 1);
+    int entry = ownerDrawEntryFor(menu, command, nullptr);
+    if (entry >= 0) AppendMenuA(target, MF_OWNERDRAW, static_cast<UINT_PTR>(command), reinterpret_cast<LPCSTR>(entry));
+    return;
+  }
   std::vector<MenuItemView> items = menuItems(menu);
   uint32_t flags = enableFlags(menu);
   Boolean used[26] = {};
@@ -234,6 +246,7 @@ void buildItems(HMENU target, MenuHandle menu, bool bar, int depth) {
     int item = static_cast<int>(i) + 1;
     const uint8_t* p = menuBytes(menu);
     std::string text = menuItemText(menu, items[i]);
+    uint8_t icon = p[items[i].bytesOffset + kIconByte];
     uint8_t key = p[items[i].bytesOffset + kKeyByte], mark = p[items[i].bytesOffset + kMarkByte];
     if (text == "-") {
       AppendMenuA(target, MF_SEPARATOR, 0, nullptr);
@@ -242,24 +255,36 @@ void buildItems(HMENU target, MenuHandle menu, bool bar, int depth) {
     // Every item with a bit (1 to 31) follows it and the menu's bit.
     bool enabled = item > 31 || ((flags & 1u) != 0 && ((flags >> item) & 1u) != 0);
     UINT f = enabled ? MF_STRING : MF_STRING | MF_GRAYED | MF_DISABLED;
-    std::string label = windowsText(text, bar ? used : nullptr);
+    // An icon byte with bit 7 set keeps the text as it is.
+    std::string label = (icon & 0x80) != 0 && systemValue(kSelectorMenuIconCommandKey) == 0
+                            ? text
+                            : windowsText(text, bar ? used : nullptr);
+    int command = commandFor(number, item);
+    bool ownerDrawn = itemIsOwnerDrawn(menu, item);
     if (key == hMenuCmd && enabled && depth < 8) {
       if (MenuHandle sub = hierMenuWithID(static_cast<int16_t>(mark)); sub != nullptr && sub != menu) {
         HMENU popup = CreatePopupMenu();
         buildItems(popup, sub, false, depth + 1);
-        AppendMenuA(target, f | MF_POPUP, reinterpret_cast<UINT_PTR>(popup), label.c_str());
+        int entry = ownerDrawn ? ownerDrawEntryFor(menu, command, popup) : -1;
+        if (entry >= 0)
+          AppendMenuA(target, f | MF_POPUP | MF_OWNERDRAW, reinterpret_cast<UINT_PTR>(popup), reinterpret_cast<LPCSTR>(entry));
+        else
+          AppendMenuA(target, f | MF_POPUP, reinterpret_cast<UINT_PTR>(popup), label.c_str());
         continue;
       }
     }
-    if (key > 0x20 && key != hMenuCmd) {
-      label += "\tCtrl+";
-      label += static_cast<char>(std::toupper(key));
-    }
+    if (std::string keyText = commandKeyText(menu, item); !keyText.empty()) label += "\t" + keyText;
     if (mark != 0 && key != hMenuCmd) f |= MF_CHECKED;
-    int command = commandFor(number, item);
     if (command == 0) f |= MF_GRAYED | MF_DISABLED;
-    AppendMenuA(target, f, static_cast<UINT_PTR>(command), label.c_str());
+    int entry = ownerDrawn && command != 0 ? ownerDrawEntryFor(menu, command, nullptr) : -1;
+    if (entry >= 0)
+      AppendMenuA(target, (f & ~MF_STRING) | MF_OWNERDRAW, static_cast<UINT_PTR>(command), reinterpret_cast<LPCSTR>(entry));
+    else
+      AppendMenuA(target, f, static_cast<UINT_PTR>(command), label.c_str());
   }
+  // Without an item the application names, the quit command is the last
+  // item of the first menu numbered.
+  if (number == 1 && depth == 0 && !items.empty()) s.quitCommand = commandFor(1, static_cast<int>(items.size()));
 }
 
 }  // namespace tbx
@@ -274,6 +299,9 @@ void InitMenus(void) {
   s.barPopups.clear();
   s.handles.clear();
   s.table.clear();
+  s.quitCommand = 0;
+  clearOwnerDrawEntries();
+  loadCommandKeyFormats();
   // A new list: the cell may still name one from a zone since released.
   Handle list = NewHandleClear(static_cast<Size>(kListHeader));
   storeGlobal<Handle>(kSlotMenuList, list);
@@ -356,6 +384,18 @@ MenuHandle TBX_SearchHierMenuList(Boolean first) {
 }
 
 void DrawMenuBa(void) {
+  if (!trapPatched(Trap::DrawMenuBar) || insideDrawMenuBarPatch) {
+    drawMenuBarRoutine();
+    return;
+  }
+  insideDrawMenuBarPatch = true;
+  reinterpret_cast<void (*)()>(trapProcedure(Trap::DrawMenuBar))();
+  insideDrawMenuBarPatch = false;
+}
+
+}  // extern "C"
+
+void tbx::drawMenuBarRoutine() {
   HWND frame = sessionBlock().hwndMain;
   if (!IsWindow(frame)) return;
   HMENU bar = GetMenu(frame);
@@ -381,6 +421,8 @@ void DrawMenuBa(void) {
   }
   DrawMenuBar(frame);
 }
+
+extern "C" {
 
 void TBX_InitMenuMsg(HMENU hmenu) {
   MenuState& s = state();
@@ -414,15 +456,23 @@ short TBX_MenuIDFromHMENU(HMENU hmenu) {
 void TBX_EventMenuSel(SInt32 command) {
   MenuState& s = state();
   s.lastCommand = command;
-  if (command == -1) {
-    // NOT YET: the quit command registered with the menu table; until then
-    // the application sees a menu-bar click with no choice.
-    tbx::postFrameAction(tbx::FrameAction::MenuBar);
-    return;
-  }
+  // -1 stands for the application's quit command; before any menu has
+  // been built there is none, and the application sees a menu-bar click
+  // with no choice.
+  if (command == -1) command = s.quitCommand;
   int16_t id = 0;
   int item = 0;
-  if (!decodeCommand(command, id, item)) return;
+  if (!decodeCommand(command, id, item)) {
+    if (command == 0) tbx::postFrameAction(tbx::FrameAction::MenuBar);
+    return;
+  }
+  if (MenuHandle menu = GetMenuHandle(id); menu != nullptr && menuHasDefinition(menu)) {
+    // The definition chose while its item was tracked; without a choice
+    // nothing was chosen.
+    int32_t choice = takeDefinitionChoice();
+    if (choice == 0) return;
+    item = static_cast<int>(choice & 0xFFFF);
+  }
   s.pendingChoice = static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(id)) << 16) | static_cast<uint32_t>(item));
   // The title stays marked until the application's HiliteMenu(0), unless
   // the item is in a submenu.

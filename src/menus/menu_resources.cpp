@@ -26,6 +26,13 @@ struct MenuResFile {
 MenuResFile menuResFiles[2];
 
 }  // namespace
+
+short menuResFile(MenuHandle menu) {
+  for (const MenuResFile& f : menuResFiles)
+    if (f.menu == menu && menu != nullptr) return f.refNum;
+  return 0;
+}
+
 }  // namespace tbx
 
 extern "C" {
@@ -36,10 +43,13 @@ MenuHandle GetMen(short resourceID) {
   MenuHandle menu = reinterpret_cast<MenuHandle>(h);
   if (menuSize(menu) <= kMenuHeaderSize) return nullptr;  // too short to be a menu
   std::memcpy(menuBytes(menu), &resourceID, 2);
-  // FIXME: definition procedures ('MDEF') are not bound yet; the menu is
-  // drawn as a standard one.
-  uint32_t proc = 0;
+  // Loading marked the low word; the high word names the 'MDEF'.
+  uint32_t proc;
+  std::memcpy(&proc, menuBytes(menu) + 6, 4);
+  short definition = static_cast<short>(proc >> 16);
+  proc = 0;
   std::memcpy(menuBytes(menu) + 6, &proc, 4);
+  if (definition != 0) bindMenuDefinition(menu, definition);
   CalcMenuSize(menu);
   return menu;
 }

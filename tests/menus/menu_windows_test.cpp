@@ -7,7 +7,12 @@
 
 #include "MacMemory.h"
 #include "Menus.h"
+#include "Resources.h"
+#include "platform/gdi/gdi_test_util.h"
+#include "session/session.h"
 #include "session/session_fixture.h"
+#include "menus/menu_state.h"
+#include "user/menu.h"
 #include "user/user_input.h"
 
 namespace {
@@ -131,6 +136,173 @@ TEST_F(MenuWindows, PopUpMenuSelectTakesTheUsersChoice) {
   EXPECT_EQ(PopUpMenuSelect(m, 200, 100, 0), (140L << 16) | 3);
   win::playInputScript(win::InputScript().click(5, 5));
   EXPECT_EQ(PopUpMenuSelect(m, 200, 100, 0), 0);
+}
+
+// The owner-draw entry an owner-drawn Windows item carries.
+ULONG_PTR itemData(HMENU menu, size_t position) {
+  win::Menu* m = win::lookupMenu(menu);
+  return m != nullptr && position < m->items.size() ? m->items[position].data : ~ULONG_PTR{0};
+}
+
+int countColour(const Canvas& c, COLORREF colour) {
+  int n = 0;
+  for (int y = 0; y < c.height; ++y)
+    for (int x = 0; x < c.width; ++x) n += c.at(x, y) == colour;
+  return n;
+}
+
+TEST_F(MenuWindows, StyledItemsAreOwnerDrawnInTheMacintoshManner) {
+  MenuHandle m = make(150, "Styles", "Word;Word<B;Word<I;Word<B/K;Word<B");
+  DisableItem(m, 5);
+  InsertMen(m, 0);
+  DrawMenuBa();
+  HMENU popup = GetSubMenu(GetMenu(frame_), 0);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(GetMenuState(popup, 0, MF_BYPOSITION) & MF_OWNERDRAW, 0u);
+  for (UINT i = 1; i < 5; ++i) EXPECT_NE(GetMenuState(popup, i, MF_BYPOSITION) & MF_OWNERDRAW, 0u) << i;
+
+  auto measure = [&](size_t position) {
+    MEASUREITEMSTRUCT mis{ODT_MENU, 0, GetMenuItemID(popup, static_cast<int>(position)), 0, 0, itemData(popup, position)};
+    EXPECT_EQ(TBX_MenuUserItem(frame_, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis)), 1);
+    return mis;
+  };
+  // A command key adds its text and a gap; the rows are as high as the text.
+  MEASUREITEMSTRUCT bold = measure(1), keyed = measure(3);
+  EXPECT_GT(keyed.itemWidth, bold.itemWidth + 12);
+  EXPECT_GT(bold.itemHeight, 8u);
+
+  auto draw = [&](size_t position, UINT state) {
+    auto canvas = std::make_unique<Canvas>(120, 20);
+    DRAWITEMSTRUCT dis{ODT_MENU, 0, GetMenuItemID(popup, static_cast<int>(position)), ODA_DRAWENTIRE, state,
+                       reinterpret_cast<HWND>(popup), canvas->dc, RECT{0, 0, 120, 20}, itemData(popup, position)};
+    EXPECT_EQ(TBX_MenuUserItem(frame_, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis)), 1);
+    return canvas;
+  };
+  COLORREF text = GetSysColor(COLOR_MENUTEXT), gray = GetSysColor(COLOR_GRAYTEXT);
+  // Bold doubles the weight: more ink than the plain text of item 1 would
+  // have, measured against the italic item of the same word.
+  auto boldCanvas = draw(1, 0), italicCanvas = draw(2, 0);
+  EXPECT_GT(countColour(*boldCanvas, text), countColour(*italicCanvas, text));
+  EXPECT_EQ(boldCanvas->at(0, 0), GetSysColor(COLOR_MENU));
+  // Selected: the highlight colours.
+  auto selected = draw(1, ODS_SELECTED);
+  EXPECT_EQ(selected->at(0, 0), GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_GT(countColour(*selected, GetSysColor(COLOR_HIGHLIGHTTEXT)), 0);
+  // Disabled: gray text, also when selected.
+  for (UINT state : {0u, static_cast<UINT>(ODS_SELECTED)}) {
+    auto dim = draw(4, state);
+    EXPECT_GT(countColour(*dim, gray), 0);
+    EXPECT_EQ(countColour(*dim, text), 0);
+  }
+  // A data value that names no entry draws nothing.
+  DRAWITEMSTRUCT stray{ODT_MENU, 0, 0, ODA_DRAWENTIRE, 0, nullptr, boldCanvas->dc, RECT{0, 0, 10, 10}, 9999};
+  EXPECT_EQ(TBX_MenuUserItem(frame_, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&stray)), 1);
+}
+
+TEST_F(MenuWindows, CommandKeyTexts) {
+  MenuHandle m = make(151, "Keys", "Open/o;Shifted/S;Hier;Dash/D");
+  SetItemStyle(m, 2, 0x80);  // with Shift
+  SetItemCmd(m, 3, hMenuCmd);
+  SetItemMark(m, 3, 0);
+  SetMenuItemText(m, 4, p(pstr("-Dash")));
+  InsertMen(m, 0);
+  DrawMenuBa();
+  HMENU popup = GetSubMenu(GetMenu(frame_), 0);
+  EXPECT_EQ(text(popup, 0), "&Open\tCtrl+O");
+  EXPECT_EQ(text(popup, 2).find('\t'), std::string::npos);
+  EXPECT_EQ(text(popup, 3).find('\t'), std::string::npos);
+  char buffer[64];
+  GetMenuStringA(popup, 1, buffer, sizeof buffer, MF_BYPOSITION);
+  EXPECT_NE(std::string(buffer).find("\tCtrl+Shift+S"), std::string::npos);
+}
+
+TEST_F(MenuWindows, QuitCommandIsTheFirstMenusLastItem) {
+  MenuHandle file = make(160, "File", "New;Quit/Q");
+  InsertMen(file, 0);
+  DrawMenuBa();
+  TBX_EventMenuSel(-1);
+  EXPECT_EQ(MenuSelect(Point{0, 0}), (160L << 16) | 2);
+}
+
+TEST_F(MenuWindows, HiliteMenuKeepsTheMenuCell) {
+  MenuHandle file = make(161, "File", "New");
+  InsertMen(file, 0);
+  DrawMenuBa();
+  HiliteMenu(161);
+  EXPECT_EQ(tbx::loadGlobal<int16_t>(tbx::kSlotTheMenu), 161);
+  HiliteMenu(0);
+  EXPECT_EQ(tbx::loadGlobal<int16_t>(tbx::kSlotTheMenu), 0);
+  EXPECT_EQ(GetMenuState(GetMenu(frame_), 0, MF_BYPOSITION) & MF_HILITE, 0u);
+  HiliteMenu(999);  // not in the bar
+  EXPECT_EQ(tbx::loadGlobal<int16_t>(tbx::kSlotTheMenu), 0);
+}
+
+// A definition that records its messages and chooses item 2 wherever the
+// mouse is inside its rectangle.
+std::vector<short> definitionMessages;
+pascal void recordingDefinition(short message, MenuHandle menu, Rect* r, Point hit, short* item) {
+  definitionMessages.push_back(message);
+  if (message == mSizeMsg) {
+    (**menu).menuWidth = 60;
+    (**menu).menuHeight = 40;
+  }
+  if (message == mChooseMsg && hit.v >= r->top && hit.v < r->bottom && hit.h >= r->left && hit.h < r->right) *item = 2;
+}
+
+TEST_F(MenuWindows, DefinitionMenuRunsInTheLibraryPopup) {
+  TBX_CodeResource(kCodeResourceRegister, 0x4D444546, 300,
+                   reinterpret_cast<ProcPtr>(reinterpret_cast<void*>(recordingDefinition)));
+  MenuHandle m = make(170, "Custom", "A;B;C");
+  EXPECT_TRUE(tbx::bindMenuDefinition(m, 300));
+  definitionMessages.clear();
+  // Press inside the menu, move, let go inside: item 2.
+  win::playInputScript(win::InputScript().move(110, 210).press().move(115, 215).release());
+  EXPECT_EQ(PopUpMenuSelect(m, 200, 100, 0), (170L << 16) | 2);
+  ASSERT_GE(definitionMessages.size(), 4u);
+  EXPECT_EQ(definitionMessages[0], mSizeMsg);
+  EXPECT_EQ(definitionMessages[1], mPopUpMsg);
+  EXPECT_EQ(definitionMessages[2], mDrawMsg);
+  EXPECT_EQ(definitionMessages.back(), mChooseMsg);
+  // Let go far outside: nothing.
+  win::playInputScript(win::InputScript().move(5, 5).press().move(8, 8).release());
+  EXPECT_EQ(PopUpMenuSelect(m, 200, 100, 0), 0);
+  // In the bar the definition is one owner-drawn item.
+  InsertMen(m, 0);
+  DrawMenuBa();
+  HMENU popup = GetSubMenu(GetMenu(frame_), 0);
+  ASSERT_EQ(GetMenuItemCount(popup), 1);
+  EXPECT_NE(GetMenuState(popup, 0, MF_BYPOSITION) & MF_OWNERDRAW, 0u);
+  TBX_CodeResource(kCodeResourceRemove, 0x4D444546, 300, nullptr);
+}
+
+int hookCalls = 0;
+pascal void countingHook() { ++hookCalls; }
+
+TEST_F(MenuWindows, MenuHookRunsTheStandardDefinition) {
+  MenuHandle m = make(172, "Pop", "One;Two;Three");
+  TBX_SetMenuHook(countingHook);
+  int first = tbx::measureMenuItem(m, 1).cy, second = tbx::measureMenuItem(m, 2).cy;
+  // Press outside (the hook runs), then let go over item 2.
+  win::playInputScript(win::InputScript().move(20, 20).press().move(40, 40).move(110, 200 + first + second / 2).release());
+  EXPECT_EQ(PopUpMenuSelect(m, 200, 100, 0), (172L << 16) | 2);
+  EXPECT_GT(hookCalls, 0);
+  EXPECT_GT((**m).menuWidth, 0);  // sized by mSizeMsg
+  TBX_SetMenuHook(nullptr);
+  EXPECT_EQ(TBX_GetMenuHook(), nullptr);
+}
+
+int trackingCalls = 0;
+Boolean countingTracker(Point) {
+  ++trackingCalls;
+  return false;
+}
+
+TEST_F(MenuWindows, TrackingProcedureServesOnePopUp) {
+  MenuHandle m = make(171, "Pop", "One;Two");
+  TBX_SystemValue(1, tbx::kSelectorOneShotPopUpTracking, reinterpret_cast<intptr_t>(countingTracker));
+  win::playInputScript(win::InputScript().click(5, 5));
+  EXPECT_EQ(PopUpMenuSelect(m, 200, 100, 0), 0);
+  EXPECT_EQ(TBX_SystemValue(0, tbx::kSelectorOneShotPopUpTracking, 0), 0);
 }
 
 TEST(MenuText, CopyMacPtoWinCMakesMnemonicsAndSpellsCharacters) {
