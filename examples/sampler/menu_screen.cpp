@@ -2,9 +2,18 @@
 // an icon, a submenu and command keys. The bar comes from 'MBAR' 128 when
 // the sampler's resources hold one, else it is built here with the same
 // items, written with AppendMenu's metacharacters.
+#include <cstdio>
+#include <vector>
+
+#include "Events.h"
 #include "MacMemory.h"
 #include "Menus.h"
+#include "ToolUtils.h"
 #include "screens.h"
+#include "user/menu.h"
+#include "user/user_input.h"
+#include "user/window.h"
+#include "windows.h"
 
 // Menu IDs and the items the sampler's script chooses.
 enum { kFileMenu = 128, kEditMenu = 129, kShowMenu = 130, kSizeMenu = 200 };
@@ -37,4 +46,44 @@ void buildSamplerMenuBar() {
     }
   }
   DrawMenuBa();
+}
+
+// The scripted user opens the Show menu with the mouse (the screen is saved
+// while it is open), chooses Bold from it, then types Ctrl+K for its Key
+// item; each choice reaches the loop as a classic event.
+void runMenuDemo() {
+  HWND frame = GetActiveWindow();
+  win::Window* window = win::lookupWindow(frame);
+  if (window == nullptr) return;
+  std::vector<RECT> titles = win::menuBarItemRects(*window);
+  if (titles.size() < 3) return;
+  const RECT& show = titles[2];
+  int titleX = (show.left + show.right) / 2, titleY = (show.top + show.bottom) / 2;
+  win::InputScript script;
+  script.click(titleX, titleY)
+      .wait(50)
+      .saveScreen(screenPath("7-menu"))
+      .click(titleX + 10, show.bottom + 9)
+      .wait(50)
+      .key('K', {VK_CONTROL});
+  win::playInputScript(script);
+  EventRecord event;
+  while (!win::inputScriptFinished() || win::pendingInputCount() != 0) {
+    if (!WaitNextEvent(everyEvent, &event, 1, nullptr)) continue;
+    SInt32 choice = 0;
+    if (event.what == mouseDown && event.where.h == -1 && event.where.v == -1)
+      choice = MenuSelect(event.where);
+    else if (event.what == keyDown && (event.modifiers & cmdKey) != 0)
+      choice = MenuKey(static_cast<short>(event.message & charCodeMask));
+    if (choice == 0) continue;
+    std::printf("sampler: menu %d item %d chosen\n", HiWord(choice), LoWord(choice));
+    if (HiWord(choice) == kFileMenu) return;  // Quit: the main loop ends the run
+    if (HiWord(choice) == kShowMenu) {
+      MenuHandle menu = GetMenuHandle(kShowMenu);
+      short mark = 0;
+      GetItemMark(menu, LoWord(choice), &mark);
+      CheckItem(menu, LoWord(choice), mark == 0);
+    }
+    HiliteMenu(0);
+  }
 }
