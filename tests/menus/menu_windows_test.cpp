@@ -214,6 +214,27 @@ TEST_F(MenuWindows, CommandKeyTexts) {
   char buffer[64];
   GetMenuStringA(popup, 1, buffer, sizeof buffer, MF_BYPOSITION);
   EXPECT_NE(std::string(buffer).find("\tCtrl+Shift+S"), std::string::npos);
+
+  // With digit keys standing for function keys, and with the icon byte
+  // naming the key.
+  MenuHandle fkeys = make(152, "Fn", "One/1;Zero/0;Twelve/<;Plain/2;Icon/3;None/4");
+  SetItemIcon(fkeys, 5, 0x80 | 5);
+  SetItemIcon(fkeys, 6, 0x40);
+  TBX_SetFlags(0x80, 0x80, 0, 0);
+  const struct {
+    short item;
+    const char* key;
+  } cases[] = {{1, "Ctrl+F1"}, {2, "Ctrl+F11"}, {3, "Ctrl+F12"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    EXPECT_EQ(tbx::commandKeyText(fkeys, c.item), c.key);
+  }
+  TBX_SetFlags(0x80, 0, 0, 0);
+  EXPECT_EQ(tbx::commandKeyText(fkeys, 4), "Ctrl+2");
+  TBX_SystemValue(1, tbx::kSelectorMenuIconCommandKey, 1);
+  EXPECT_EQ(tbx::commandKeyText(fkeys, 5), "F5");
+  EXPECT_EQ(tbx::commandKeyText(fkeys, 6), "");
+  TBX_SystemValue(1, tbx::kSelectorMenuIconCommandKey, 0);
 }
 
 TEST_F(MenuWindows, QuitCommandIsTheFirstMenusLastItem) {
