@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <strings.h>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ struct MenuState {
   int32_t pendingChoice = 0;
   long lastCommand = 0;
   int quitCommand = 0;
+  std::vector<std::string> shownTitles;  // up to 16 characters each
+  HMENU ownMenu = nullptr;               // the application's own Windows menu
+  UINT_PTR ownLastCommand = 0;           // the identifier of its last item
 };
 
 MenuState& state() {
@@ -300,7 +304,20 @@ void InitMenus(void) {
   s.handles.clear();
   s.table.clear();
   s.quitCommand = 0;
+  s.shownTitles.clear();
   clearOwnerDrawEntries();
+  // The application's own Windows menu: the frame's menu, or the second of
+  // two.
+  s.ownMenu = nullptr;
+  s.ownLastCommand = 0;
+  HWND frame = sessionBlock().hwndMain;
+  HMENU bar = IsWindow(frame) ? GetMenu(frame) : nullptr;
+  int count = bar != nullptr ? GetMenuItemCount(bar) : 0;
+  if (count > 0) {
+    s.ownMenu = GetSubMenu(bar, count == 2 ? 1 : 0);
+    int items = s.ownMenu != nullptr ? GetMenuItemCount(s.ownMenu) : 0;
+    if (items > 0) s.ownLastCommand = GetMenuItemID(s.ownMenu, items - 1);
+  }
   loadCommandKeyFormats();
   // A new list: the cell may still name one from a zone since released.
   Handle list = NewHandleClear(static_cast<Size>(kListHeader));
@@ -405,21 +422,49 @@ void tbx::drawMenuBarRoutine() {
     SetMenu(frame, bar);
   }
   MenuState& s = state();
+  for (int i = GetMenuItemCount(bar) - 1; i >= 0; --i) HiliteMenuItem(frame, bar, static_cast<UINT>(i), MF_BYPOSITION | MF_UNHILITE);
+  // The library's popups go; the application's own menu stays.
   for (HMENU old : s.barPopups) {
+    if (old == nullptr) continue;
     for (int i = GetMenuItemCount(bar) - 1; i >= 0; --i)
       if (GetSubMenu(bar, i) == old) DeleteMenu(bar, static_cast<UINT>(i), MF_BYPOSITION);
   }
   s.barPopups.clear();
+  // With an own Windows menu the first menu (the application's menu of
+  // itself) is not shown: its first item names the last item of that
+  // menu. Without one, nothing is dropped.
+  bool merge = systemValue(kSelectorFirstMenuMerged) != 0 && IsMenu(s.ownMenu);
   Boolean used[26] = {};
-  for (MenuHandle menu : barMenus()) {
-    if (menu == nullptr) continue;
+  std::vector<std::string> titles;
+  std::vector<MenuHandle> menus = barMenus();
+  UINT position = 0;
+  for (size_t i = 0; i < menus.size(); ++i) {
+    MenuHandle menu = menus[i];
+    if (menu == nullptr) {
+      s.barPopups.push_back(nullptr);
+      continue;
+    }
+    if (merge && i == 0) {
+      s.barPopups.push_back(nullptr);
+      MenuItemView first;
+      int last = GetMenuItemCount(s.ownMenu) - 1;
+      if (last >= 0 && findMenuItem(menu, 1, first))
+        ModifyMenuA(s.ownMenu, static_cast<UINT>(last), MF_BYPOSITION | MF_STRING, s.ownLastCommand,
+                    windowsText(menuItemText(menu, first), nullptr).c_str());
+      continue;
+    }
     HMENU popup = CreatePopupMenu();
     buildItems(popup, menu, true, 0);
     std::string title = windowsText(menuTitle(menu), used);
-    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), title.c_str());
+    InsertMenuA(bar, position++, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(popup), title.c_str());
     s.barPopups.push_back(popup);
+    titles.push_back(title.substr(0, 16));
   }
-  DrawMenuBar(frame);
+  // Windows redraws its bar only when a title or their number changed.
+  if (titles != s.shownTitles) {
+    s.shownTitles = titles;
+    DrawMenuBar(frame);
+  }
 }
 
 extern "C" {
@@ -431,6 +476,13 @@ void TBX_InitMenuMsg(HMENU hmenu) {
     if (s.barPopups[i] != hmenu || menus[i] == nullptr) continue;
     while (GetMenuItemCount(hmenu) > 0) DeleteMenu(hmenu, 0, MF_BYPOSITION);
     buildItems(hmenu, menus[i], true, 0);
+    // Keys go to the frame while the menu is open, unless the user is
+    // typing into a library edit field.
+    HWND focus = GetFocus();
+    char className[16] = {};
+    if (focus != nullptr) GetClassNameA(focus, className, sizeof className);
+    HWND frame = sessionBlock().hwndMain;
+    if (strcasecmp(className, "edit") != 0 && IsWindow(frame)) SetFocus(frame);
     return;
   }
 }

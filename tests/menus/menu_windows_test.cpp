@@ -237,6 +237,34 @@ TEST_F(MenuWindows, CommandKeyTexts) {
   TBX_SystemValue(1, tbx::kSelectorMenuIconCommandKey, 0);
 }
 
+TEST_F(MenuWindows, FirstMenuMergesIntoTheApplicationsOwnMenu) {
+  HMENU own = CreateMenu(), help = CreatePopupMenu();
+  AppendMenuA(help, MF_STRING, 900, "About Windows");
+  AppendMenuA(own, MF_POPUP, reinterpret_cast<UINT_PTR>(help), "Help");
+  SetMenu(frame_, own);
+  InitMenus();
+  MenuHandle apple = make(1, "\x14", "About Sampler\xC9;-;Desk");
+  MenuHandle file = make(128, "File", "Quit/Q");
+  InsertMen(apple, 0);
+  InsertMen(file, 0);
+  DrawMenuBa();
+  ASSERT_EQ(GetMenuItemCount(own), 2);
+  EXPECT_EQ(text(own, 0), "&File");
+  EXPECT_EQ(text(own, 1), "Help");
+  EXPECT_EQ(text(help, 0), "About Sampler...");
+  EXPECT_EQ(GetMenuItemID(help, 0), 900u);
+  HiliteMenu(128);
+  EXPECT_NE(GetMenuState(own, 0, MF_BYPOSITION) & MF_HILITE, 0u);
+
+  // With the setting off, every menu is in the bar, before the own menu.
+  TBX_SystemValue(1, tbx::kSelectorFirstMenuMerged, 0);
+  DrawMenuBa();
+  ASSERT_EQ(GetMenuItemCount(own), 3);
+  EXPECT_EQ(text(own, 1), "&File");
+  EXPECT_EQ(text(own, 2), "Help");
+  TBX_SystemValue(1, tbx::kSelectorFirstMenuMerged, 1);
+}
+
 TEST_F(MenuWindows, QuitCommandIsTheFirstMenusLastItem) {
   MenuHandle file = make(160, "File", "New;Quit/Q");
   InsertMen(file, 0);
