@@ -3,12 +3,15 @@
 // the sampler's resources hold one, else it is built here with the same
 // items, written with AppendMenu's metacharacters.
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "Events.h"
 #include "MacMemory.h"
+#include "Resources.h"
 #include "Menus.h"
 #include "ToolUtils.h"
+#include "kernel/drives.h"
 #include "screens.h"
 #include "user/menu.h"
 #include "user/user_input.h"
@@ -31,18 +34,27 @@ void addMenu(short id, const char* title, const char* items, short before) {
 
 void buildSamplerMenuBar() {
   InitMenus();
+  // The Show menu's icon comes from menus.rsrc (tools/make_menu_rsrc.py),
+  // found from the repository root where the demo runs.
+  short previous = CurResFile();
+  std::string directory;
+  short icons = -1;
+  if (win::currentWindowsDirectory(directory))
+    icons = OpenResFile(PascalString((directory + "\\examples\\sampler\\menus.rsrc").c_str()).get());
+  UseResFile(previous);
   if (Handle bar = GetNewMBar(128); bar != nullptr) {
     SetMenuBar(bar);
     DisposeHandle(bar);
   } else {
     addMenu(kFileMenu, "File", "New/N;Open\xC9/O;-;Quit/Q", 0);
     addMenu(kEditMenu, "Edit", "Undo/Z;-;Cut/X;Copy/C;Paste/V;(Clear", 0);
-    addMenu(kShowMenu, "Show", "Bold<B;Italic<I;Underlined<U;Checked!\x12;Icon^1;Sizes;Key/K", 0);
+    addMenu(kShowMenu, "Show", "Bold<B;Italic<I;Underlined<U;Checked!\x12;Icon^3;Sizes;Key/K", 0);
     addMenu(kSizeMenu, "Sizes", "9 point;10 point;12 point!\x12", hierMenu);
     if (MenuHandle show = GetMenuHandle(kShowMenu); show != nullptr) {
       // Item 6 opens the Sizes submenu.
       SetItemCmd(show, 6, hMenuCmd);
       SetItemMark(show, 6, kSizeMenu);
+      if (icons > 0) TBX_SetMenuResFile(0, show, icons);
     }
   }
   DrawMenuBa();

@@ -75,6 +75,7 @@ ItemIcon itemIcon(const ItemFacts& facts) {
   short id = static_cast<short>(256 + facts.icon);
   bool small = facts.key8 == 30;
   Handle h = GetResource(small ? kSmallIconType : kIconType, id);
+  if (h != nullptr && (*h == nullptr || GetHandleSize(h) == 0)) LoadResourc(h);  // found with loading off
   int side = small ? 16 : 32;
   size_t needed = static_cast<size_t>(side * side / 8);
   if (h == nullptr || *h == nullptr || static_cast<size_t>(std::max<Size>(GetHandleSize(h), 0)) < needed) return icon;

@@ -9,6 +9,7 @@
 #include "Menus.h"
 #include "Resources.h"
 #include "platform/gdi/gdi_test_util.h"
+#include "resources/resource_fixture.h"
 #include "session/session.h"
 #include "session/session_fixture.h"
 #include "menus/menu_state.h"
@@ -197,6 +198,41 @@ TEST_F(MenuWindows, StyledItemsAreOwnerDrawnInTheMacintoshManner) {
   // A data value that names no entry draws nothing.
   DRAWITEMSTRUCT stray{ODT_MENU, 0, 0, ODA_DRAWENTIRE, 0, nullptr, boldCanvas->dc, RECT{0, 0, 10, 10}, 9999};
   EXPECT_EQ(TBX_MenuUserItem(frame_, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&stray)), 1);
+}
+
+TEST_F(MenuWindows, IconItemsDrawTheirIcons) {
+  short file = OpenResFile(restest::windowsName(std::string(TBX_SOURCE_DIR) + "/tests/menus/fixtures/menus.rsrc"));
+  ASSERT_GT(file, 0);
+  MenuHandle m = make(153, "Icons", "Big^1;Small^2;Gone^9");
+  SetItemCmd(m, 2, 30);  // the small icon
+  InsertMen(m, 0);
+  DrawMenuBa();
+  HMENU popup = GetSubMenu(GetMenu(frame_), 0);
+  auto measure = [&](size_t position) {
+    MEASUREITEMSTRUCT mis{ODT_MENU, 0, GetMenuItemID(popup, static_cast<int>(position)), 0, 0, itemData(popup, position)};
+    TBX_MenuUserItem(frame_, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
+    return mis.itemHeight;
+  };
+  EXPECT_EQ(measure(0), 34u);  // the icon's 32 + 2
+  EXPECT_EQ(measure(1), 18u);
+  EXPECT_LT(measure(2), 34u);  // no such icon: a text row
+  // ICON 257 has its left half black, SICN 258 its top half. Icons start
+  // after the margin and the check-mark column, centred vertically.
+  int x = 4 + GetSystemMetrics(SM_CXMENUCHECK);
+  const struct {
+    size_t position;
+    int height, blackX, blackY, clearX, clearY;
+  } cases[] = {{0, 40, x + 2, 4 + 10, x + 20, 4 + 10}, {1, 20, x + 2, 2 + 3, x + 2, 2 + 12}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.position);
+    Canvas canvas(120, c.height);
+    DRAWITEMSTRUCT dis{ODT_MENU, 0, GetMenuItemID(popup, static_cast<int>(c.position)), ODA_DRAWENTIRE, 0,
+                       reinterpret_cast<HWND>(popup), canvas.dc, RECT{0, 0, 120, c.height}, itemData(popup, c.position)};
+    TBX_MenuUserItem(frame_, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
+    EXPECT_EQ(canvas.at(c.blackX, c.blackY), RGB(0, 0, 0));
+    EXPECT_EQ(canvas.at(c.clearX, c.clearY), GetSysColor(COLOR_MENU));
+  }
+  CloseResFile(file);
 }
 
 TEST_F(MenuWindows, CommandKeyTexts) {
