@@ -21,7 +21,19 @@ namespace {
 std::string pstr(const char* s) { return std::string(1, static_cast<char>(std::strlen(s))) + s; }
 const unsigned char* p(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
-LRESULT CALLBACK frameProcedure(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
+// The frame forwards the menu messages as an application's does.
+LRESULT CALLBACK frameProcedure(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  switch (m) {
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM:
+      if (wp == 0) return TBX_MenuUserItem(w, m, wp, lp);
+      break;
+    case WM_MENUSELECT: TBX_MenuSelect(w, m, wp, lp); break;
+    case WM_ENTERIDLE: TBX_EnterIdle(w, m, wp, lp); break;
+    default: break;
+  }
+  return DefWindowProcA(w, m, wp, lp);
+}
 
 class MenuWindows : public SessionTest {
  protected:
@@ -376,18 +388,25 @@ TEST_F(MenuWindows, MenuHookRunsTheStandardDefinition) {
   EXPECT_EQ(TBX_GetMenuHook(), nullptr);
 }
 
-int trackingCalls = 0;
-Boolean countingTracker(Point) {
-  ++trackingCalls;
-  return false;
+std::vector<Point> trackedPoints;
+Boolean cancellingTracker(Point pt) {
+  trackedPoints.push_back(pt);
+  return true;
 }
 
-TEST_F(MenuWindows, TrackingProcedureServesOnePopUp) {
+TEST_F(MenuWindows, TrackingProcedureCancelsAndServesOnePopUp) {
   MenuHandle m = make(171, "Pop", "One;Two");
-  TBX_SystemValue(1, tbx::kSelectorOneShotPopUpTracking, reinterpret_cast<intptr_t>(countingTracker));
-  win::playInputScript(win::InputScript().click(5, 5));
+  TBX_SystemValue(1, tbx::kSelectorOneShotPopUpTracking, reinterpret_cast<intptr_t>(cancellingTracker));
+  trackedPoints.clear();
+  // Down on the first item, then dragged out of the menu and held there:
+  // the idle menu asks the procedure, which cancels.
+  win::playInputScript(win::InputScript().move(110, 205).press().move(110, 210).move(5, 7).wait(100));
   EXPECT_EQ(PopUpMenuSelect(m, 200, 100, 0), 0);
+  ASSERT_FALSE(trackedPoints.empty());
+  EXPECT_EQ(trackedPoints.back().h, 5);
+  EXPECT_EQ(trackedPoints.back().v, 7);
   EXPECT_EQ(TBX_SystemValue(0, tbx::kSelectorOneShotPopUpTracking, 0), 0);
+  win::playInputScript(win::InputScript().release());
 }
 
 TEST(MenuText, CopyMacPtoWinCMakesMnemonicsAndSpellsCharacters) {
