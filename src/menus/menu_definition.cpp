@@ -231,10 +231,12 @@ void drawDefinitionMenu(const DRAWITEMSTRUCT& dis, MenuHandle menu) {
   s.menuWindow = window;
   s.menuRect = Rect{static_cast<short>(r.top + origin.y), static_cast<short>(r.left + origin.x),
                     static_cast<short>(r.bottom + origin.y), static_cast<short>(r.right + origin.x)};
-  if (TBX_SetWMgrPortDC(1, window, dis.hDC, &r) == nullptr && window != nullptr) return;
+  bool bound = TBX_SetWMgrPortDC(1, window, dis.hDC, &r) != nullptr;
   short none = 0;
+  s.drawingDC = dis.hDC;
   callDefinition(menu, mDrawMsg, &r, Point{0, 0}, &none);
-  TBX_SetWMgrPortDC(0, nullptr, nullptr, nullptr);
+  s.drawingDC = nullptr;
+  if (bound) TBX_SetWMgrPortDC(0, nullptr, nullptr, nullptr);
 }
 
 int32_t takeDefinitionChoice() {
@@ -394,10 +396,11 @@ LRESULT TBX_MenuSelect(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Point hit{static_cast<short>(pt.v - origin.y), static_cast<short>(pt.h - origin.x)};
   short chosen = s.chosen;
   s.buttonDown = down;
-  if (TBX_SetWMgrPortDC(1, s.menuWindow, dc, &local) != nullptr || s.menuWindow == nullptr) {
-    callDefinition(menu, mChooseMsg, &local, hit, &chosen);
-    TBX_SetWMgrPortDC(0, nullptr, nullptr, nullptr);
-  }
+  bool bound = TBX_SetWMgrPortDC(1, s.menuWindow, dc, &local) != nullptr;
+  s.drawingDC = dc;
+  callDefinition(menu, mChooseMsg, &local, hit, &chosen);
+  s.drawingDC = nullptr;
+  if (bound) TBX_SetWMgrPortDC(0, nullptr, nullptr, nullptr);
   ReleaseDC(s.menuWindow, dc);
   s.chosen = chosen;
   if (chosen != 0) s.pendingChoice = choiceFor(menu, chosen);

@@ -3,6 +3,7 @@
 // hierarchical submenus), TBX_InitMenuMsg brings a popup up to date,
 // HiliteMenu marks a title, and PopUpMenuSelect is chosen from by the
 // scripted user.
+#include <algorithm>
 #include <string>
 
 #include "MacMemory.h"
@@ -30,6 +31,9 @@ LRESULT CALLBACK frameProcedure(HWND w, UINT m, WPARAM wp, LPARAM lp) {
       break;
     case WM_MENUSELECT: TBX_MenuSelect(w, m, wp, lp); break;
     case WM_ENTERIDLE: TBX_EnterIdle(w, m, wp, lp); break;
+    case WM_COMMAND:
+      if (lp == 0) TBX_EventMenuSel(static_cast<SInt16>(LOWORD(wp)));
+      return 0;
     default: break;
   }
   return DefWindowProcA(w, m, wp, lp);
@@ -370,6 +374,39 @@ TEST_F(MenuWindows, DefinitionMenuRunsInTheLibraryPopup) {
   ASSERT_EQ(GetMenuItemCount(popup), 1);
   EXPECT_NE(GetMenuState(popup, 0, MF_BYPOSITION) & MF_OWNERDRAW, 0u);
   TBX_CodeResource(kCodeResourceRemove, 0x4D444546, 300, nullptr);
+}
+
+// Runs the frame's messages until the scripted user is done and what the
+// menus posted is taken.
+void pumpScript(const win::InputScript& script) {
+  win::playInputScript(script);
+  MSG msg;
+  while (!win::inputScriptFinished() || win::pendingInputCount() != 0)
+    if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
+TEST_F(MenuWindows, DefinitionMenuInTheBarChoosesThroughItsItem) {
+  TBX_CodeResource(kCodeResourceRegister, 0x4D444546, 301,
+                   reinterpret_cast<ProcPtr>(reinterpret_cast<void*>(recordingDefinition)));
+  MenuHandle m = make(173, "Custom", "A;B;C");
+  ASSERT_TRUE(tbx::bindMenuDefinition(m, 301));
+  InsertMen(m, 0);
+  DrawMenuBa();
+  definitionMessages.clear();
+  std::vector<RECT> titles = win::menuBarItemRects(*win::lookupWindow(frame_));
+  ASSERT_EQ(titles.size(), 1u);
+  int x = (titles[0].left + titles[0].right) / 2, y = (titles[0].top + titles[0].bottom) / 2;
+  // Open the menu, then press inside the definition's item and hold the
+  // button while the menu idles, so the definition chooses; let go.
+  pumpScript(win::InputScript().click(x, y).wait(20).move(titles[0].left + 30, titles[0].bottom + 20).press().wait(20).release());
+  EXPECT_NE(std::find(definitionMessages.begin(), definitionMessages.end(), mDrawMsg), definitionMessages.end());
+  EXPECT_NE(std::find(definitionMessages.begin(), definitionMessages.end(), mChooseMsg), definitionMessages.end());
+  EXPECT_EQ(MenuSelect(Point{0, 0}), (173L << 16) | 2);
+  TBX_CodeResource(kCodeResourceRemove, 0x4D444546, 301, nullptr);
 }
 
 int hookCalls = 0;
