@@ -42,6 +42,28 @@ struct MenuTableEntry {
   uint8_t flags = 0;
 };
 
+// Sizes InitMenus takes from the system for laying out Windows menus.
+struct MenuLayout {
+  int columnHeight = 0;     // the tallest column of a menu
+  int fontHeight = 0;       // of the menu font
+  int separatorHeight = 7;  // 11 with a menu font over 16 pixels
+};
+
+MenuLayout measureLayout() {
+  MenuLayout layout;
+  layout.columnHeight = GetSystemMetrics(SM_CYFULLSCREEN) - GetSystemMetrics(SM_CYMENU) -
+                        2 * GetSystemMetrics(SM_CYBORDER) - 2 * GetSystemMetrics(SM_CYFRAME);
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  TEXTMETRICA tm = {};
+  GetTextMetricsA(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  layout.fontHeight = tm.tmHeight > 0 ? tm.tmHeight : 13;
+  layout.separatorHeight = layout.fontHeight <= 16 ? 7 : 11;
+  return layout;
+}
+
 struct MenuState {
   std::vector<MenuHandle> handles;  // identifier i + 1 names handles[i]
   MenuHandle hier[kHierSlots] = {};
@@ -52,6 +74,7 @@ struct MenuState {
   long lastCommand = 0;
   int quitCommand = 0;
   std::vector<std::string> shownTitles;  // up to 16 characters each
+  MenuLayout layout;
   HMENU ownMenu = nullptr;               // the application's own Windows menu
   UINT_PTR ownLastCommand = 0;           // the identifier of its last item
 };
@@ -246,25 +269,36 @@ void buildItems(HMENU target, MenuHandle menu, bool bar, int depth) {
   std::vector<MenuItemView> items = menuItems(menu);
   uint32_t flags = enableFlags(menu);
   Boolean used[26] = {};
+  if (s.layout.fontHeight == 0) s.layout = measureLayout();
+  int columnTop = 0;
   for (size_t i = 0; i < items.size(); ++i) {
     int item = static_cast<int>(i) + 1;
     const uint8_t* p = menuBytes(menu);
     std::string text = menuItemText(menu, items[i]);
     uint8_t icon = p[items[i].bytesOffset + kIconByte];
     uint8_t key = p[items[i].bytesOffset + kKeyByte], mark = p[items[i].bytesOffset + kMarkByte];
+    bool ownerDrawn = itemIsOwnerDrawn(menu, item);
+    // Items go down a column until the next would pass the column height.
+    int height = text == "-" ? s.layout.separatorHeight : s.layout.fontHeight + 2;
+    if (ownerDrawn && icon != 0 && (icon & 0x80) == 0) height = std::max(height, (key == 29 || key == 30 ? 16 : 32) + 2);
+    UINT columnBreak = 0;
+    if (columnTop > 0 && columnTop + height > s.layout.columnHeight) {
+      columnBreak = MF_MENUBARBREAK;
+      columnTop = 0;
+    }
+    columnTop += height;
     if (text == "-") {
-      AppendMenuA(target, MF_SEPARATOR, 0, nullptr);
+      AppendMenuA(target, MF_SEPARATOR | columnBreak, 0, nullptr);
       continue;
     }
     // Every item with a bit (1 to 31) follows it and the menu's bit.
     bool enabled = item > 31 || ((flags & 1u) != 0 && ((flags >> item) & 1u) != 0);
-    UINT f = enabled ? MF_STRING : MF_STRING | MF_GRAYED | MF_DISABLED;
+    UINT f = (enabled ? MF_STRING : MF_STRING | MF_GRAYED | MF_DISABLED) | columnBreak;
     // An icon byte with bit 7 set keeps the text as it is.
     std::string label = (icon & 0x80) != 0 && systemValue(kSelectorMenuIconCommandKey) == 0
                             ? text
                             : windowsText(text, bar ? used : nullptr);
     int command = commandFor(number, item);
-    bool ownerDrawn = itemIsOwnerDrawn(menu, item);
     if (key == hMenuCmd && enabled && depth < 8) {
       if (MenuHandle sub = hierMenuWithID(static_cast<int16_t>(mark)); sub != nullptr && sub != menu) {
         HMENU popup = CreatePopupMenu();
@@ -305,6 +339,7 @@ void InitMenus(void) {
   s.table.clear();
   s.quitCommand = 0;
   s.shownTitles.clear();
+  s.layout = measureLayout();
   clearOwnerDrawEntries();
   // The application's own Windows menu: the frame's menu, or the second of
   // two.

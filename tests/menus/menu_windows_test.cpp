@@ -140,6 +140,35 @@ TEST_F(MenuWindows, ItemThirtyOneFollowsItsBit) {
   }
 }
 
+TEST_F(MenuWindows, ALongMenuBreaksIntoColumns) {
+  MenuHandle big = make(131, "Long", "i");
+  for (int i = 1; i < 120; ++i) AppendMen(big, p(pstr(i == 60 ? "-" : "i")));
+  InsertMen(big, 0);
+  DrawMenuBa();
+  HMENU popup = GetSubMenu(GetMenu(frame_), 0);
+  HDC dc = GetDC(nullptr);
+  SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  TEXTMETRICA tm = {};
+  GetTextMetricsA(dc, &tm);
+  ReleaseDC(nullptr, dc);
+  int columnHeight = GetSystemMetrics(SM_CYFULLSCREEN) - GetSystemMetrics(SM_CYMENU) - 2 * GetSystemMetrics(SM_CYBORDER) -
+                     2 * GetSystemMetrics(SM_CYFRAME);
+  // Item heights are the font height + 2, the separator (item 61) 7.
+  std::vector<int> expected, breaks;
+  int top = 0;
+  for (int i = 0; i < 120; ++i) {
+    int height = i == 60 ? 7 : tm.tmHeight + 2;
+    if (top > 0 && top + height > columnHeight) {
+      expected.push_back(i);
+      top = 0;
+    }
+    top += height;
+    if (GetMenuState(popup, static_cast<UINT>(i), MF_BYPOSITION) & MF_MENUBARBREAK) breaks.push_back(i);
+  }
+  EXPECT_FALSE(expected.empty());
+  EXPECT_EQ(breaks, expected);
+}
+
 TEST_F(MenuWindows, PopUpMenuSelectTakesTheUsersChoice) {
   MenuHandle m = make(140, "Pop", "One;Two;Three");
   HDC dc = GetDC(nullptr);
