@@ -286,7 +286,6 @@ long libraryPopUpSelect(MenuHandle menu, short top, short left, short popUpItem)
   GetCursorPos(&cursor);
   Point start{static_cast<short>(cursor.y), static_cast<short>(cursor.x)}, pt = start;
   bool down = GetAsyncKeyState(VK_LBUTTON) < 0, moved = false, ended = false, waitingForStart = true;
-  MenuHookProcPtr hook = TBX_GetMenuHook();
   std::vector<MSG> kept;
   MSG m;
   while (!ended) {
@@ -317,11 +316,13 @@ long libraryPopUpSelect(MenuHandle menu, short top, short left, short popUpItem)
           if (!down || (!moved && !inside(r, pt))) continue;
           waitingForStart = false;
         }
-        s.buttonDown = down;
+        // The point where the button goes up is tracked as the last one
+        // with it down: the item under it, or none, is the choice.
+        s.buttonDown = true;
         if (chosen != 0 || inside(r, pt)) {
           send(mChooseMsg, pt);
         } else {
-          if (hook != nullptr) hook();
+          callMenuHook();
           if (moved) send(mChooseMsg, pt);
         }
         if (!down) ended = true;

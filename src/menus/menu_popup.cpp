@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "Events.h"
 #include "menus/menu_records.h"
 #include "menus/menu_state.h"
 #include "session/session.h"
@@ -92,6 +93,7 @@ long popUpMenuSelectRoutine(MenuHandle menu, short top, short left, short popUpI
   activeTracking =
       tracking != nullptr ? reinterpret_cast<TrackingProcPtr>(makeProcedure(reinterpret_cast<void*>(tracking))) : nullptr;
   long result = windowsPopUpSelect(menu, top, left, popUpItem);
+  Button();  // the button state as the popup left it
   if (activeTracking != nullptr) freeProcedure(reinterpret_cast<void*>(activeTracking));
   activeTracking = nullptr;
   // A tracking procedure serves one call.
@@ -117,6 +119,9 @@ void hiliteMenuRoutine(short menuID) {
 }
 
 bool trackingProcedureActive() { return activeTracking != nullptr; }
+void callMenuHook() {
+  if (menuHook != nullptr) menuHook();
+}
 bool callTrackingProcedure(Point pt) { return activeTracking != nullptr && activeTracking(pt) != 0; }
 
 }  // namespace tbx

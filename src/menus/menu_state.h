@@ -86,6 +86,8 @@ int32_t takeDefinitionChoice();
 // While PopUpMenuSelect runs with a tracking procedure (selector 49):
 // true when the procedure asks to cancel the menu at `pt` (screen).
 bool trackingProcedureActive();
+// Calls the menu hook (TBX_SetMenuHook) when one is set.
+void callMenuHook();
 bool callTrackingProcedure(Point pt);
 long libraryPopUpSelect(MenuHandle menu, short top, short left, short popUpItem);
 

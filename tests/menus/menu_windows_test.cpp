@@ -454,6 +454,30 @@ TEST_F(MenuWindows, MenuHookRunsTheStandardDefinition) {
   EXPECT_EQ(TBX_GetMenuHook(), nullptr);
 }
 
+TEST_F(MenuWindows, StandardDefinitionLaysLongMenusOutInColumns) {
+  MenuHandle m = make(174, "Long", "i");
+  for (int i = 1; i < 120; ++i) AppendMen(m, p(pstr("i")));
+  TBX_SetMenuHook(countingHook);
+  SIZE item = tbx::measureMenuItem(m, 1);
+  int columnHeight = GetSystemMetrics(SM_CYFULLSCREEN) - GetSystemMetrics(SM_CYMENU) - 2 * GetSystemMetrics(SM_CYBORDER) -
+                     2 * GetSystemMetrics(SM_CYFRAME);
+  int perColumn = columnHeight / static_cast<int>(item.cy);
+  // The first item of the second column, then a point below the last item
+  // of the third (short) column, which chooses nothing.
+  int secondColumn = 100 + item.cx + item.cx / 2;
+  win::playInputScript(win::InputScript().move(5, 5).press().move(20, 20).move(secondColumn, 10 + item.cy / 2).release());
+  EXPECT_EQ(PopUpMenuSelect(m, 10, 100, 0), (174L << 16) | (perColumn + 1));
+  EXPECT_EQ((**m).menuWidth, item.cx);
+  EXPECT_EQ((**m).menuHeight, perColumn * item.cy);
+  int thirdColumn = 100 + 2 * item.cx + item.cx / 2, rows = 120 - 2 * perColumn;
+  ASSERT_GT(rows, 0);
+  ASSERT_LT(rows, perColumn);
+  win::playInputScript(
+      win::InputScript().move(5, 5).press().move(20, 20).move(thirdColumn, 10 + rows * item.cy + item.cy / 2).release());
+  EXPECT_EQ(PopUpMenuSelect(m, 10, 100, 0), 0);
+  TBX_SetMenuHook(nullptr);
+}
+
 std::vector<Point> trackedPoints;
 Boolean cancellingTracker(Point pt) {
   trackedPoints.push_back(pt);
