@@ -16,7 +16,6 @@ using namespace tbx;
 namespace tbx {
 namespace {
 
-constexpr uint32_t kSessionFunctionKeyDigits = 0x00000080;
 constexpr uint8_t kShiftStyleBit = 0x80;
 
 enum class KeyFormat : int { Command, CommandShift, Function, FunctionShift };

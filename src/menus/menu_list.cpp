@@ -580,13 +580,24 @@ long MenuKey(short ch) {
   uint8_t c = static_cast<uint8_t>(ch & 0xFF);
   uint8_t upper = c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c;
   uint8_t lower = upper >= 'A' && upper <= 'Z' ? static_cast<uint8_t>(upper + 32) : upper;
-  auto search = [upper, lower](MenuHandle menu) -> long {
+  // With digits standing for function keys, a digit matches only its key
+  // (F11 for "0", F1-F9 for "1"-"9") held in the key event being handled.
+  bool digitsAreFunctionKeys = sessionFlag(kSessionFunctionKeyDigits);
+  uint8_t functionDigit = 0;
+  if (digitsAreFunctionKeys) {
+    if (upper >= '0' && upper <= '9') upper = lower = 0;
+    static constexpr int kKeys[10] = {VK_F11, VK_F1, VK_F2, VK_F3, VK_F4, VK_F5, VK_F6, VK_F7, VK_F8, VK_F9};
+    for (int d = 0; d < 10 && functionDigit == 0; ++d)
+      if (GetKeyState(kKeys[d]) < 0) functionDigit = static_cast<uint8_t>('0' + d);
+  }
+  auto search = [upper, lower, functionDigit](MenuHandle menu) -> long {
     const uint8_t* p = menuBytes(menu);
     size_t size = menuSize(menu);
     if (p == nullptr || size <= kMenuHeaderSize) return 0;
-    // A record holding neither form of the key anywhere has no item with
-    // it: most keys are misses, and this spares the walk.
-    if (std::memchr(p, upper, size) == nullptr && (lower == upper || std::memchr(p, lower, size) == nullptr)) return 0;
+    // A record holding no form of the key anywhere has no item with it:
+    // most keys are misses, and this spares the walk.
+    auto holds = [p, size](uint8_t k) { return k != 0 && std::memchr(p, k, size) != nullptr; };
+    if (!holds(upper) && !holds(lower) && !holds(functionDigit)) return 0;
     uint32_t flags;
     std::memcpy(&flags, p + 10, 4);
     size_t at = kMenuHeaderSize + 1 + p[kMenuHeaderSize];
@@ -595,7 +606,7 @@ long MenuKey(short ch) {
       if (bytes + kItemBytes > size) break;
       uint8_t key = p[bytes + kKeyByte];
       at = bytes + kItemBytes;
-      if ((key != upper && key != lower) || key == 0 || key == hMenuCmd) continue;
+      if (key == 0 || key == hMenuCmd || (key != upper && key != lower && key != functionDigit)) continue;
       if (item <= 31 && ((flags & 1u) == 0 || ((flags >> item) & 1u) == 0)) continue;
       return static_cast<long>((static_cast<uint32_t>(static_cast<uint16_t>(menuID(menu))) << 16) | static_cast<uint32_t>(item));
     }

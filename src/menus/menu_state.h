@@ -35,6 +35,9 @@ std::vector<MenuHandle> menuBarMenus();
 // The Windows popup DrawMenuBar made for the bar's menu `index`, or null.
 HMENU menuBarPopup(size_t index);
 
+// Session flag: digit command keys stand for function keys.
+constexpr uint32_t kSessionFunctionKeyDigits = 0x00000080;
+
 // ---- Command-key texts (menu_key_text.cpp) -----------------------------------
 // Reads the application's formats (string resources 1025, 1031, 1036, 1037).
 void loadCommandKeyFormats();

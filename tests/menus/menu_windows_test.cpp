@@ -184,6 +184,19 @@ TEST_F(MenuWindows, PopUpMenuSelectTakesTheUsersChoice) {
   EXPECT_EQ(PopUpMenuSelect(m, 200, 100, 0), 0);
 }
 
+// Runs the frame's messages until the scripted user is done and what the
+// menus posted is taken.
+void pumpScript(const win::InputScript& script) {
+  win::playInputScript(script);
+  MSG msg;
+  while (!win::inputScriptFinished() || win::pendingInputCount() != 0)
+    if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
 // The owner-draw entry an owner-drawn Windows item carries.
 ULONG_PTR itemData(HMENU menu, size_t position) {
   win::Menu* m = win::lookupMenu(menu);
@@ -346,6 +359,21 @@ TEST_F(MenuWindows, FirstMenuMergesIntoTheApplicationsOwnMenu) {
   TBX_SystemValue(1, tbx::kSelectorFirstMenuMerged, 1);
 }
 
+TEST_F(MenuWindows, DigitKeysStandForFunctionKeys) {
+  MenuHandle m = make(162, "Fn", "One/1;Two/2");
+  InsertMen(m, 0);
+  EXPECT_EQ(MenuKey('2'), (162L << 16) | 2);
+  TBX_SetFlags(0x80, 0x80, 0, 0);
+  EXPECT_EQ(MenuKey('2'), 0);  // Ctrl+2 is not F2
+  // While the key event of F2 is handled, the function key's character
+  // finds the item.
+  pumpScript(win::InputScript().keyDown(VK_F2));
+  EXPECT_EQ(MenuKey(0x10), (162L << 16) | 2);
+  pumpScript(win::InputScript().keyUp(VK_F2));
+  EXPECT_EQ(MenuKey(0x10), 0);
+  TBX_SetFlags(0x80, 0, 0, 0);
+}
+
 TEST_F(MenuWindows, QuitCommandIsTheFirstMenusLastItem) {
   MenuHandle file = make(160, "File", "New;Quit/Q");
   InsertMen(file, 0);
@@ -403,19 +431,6 @@ TEST_F(MenuWindows, DefinitionMenuRunsInTheLibraryPopup) {
   ASSERT_EQ(GetMenuItemCount(popup), 1);
   EXPECT_NE(GetMenuState(popup, 0, MF_BYPOSITION) & MF_OWNERDRAW, 0u);
   TBX_CodeResource(kCodeResourceRemove, 0x4D444546, 300, nullptr);
-}
-
-// Runs the frame's messages until the scripted user is done and what the
-// menus posted is taken.
-void pumpScript(const win::InputScript& script) {
-  win::playInputScript(script);
-  MSG msg;
-  while (!win::inputScriptFinished() || win::pendingInputCount() != 0)
-    if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
 }
 
 TEST_F(MenuWindows, DefinitionMenuInTheBarChoosesThroughItsItem) {
