@@ -1,7 +1,8 @@
 /*
  * Menus from resources: 'MENU' (a MenuInfo record, in host order once
  * loaded), 'MBAR' (a count, then menu resource IDs), AppendResMenu's items
- * named after resources, and the resource file a menu's icons come from.
+ * named after resources or after the fonts of QuickDraw's font list, and
+ * the resource file a menu's icons come from.
  */
 #include <algorithm>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "Resources.h"
 #include "menus/menu_records.h"
 #include "menus/menu_state.h"
+#include "quickdraw/text_state.h"
 
 using namespace tbx;
 
@@ -18,12 +20,23 @@ namespace {
 
 constexpr ResType kMenuType = 0x4D454E55;  // 'MENU'
 constexpr ResType kMbarType = 0x4D424152;  // 'MBAR'
+constexpr ResType kFontType = 0x464F4E54;  // 'FONT'
+constexpr ResType kOutlineFontType = 0x73666E74;  // 'sfnt'
 
 struct MenuResFile {
   MenuHandle menu = nullptr;
   short refNum = 0;
 };
 MenuResFile menuResFiles[2];
+
+// Appends an item whose text stays literal: metacharacters in it are not
+// read.
+void appendLiteralItem(MenuHandle menu, ConstStr255Param text) {
+  unsigned char placeholder[2] = {1, 'x'};
+  int before = CountMItems(menu);
+  AppendMen(menu, placeholder);
+  if (CountMItems(menu) > before) SetMenuItemText(menu, CountMItems(menu), text);
+}
 
 }  // namespace
 
@@ -93,6 +106,11 @@ Handle GetNewMBar(short menuBarID) {
 
 void AppendResMenu(MenuHandle menu, ResType theType) {
   if (menuBytes(menu) == nullptr) return;
+  if (theType == kFontType || theType == kOutlineFontType) {
+    TBX_AddResFontMenu(menu, theType == kOutlineFontType);
+    CalcMenuSize(menu);
+    return;
+  }
   SetResLoad(false);
   short count = CountResources(theType);
   for (short i = 1; i <= count; ++i) {
@@ -104,20 +122,23 @@ void AppendResMenu(MenuHandle menu, ResType theType) {
     name[0] = 0;
     GetResInfo(h, &id, &type, name);
     if (name[0] == 0) continue;
-    // The name stays literal: metacharacters in it are not read.
-    unsigned char placeholder[2] = {1, 'x'};
-    AppendMen(menu, placeholder);
-    SetMenuItemText(menu, CountMItems(menu), name);
+    appendLiteralItem(menu, name);
   }
   SetResLoad(true);
   CalcMenuSize(menu);
 }
 
 void TBX_AddResFontMenu(MenuHandle menu, Boolean outline) {
-  // FIXME: the library's font list is not kept yet; fonts named by 'FOND'
-  // resources stand for both kinds.
-  (void)outline;
-  AppendResMenu(menu, 0x464F4E44);  // 'FOND'
+  if (menuBytes(menu) == nullptr) return;
+  fontListEnsure();
+  for (const FontFamily& family : fontState().families) {
+    if ((family.fontType == TRUETYPE_FONTTYPE) != (outline != 0)) continue;
+    Str255 name;
+    size_t length = strnlen(family.name, sizeof family.name);
+    name[0] = static_cast<unsigned char>(length);
+    std::memcpy(name + 1, family.name, length);
+    appendLiteralItem(menu, name);
+  }
 }
 
 short TBX_SetMenuResFile(short index, MenuHandle menu, short refNum) {

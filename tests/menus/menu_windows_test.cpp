@@ -14,6 +14,7 @@
 #include "session/session.h"
 #include "session/session_fixture.h"
 #include "menus/menu_state.h"
+#include "quickdraw/text_state.h"
 #include "user/menu.h"
 #include "user/user_input.h"
 
@@ -372,6 +373,24 @@ TEST_F(MenuWindows, DigitKeysStandForFunctionKeys) {
   pumpScript(win::InputScript().keyUp(VK_F2));
   EXPECT_EQ(MenuKey(0x10), 0);
   TBX_SetFlags(0x80, 0, 0, 0);
+}
+
+TEST_F(MenuWindows, FontMenusListQuickDrawsFamiliesByKind) {
+  MenuHandle outline = make(163, "Outline", "");
+  MenuHandle bitmap = make(164, "Bitmap", "");
+  AppendResMenu(outline, 0x73666E74);  // 'sfnt'
+  AppendResMenu(bitmap, 0x464F4E54);   // 'FONT'
+  const auto& families = tbx::fontState().families;
+  ASSERT_FALSE(families.empty());
+  EXPECT_EQ(static_cast<size_t>(CountMItems(outline) + CountMItems(bitmap)), families.size());
+  short item = 0;
+  for (const tbx::FontFamily& f : families) {
+    if (f.fontType != TRUETYPE_FONTTYPE) continue;
+    Str255 text;
+    GetMenuItemText(outline, ++item, text);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), f.name);
+  }
+  EXPECT_GT(item, 0);
 }
 
 TEST_F(MenuWindows, QuitCommandIsTheFirstMenusLastItem) {
