@@ -383,6 +383,11 @@ LRESULT TBX_MenuSelect(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   MenuHandle menu = GetMenuHandle(id);
   if (menu == nullptr) menu = hierMenuWithID(id);
   if (!menuHasDefinition(menu)) return 0;
+  if (s.trackedNumber != static_cast<int>(command >> 8)) {
+    // A new tracking: nothing chosen yet.
+    s.chosen = 0;
+    s.pendingChoice = 0;
+  }
   s.trackedNumber = static_cast<int>(command >> 8);
   POINT cursor{0, 0};
   GetCursorPos(&cursor);
