@@ -279,7 +279,9 @@ long libraryPopUpSelect(MenuHandle menu, short top, short left, short popUpItem)
     s.drawingDC = nullptr;
     if (bound) TBX_SetWMgrPortDC(0, nullptr, nullptr, nullptr);
   };
-  chosen = 0;
+  // The item the menu opens on starts chosen (definitions may leave other
+  // values in the variable).
+  chosen = popUpItem >= 1 && popUpItem <= menuItemCount(menu) ? popUpItem : 0;
   send(mDrawMsg, Point{0, 0});
   // The mouse as the messages report it, in screen coordinates.
   POINT cursor{0, 0};
