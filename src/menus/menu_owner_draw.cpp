@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "Icons.h"
 #include "MacMemory.h"
+#include "Quickdraw.h"
 #include "Resources.h"
 #include "menus/menu_records.h"
 #include "menus/menu_state.h"
@@ -60,29 +62,44 @@ bool itemFacts(MenuHandle menu, int item, ItemFacts& out) {
   return true;
 }
 
-// An icon the item shows: 'SICN' for command code 30, else 'ICON' (shown
-// at 16 by 16 for command code 29). Null when the resource is missing or
-// too short for its bits.
+// An icon the item shows: 'SICN' for command code 30, else a 'cicn', else
+// 'ICON' (shown at 16 by 16 for command code 29). None when the resource is
+// missing or too short for its bits.
 struct ItemIcon {
   Handle bits = nullptr;
-  int source = 0;  // side of the resource's square
-  int shown = 0;   // side drawn
+  CIconHandle colour = nullptr;  // a 'cicn', disposed with the ItemIcon
+  int source = 0;                // side of the resource's square
+  int shown = 0;                 // side drawn (the 'cicn''s height)
+  int width = 0;
+  ItemIcon() = default;
+  ItemIcon(const ItemIcon&) = delete;
+  ItemIcon& operator=(const ItemIcon&) = delete;
+  ~ItemIcon() {
+    if (colour != nullptr) DisposeCIcon(colour);
+  }
 };
 
-ItemIcon itemIcon(const ItemFacts& facts) {
-  ItemIcon icon;
-  if (facts.icon == 0 || (facts.icon & 0x80) != 0 || systemValue(kSelectorMenuIconCommandKey) != 0) return icon;
+void findItemIcon(const ItemFacts& facts, ItemIcon& icon) {
+  if (facts.icon == 0 || (facts.icon & 0x80) != 0 || systemValue(kSelectorMenuIconCommandKey) != 0) return;
   short id = static_cast<short>(256 + facts.icon);
   bool small = facts.key8 == 30;
+  if (!small && facts.key8 != 29) {
+    if (CIconHandle c = GetCIcon(id); c != nullptr) {
+      const Rect& b = (**c).iconPMap.bounds;
+      icon.colour = c;
+      icon.width = std::clamp(b.right - b.left, 0, 256);
+      icon.shown = std::clamp(b.bottom - b.top, 0, 256);
+      return;
+    }
+  }
   Handle h = GetResource(small ? kSmallIconType : kIconType, id);
   if (h != nullptr && (*h == nullptr || GetHandleSize(h) == 0)) LoadResourc(h);  // found with loading off
   int side = small ? 16 : 32;
   size_t needed = static_cast<size_t>(side * side / 8);
-  if (h == nullptr || *h == nullptr || static_cast<size_t>(std::max<Size>(GetHandleSize(h), 0)) < needed) return icon;
+  if (h == nullptr || *h == nullptr || static_cast<size_t>(std::max<Size>(GetHandleSize(h), 0)) < needed) return;
   icon.bits = h;
   icon.source = side;
-  icon.shown = small || facts.key8 == 29 ? 16 : 32;
-  return icon;
+  icon.shown = icon.width = small || facts.key8 == 29 ? 16 : 32;
 }
 
 // The menu font, with the item's style when `style` is given.
@@ -130,9 +147,10 @@ SIZE measureItem(MenuHandle menu, int item) {
     width += static_cast<int>(key.cx) + kKeyGap;
     height = std::max(height, static_cast<int>(key.cy));
   }
-  ItemIcon icon = itemIcon(facts);
-  if (icon.bits != nullptr) {
-    width += icon.shown + (facts.text.empty() ? 0 : kIconGap);
+  ItemIcon icon;
+  findItemIcon(facts, icon);
+  if (icon.bits != nullptr || icon.colour != nullptr) {
+    width += icon.width + (facts.text.empty() ? 0 : kIconGap);
     height = std::max(height, icon.shown);
   }
   SelectObject(dc, old);
@@ -186,10 +204,23 @@ void drawItem(HDC dc, const RECT& r, MenuHandle menu, int item, bool selected, b
   int oldMode = SetBkMode(dc, TRANSPARENT);
   if (facts.mark != 0 && facts.key8 != hMenuCmd) drawCheckMark(dc, r.left + kLeftMargin, r.top, height, colour);
   int x = r.left + kLeftMargin + checkMarkWidth();
-  ItemIcon icon = itemIcon(facts);
+  ItemIcon icon;
+  findItemIcon(facts, icon);
   if (icon.bits != nullptr) {
     drawIcon(dc, icon, x, r.top + (height - icon.shown) / 2, disabled ? colour : RGB(0, 0, 0));
-    x += icon.shown + kIconGap;
+    x += icon.width + kIconGap;
+  } else if (icon.colour != nullptr) {
+    // QuickDraw plots it, with the screen port lent to the item's DC.
+    int top = r.top + (height - icon.shown) / 2;
+    Rect where{static_cast<short>(top), static_cast<short>(x), static_cast<short>(top + icon.shown),
+               static_cast<short>(x + icon.width)};
+    Rect item{static_cast<short>(r.top), static_cast<short>(r.left), static_cast<short>(r.bottom),
+              static_cast<short>(r.right)};
+    if (TBX_SetWMgrPortDC(1, WindowFromDC(dc), dc, &item) != nullptr) {
+      PlotCIcon(&where, icon.colour);
+      TBX_SetWMgrPortDC(0, nullptr, nullptr, nullptr);
+    }
+    x += icon.width + kIconGap;
   }
   HFONT font = makeItemFont(facts.style);
   HGDIOBJ oldFont = SelectObject(dc, font);

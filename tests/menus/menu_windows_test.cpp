@@ -294,6 +294,37 @@ TEST_F(MenuWindows, IconItemsDrawTheirIcons) {
   CloseResFile(file);
 }
 
+TEST_F(MenuWindows, ColourIconsArePlottedByQuickDraw) {
+  static GrafPtr screen = nullptr;
+  InitGraf(&screen);
+  SetResLoad(true);
+  short file = OpenResFile(restest::windowsName(restest::outsidePath("Finder.rsrc")));
+  ASSERT_GT(file, 0);
+  CIconHandle icon = GetCIcon(301);
+  ASSERT_NE(icon, nullptr);
+  Rect bounds = (**icon).iconPMap.bounds;
+  DisposeCIcon(icon);
+  MenuHandle m = make(154, "Colour", "Finder");
+  SetItemIcon(m, 1, 301 - 256);
+  InsertMen(m, 0);
+  DrawMenuBa();
+  HMENU popup = GetSubMenu(GetMenu(frame_), 0);
+  MEASUREITEMSTRUCT mis{ODT_MENU, 0, GetMenuItemID(popup, 0), 0, 0, itemData(popup, 0)};
+  TBX_MenuUserItem(frame_, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
+  EXPECT_EQ(static_cast<int>(mis.itemHeight), bounds.bottom - bounds.top + 2);
+  int height = static_cast<int>(mis.itemHeight);
+  Canvas canvas(120, height);
+  DRAWITEMSTRUCT dis{ODT_MENU, 0, GetMenuItemID(popup, 0), ODA_DRAWENTIRE, 0, reinterpret_cast<HWND>(popup),
+                     canvas.dc, RECT{0, 0, 120, height}, itemData(popup, 0)};
+  TBX_MenuUserItem(frame_, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
+  // Something of the icon lands in its cell after the check-mark column.
+  int left = 4 + GetSystemMetrics(SM_CXMENUCHECK), painted = 0;
+  for (int y = 1; y < height - 1; ++y)
+    for (int x = left; x < left + bounds.right - bounds.left; ++x) painted += canvas.at(x, y) != GetSysColor(COLOR_MENU);
+  EXPECT_GT(painted, 0);
+  CloseResFile(file);
+}
+
 TEST_F(MenuWindows, CommandKeyTexts) {
   MenuHandle m = make(151, "Keys", "Open/o;Shifted/S;Hier;Dash/D");
   SetItemStyle(m, 2, 0x80);  // with Shift
