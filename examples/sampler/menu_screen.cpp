@@ -1,7 +1,7 @@
 // The sampler's menu bar: File, Edit, and a Show menu with styles, marks,
-// an icon, a submenu and command keys. The bar comes from 'MBAR' 128 when
-// the sampler's resources hold one, else it is built here with the same
-// items, written with AppendMenu's metacharacters.
+// an icon, a submenu and command keys. The bar comes from 'MBAR' 128 of
+// menus.rsrc; without that file it is built here with the same items,
+// written with AppendMenu's metacharacters.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -34,17 +34,22 @@ void addMenu(short id, const char* title, const char* items, short before) {
 
 void buildSamplerMenuBar() {
   InitMenus();
-  // The Show menu's icon comes from menus.rsrc (tools/make_menu_rsrc.py),
-  // found from the repository root where the demo runs.
+  // The bar and the Show menu's icon come from menus.rsrc
+  // (tools/make_menu_rsrc.py), found from the repository root where the
+  // demo runs; it stays open, current while the menus load.
   short previous = CurResFile();
   std::string directory;
-  short icons = -1;
+  short resources = -1;
   if (win::currentWindowsDirectory(directory))
-    icons = OpenResFile(PascalString((directory + "\\examples\\sampler\\menus.rsrc").c_str()).get());
+    resources = OpenResFile(PascalString((directory + "\\examples\\sampler\\menus.rsrc").c_str()).get());
+  Handle bar = GetNewMBar(128);
+  MenuHandle sizes = bar != nullptr ? GetMen(kSizeMenu) : nullptr;
   UseResFile(previous);
-  if (Handle bar = GetNewMBar(128); bar != nullptr) {
+  std::printf("sampler: menu bar %s\n", bar != nullptr ? "from 'MBAR' 128" : "built in code");
+  if (bar != nullptr) {
     SetMenuBar(bar);
     DisposeHandle(bar);
+    if (sizes != nullptr) InsertMen(sizes, hierMenu);
   } else {
     addMenu(kFileMenu, "File", "New/N;Open\xC9/O;-;Quit/Q", 0);
     addMenu(kEditMenu, "Edit", "Undo/Z;-;Cut/X;Copy/C;Paste/V;(Clear", 0);
@@ -54,9 +59,10 @@ void buildSamplerMenuBar() {
       // Item 6 opens the Sizes submenu.
       SetItemCmd(show, 6, hMenuCmd);
       SetItemMark(show, 6, kSizeMenu);
-      if (icons > 0) TBX_SetMenuResFile(0, show, icons);
     }
   }
+  if (MenuHandle show = GetMenuHandle(kShowMenu); show != nullptr && resources > 0)
+    TBX_SetMenuResFile(0, show, resources);
   DrawMenuBa();
 }
 

@@ -29,6 +29,14 @@ struct MenuResFile {
 };
 MenuResFile menuResFiles[2];
 
+// The resource with its data: a menu is asked for to be used, so one found
+// while resource loading is off is loaded all the same.
+Handle loadedResource(ResType type, short id) {
+  Handle h = GetResource(type, id);
+  if (h != nullptr && *h == nullptr) LoadResourc(h);
+  return h != nullptr && *h != nullptr ? h : nullptr;
+}
+
 // Appends an item whose text stays literal: metacharacters in it are not
 // read.
 void appendLiteralItem(MenuHandle menu, ConstStr255Param text) {
@@ -51,8 +59,8 @@ short menuResFile(MenuHandle menu) {
 extern "C" {
 
 MenuHandle GetMen(short resourceID) {
-  Handle h = GetResource(kMenuType, resourceID);
-  if (h == nullptr || *h == nullptr) return nullptr;
+  Handle h = loadedResource(kMenuType, resourceID);
+  if (h == nullptr) return nullptr;
   MenuHandle menu = reinterpret_cast<MenuHandle>(h);
   if (menuSize(menu) <= kMenuHeaderSize) return nullptr;  // too short to be a menu
   std::memcpy(menuBytes(menu), &resourceID, 2);
@@ -68,8 +76,8 @@ MenuHandle GetMen(short resourceID) {
 }
 
 Handle GetNewMBar(short menuBarID) {
-  Handle bar = GetResource(kMbarType, menuBarID);
-  if (bar == nullptr || *bar == nullptr) return nullptr;
+  Handle bar = loadedResource(kMbarType, menuBarID);
+  if (bar == nullptr) return nullptr;
   size_t size = static_cast<size_t>(std::max<Size>(GetHandleSize(bar), 0));
   std::vector<short> ids;
   if (size >= 2) {

@@ -58,8 +58,11 @@ TEST_F(MenuResources, MenuDefinitionsAreBoundFromTheirRegistration) {
   UInt32 bound = (**custom).menuProc;
   EXPECT_NE(bound, 0u);
   EXPECT_TRUE(tbx::menuHasDefinition(custom));
-  // Nothing registered for 301: a standard menu.
+  // Nothing registered for 301: a standard menu. It loads although
+  // resource loading is off: the menu is asked for to be used.
+  SetResLoad(false);
   MenuHandle missing = GetMen(301);
+  SetResLoad(true);
   ASSERT_NE(missing, nullptr);
   UInt32 unbound = (**missing).menuProc;
   EXPECT_EQ(unbound, 0u);
