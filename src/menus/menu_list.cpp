@@ -187,6 +187,11 @@ MenuHandle findInHier(int16_t id) {
 }  // namespace
 
 MenuHandle hierMenuWithID(int16_t id) { return findInHier(id); }
+int menuFontHeight() {
+  MenuState& s = state();
+  if (s.layout.fontHeight == 0) s.layout = measureLayout();
+  return s.layout.fontHeight;
+}
 uint32_t menuListID(MenuHandle menu) { return idOfHandle(menu); }
 std::vector<MenuHandle> menuBarMenus() { return barMenus(); }
 HMENU menuBarPopup(size_t index) {
@@ -269,7 +274,7 @@ void buildItems(HMENU target, MenuHandle menu, bool bar, int depth) {
   std::vector<MenuItemView> items = menuItems(menu);
   uint32_t flags = enableFlags(menu);
   Boolean used[26] = {};
-  if (s.layout.fontHeight == 0) s.layout = measureLayout();
+  menuFontHeight();  // measures the layout when InitMenus has not
   int columnTop = 0;
   for (size_t i = 0; i < items.size(); ++i) {
     int item = static_cast<int>(i) + 1;

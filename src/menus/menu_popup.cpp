@@ -37,15 +37,7 @@ bool isVowel(char c) {
 bool isLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Height the platform gives a text item of a popup menu.
-int platformItemHeight() {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-  TEXTMETRICA tm = {};
-  GetTextMetricsA(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
-  return tm.tmHeight + 5;
-}
+int platformItemHeight() { return menuFontHeight() + 5; }
 
 // How far above `top` the popup starts so that `popUpItem` opens at `top`.
 int heightAbove(MenuHandle menu, int popUpItem) {

@@ -16,6 +16,8 @@
 
 namespace tbx {
 
+// Height of the menu font, measured by InitMenus.
+int menuFontHeight();
 // The menu's number in the menu table (entry index + 1), given on first use.
 int menuNumber(MenuHandle menu, bool hierarchical);
 // (number shl 8) + item - 1, or 0 when the number or item does not fit.
