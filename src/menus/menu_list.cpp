@@ -73,7 +73,7 @@ struct MenuState {
   int32_t pendingChoice = 0;
   long lastCommand = 0;
   int quitCommand = 0;
-  std::vector<std::string> shownTitles;  // up to 16 characters each
+  std::vector<std::string> shownTitles;  // whole: a change past 16 characters shows too
   MenuLayout layout;
   HMENU ownMenu = nullptr;               // the application's own Windows menu
   UINT_PTR ownLastCommand = 0;           // the identifier of its last item
@@ -498,7 +498,7 @@ void tbx::drawMenuBarRoutine() {
     std::string title = windowsText(menuTitle(menu), used);
     InsertMenuA(bar, position++, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(popup), title.c_str());
     s.barPopups.push_back(popup);
-    titles.push_back(title.substr(0, 16));
+    titles.push_back(title);
   }
   // Windows redraws its bar only when a title or their number changed.
   if (titles != s.shownTitles) {

@@ -424,6 +424,27 @@ TEST_F(MenuWindows, FontMenusListQuickDrawsFamiliesByKind) {
   EXPECT_GT(item, 0);
 }
 
+TEST_F(MenuWindows, TitlesChangedPastSixteenCharactersAreRedrawn) {
+  MenuHandle m = make(165, "A rather long menu title", "Item");
+  InsertMen(m, 0);
+  DrawMenuBa();
+  RECT title = win::menuBarItemRects(*win::lookupWindow(frame_)).at(0);
+  auto barPixels = [&] {
+    std::vector<COLORREF> pixels;
+    HDC screen = GetDC(nullptr);
+    for (int y = title.top; y < title.bottom; ++y)
+      for (int x = title.left; x < title.right; ++x) pixels.push_back(GetPixel(screen, x, y));
+    ReleaseDC(nullptr, screen);
+    return pixels;
+  };
+  std::vector<COLORREF> before = barPixels();
+  // Only the 23rd character changes: the bar on the screen shows it.
+  (**m).menuData[23] = 'X';
+  DrawMenuBa();
+  EXPECT_EQ(text(GetMenu(frame_), 0), "&A rather long menu titXe");
+  EXPECT_NE(barPixels(), before);
+}
+
 TEST_F(MenuWindows, QuitCommandIsTheFirstMenusLastItem) {
   MenuHandle file = make(160, "File", "New;Quit/Q");
   InsertMen(file, 0);
