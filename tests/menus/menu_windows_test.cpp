@@ -126,6 +126,27 @@ TEST_F(MenuWindows, DrawMenuBarBuildsTheWindowsMenus) {
   EXPECT_EQ(GetMenuState(bar, 1, MF_BYPOSITION) & MF_HILITE, 0u);
 }
 
+TEST_F(MenuWindows, OpeningAMenuTakesTheFocusUnlessAnEditFieldHasIt) {
+  MenuHandle m = make(132, "Edit", "Cut");
+  InsertMen(m, 0);
+  DrawMenuBa();
+  HMENU popup = GetSubMenu(GetMenu(frame_), 0);
+  const struct {
+    const char* className;
+    bool keepsFocus;
+  } cases[] = {{"edit", true}, {"button", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.className);
+    HWND child = CreateWindowExA(0, c.className, "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, frame_, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(child, nullptr);
+    SetFocus(child);
+    TBX_InitMenuMsg(popup);
+    EXPECT_EQ(GetFocus(), c.keepsFocus ? child : frame_);
+    DestroyWindow(child);
+  }
+}
+
 TEST_F(MenuWindows, ItemThirtyOneFollowsItsBit) {
   MenuHandle big = make(130, "Big", "i");
   for (int i = 1; i < 34; ++i) AppendMen(big, p(pstr("i")));
