@@ -585,6 +585,23 @@ TEST_F(MenuWindows, StandardDefinitionLaysLongMenusOutInColumns) {
   TBX_SetMenuHook(nullptr);
 }
 
+TEST_F(MenuWindows, ADifferentFontServesOnePopUp) {
+  MenuHandle m = make(175, "Pop", "One;Two");
+  TBX_SetMenuHook(countingHook);
+  auto heightAfter = [&](bool bigFont) {
+    win::playInputScript(win::InputScript().move(5, 5).press().move(20, 20).release());
+    if (bigFont)
+      TBX_PopUpMenuSelectUsingDiffFont(m, 10, 100, 0, "DejaVu Sans", 30);
+    else
+      PopUpMenuSelect(m, 10, 100, 0);
+    return static_cast<int>((**m).menuHeight);
+  };
+  int normal = heightAfter(false), big = heightAfter(true);
+  EXPECT_GT(big, normal + 20);
+  EXPECT_EQ(heightAfter(false), normal);
+  TBX_SetMenuHook(nullptr);
+}
+
 std::vector<Point> trackedPoints;
 Boolean cancellingTracker(Point pt) {
   trackedPoints.push_back(pt);
