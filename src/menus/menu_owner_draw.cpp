@@ -302,33 +302,31 @@ extern "C" {
 LRESULT TBX_MenuUserItem(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   (void)hwnd;
   (void)wParam;
-  if (lParam == 0) return 1;
-  if (message == WM_MEASUREITEM) {
-    auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-    const OwnerDrawEntry* entry = mis->CtlType == ODT_MENU ? ownerDrawEntry(mis->itemData) : nullptr;
-    if (entry == nullptr) return 1;
-    if (menuHasDefinition(entry->menu)) {
-      measureDefinitionMenu(*mis, entry->menu);
-      return 1;
-    }
-    SIZE size = measureItem(entry->menu, (entry->command & 0xFF) + 1);
+  if (lParam == 0 || (message != WM_MEASUREITEM && message != WM_DRAWITEM)) return 1;
+  auto* mis = message == WM_MEASUREITEM ? reinterpret_cast<MEASUREITEMSTRUCT*>(lParam) : nullptr;
+  auto* dis = message == WM_DRAWITEM ? reinterpret_cast<DRAWITEMSTRUCT*>(lParam) : nullptr;
+  bool isMenu = mis != nullptr ? mis->CtlType == ODT_MENU : dis->CtlType == ODT_MENU;
+  const OwnerDrawEntry* entry = isMenu ? ownerDrawEntry(mis != nullptr ? mis->itemData : dis->itemData) : nullptr;
+  if (entry == nullptr) return 1;
+  MenuHandle menu = entry->menu;
+  int item = (entry->command & 0xFF) + 1;
+  // The item's icons come from the file registered for its menu.
+  short previous = CurResFile();
+  short file = menuResFile(menu);
+  if (file != 0) UseResFile(file);
+  if (mis != nullptr && menuHasDefinition(menu)) {
+    measureDefinitionMenu(*mis, menu);
+  } else if (mis != nullptr) {
+    SIZE size = measureItem(menu, item);
     mis->itemWidth = static_cast<UINT>(size.cx);
     mis->itemHeight = static_cast<UINT>(size.cy);
-  } else if (message == WM_DRAWITEM) {
-    auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
-    const OwnerDrawEntry* entry = dis->CtlType == ODT_MENU ? ownerDrawEntry(dis->itemData) : nullptr;
-    if (entry == nullptr) return 1;
-    MenuHandle menu = entry->menu;
-    short previous = CurResFile();
-    short file = menuResFile(menu);
-    if (file != 0) UseResFile(file);
-    if (menuHasDefinition(menu))
-      drawDefinitionMenu(*dis, menu);
-    else
-      drawItem(dis->hDC, dis->rcItem, menu, (entry->command & 0xFF) + 1, (dis->itemState & ODS_SELECTED) != 0,
-               (dis->itemState & (ODS_GRAYED | ODS_DISABLED)) != 0);
-    if (file != 0) UseResFile(previous);
+  } else if (menuHasDefinition(menu)) {
+    drawDefinitionMenu(*dis, menu);
+  } else {
+    drawItem(dis->hDC, dis->rcItem, menu, item, (dis->itemState & ODS_SELECTED) != 0,
+             (dis->itemState & (ODS_GRAYED | ODS_DISABLED)) != 0);
   }
+  if (file != 0) UseResFile(previous);
   return 1;
 }
 

@@ -281,8 +281,14 @@ TEST_F(MenuWindows, StyledItemsAreOwnerDrawnInTheMacintoshManner) {
 }
 
 TEST_F(MenuWindows, IconItemsDrawTheirIcons) {
+  // The icons' file is opened after another, which is then made current:
+  // its resources are out of the chain's reach until registered for the
+  // menu.
+  short other = OpenResFile(restest::windowsName(restest::outsidePath("testfile.rsrc")));
   short file = OpenResFile(restest::windowsName(std::string(TBX_SOURCE_DIR) + "/tests/menus/fixtures/menus.rsrc"));
+  ASSERT_GT(other, 0);
   ASSERT_GT(file, 0);
+  UseResFile(other);
   MenuHandle m = make(153, "Icons", "Big^1;Small^2;Gone^9");
   SetItemCmd(m, 2, 30);  // the small icon
   InsertMen(m, 0);
@@ -293,6 +299,9 @@ TEST_F(MenuWindows, IconItemsDrawTheirIcons) {
     TBX_MenuUserItem(frame_, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
     return mis.itemHeight;
   };
+  EXPECT_LT(measure(0), 34u);
+  EXPECT_EQ(TBX_SetMenuResFile(0, m, file), 1);
+  EXPECT_EQ(TBX_SetMenuResFile(2, m, file), 0);
   EXPECT_EQ(measure(0), 34u);  // the icon's 32 + 2
   EXPECT_EQ(measure(1), 18u);
   EXPECT_LT(measure(2), 34u);  // no such icon: a text row
@@ -312,7 +321,10 @@ TEST_F(MenuWindows, IconItemsDrawTheirIcons) {
     EXPECT_EQ(canvas.at(c.blackX, c.blackY), RGB(0, 0, 0));
     EXPECT_EQ(canvas.at(c.clearX, c.clearY), GetSysColor(COLOR_MENU));
   }
+  EXPECT_EQ(CurResFile(), other);
+  TBX_SetMenuResFile(0, nullptr, 0);
   CloseResFile(file);
+  CloseResFile(other);
 }
 
 TEST_F(MenuWindows, ColourIconsArePlottedByQuickDraw) {
