@@ -187,6 +187,24 @@ MenuHandle findInHier(int16_t id) {
 }  // namespace
 
 MenuHandle hierMenuWithID(int16_t id) { return findInHier(id); }
+const MenuFontAdvances& menuFontAdvances() {
+  static auto* font = new MenuFontAdvances;  // lives for the process
+  if (font->height != 0) return *font;
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  for (int c = 32; c < 256; ++c) {
+    char ch = static_cast<char>(c);
+    SIZE extent = {};
+    GetTextExtentPoint32A(dc, &ch, 1, &extent);
+    font->advance[c] = static_cast<int>(extent.cx);
+  }
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  font->height = menuFontHeight();
+  font->separatorHeight = state().layout.separatorHeight;
+  return *font;
+}
+
 int menuFontHeight() {
   MenuState& s = state();
   if (s.layout.fontHeight == 0) s.layout = measureLayout();

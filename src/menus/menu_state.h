@@ -18,6 +18,14 @@ namespace tbx {
 
 // Height of the menu font, measured by InitMenus.
 int menuFontHeight();
+// The menu font's advance of each character, its height and the
+// separator height.
+struct MenuFontAdvances {
+  int advance[256] = {};
+  int height = 0;
+  int separatorHeight = 7;
+};
+const MenuFontAdvances& menuFontAdvances();
 // The menu's number in the menu table (entry index + 1), given on first use.
 int menuNumber(MenuHandle menu, bool hierarchical);
 // (number shl 8) + item - 1, or 0 when the number or item does not fit.
