@@ -40,6 +40,12 @@ typedef struct MenuInfo {
 typedef MenuInfo* MenuPtr;
 typedef MenuPtr* MenuHandle;
 typedef MenuHandle MenuRef;
+/* A menu definition: draws (mDrawMsg), chooses (mChooseMsg), sizes
+   (mSizeMsg) and places (mPopUpMsg) its menu. Registered as 'MDEF' code
+   resources with TBX_CodeResource and named by a 'MENU' resource. */
+typedef pascal void (*MenuDefProcPtr)(short message, MenuHandle theMenu, Rect* menuRect, Point hitPt,
+                                      short* whichItem);
+typedef MenuDefProcPtr MenuDefUPP;
 
 EXTERN_API(void) InitMenus(void);
 EXTERN_API(MenuHandle) NewMenu(short menuID, ConstStr255Param menuTitle);

@@ -62,6 +62,17 @@ extern "C" LRESULT CALLBACK TBXApp_WindowProc(HWND window, UINT message, WPARAM 
     case WM_INITMENUPOPUP:
       TBX_InitMenuMsg(reinterpret_cast<HMENU>(wParam));
       return 0;
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM:
+      // Owner-drawn menu items; a control's come with its identifier.
+      if (wParam == 0) return TBX_MenuUserItem(window, message, wParam, lParam);
+      break;
+    case WM_MENUSELECT:
+      TBX_MenuSelect(window, message, wParam, lParam);
+      break;
+    case WM_ENTERIDLE:
+      TBX_EnterIdle(window, message, wParam, lParam);
+      break;
     case WM_MOVE:
     case WM_SIZE:
     case WM_ERASEBKGND:

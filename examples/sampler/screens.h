@@ -38,6 +38,8 @@ SInt32 samplerScrapProc(SInt32 operation, SInt32 format, void* hdc, void* destin
                         void* arg7);
 // The menu bar from the sampler's 'MBAR', or built in code.
 void buildSamplerMenuBar();
+// The scripted user chooses from the menus with the mouse and a command key.
+void runMenuDemo();
 
 // Where a screen called `name` is saved: <TBX_SCREEN_DIR>/<name>.png (the
 // current directory when the setting is absent).

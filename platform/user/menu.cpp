@@ -346,7 +346,12 @@ BOOL WINAPI HiliteMenuItem(HWND window, HMENU handle, UINT id, UINT hilite) {
 BOOL WINAPI DrawMenuBar(HWND window) {
   Window* w = lookupWindow(window);
   if (w == nullptr || !hasMenuBar(*w)) return FALSE;
-  SendMessageA(window, WM_NCPAINT, 1, 0);
+  RECT client = defaultClientRect(*w, w->window);
+  if ((w->style & WS_MINIMIZE) == 0 && client.top != w->client.top)
+    // The bar gained or lost a row: the client area moves.
+    SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  else
+    SendMessageA(window, WM_NCPAINT, 1, 0);
   return TRUE;
 }
 

@@ -45,6 +45,8 @@ void splitItemText(const std::string& text, std::string& label, std::string& col
 int findMnemonic(const Menu& menu, char ch);
 
 // ---- Menu bar (menu_bar.cpp) -------------------------------------------------
+// Rows the window's menu bar takes at `width` pixels (at least 1).
+int menuBarRows(const Window& w, int width);
 // Item rectangles of the window's menu bar, screen coordinates.
 std::vector<RECT> menuBarItemRects(const Window& w);
 void paintMenuBar(Window& w, HDC windowDc, const RECT& barInWindow);

@@ -1,8 +1,9 @@
 /*
  * The menu bar in a top-level window's frame: where each title lies and
  * how the bar is drawn in the system colours (a highlighted title in the
- * highlight colours, a grayed one in the gray text colour), and the label
- * painter the popup menus share: "&" underlines the next letter.
+ * highlight colours, a grayed one in the gray text colour), the rows the
+ * bar wraps into when its titles do not fit, and the label painter the
+ * popup menus share: "&" underlines the next letter.
  */
 #include <algorithm>
 
@@ -71,24 +72,50 @@ void releaseMeasuringDc(HDC dc, HGDIOBJ oldFont) {
   ReleaseDC(nullptr, dc);
 }
 
+namespace {
+
+// Titles laid out in rows of the bar's width, from (0, 0); a title that
+// does not fit after another starts a new row (MF_MENUBARBREAK and
+// MF_MENUBREAK do too), and one wider than the bar is cut off.
+std::vector<RECT> layoutTitles(const Menu& menu, int width) {
+  std::vector<RECT> rects;
+  HGDIOBJ oldFont = nullptr;
+  HDC dc = measuringDc(oldFont);
+  int rowHeight = GetSystemMetrics(SM_CYMENU), x = 0, y = 0;
+  for (const MenuItem& item : menu.items) {
+    int titleWidth = (item.flags & MF_OWNERDRAW) != 0 && item.measured ? static_cast<int>(item.ownerSize.cx)
+                     : isSeparator(item)                                ? kBarPadding
+                                                                        : labelWidth(dc, item.text) + 2 * kBarPadding;
+    bool breakHere = (item.flags & (MF_MENUBARBREAK | MF_MENUBREAK)) != 0 || x + titleWidth > width;
+    if (breakHere && x > 0) {
+      x = 0;
+      y += rowHeight;
+    }
+    int right = std::min(x + titleWidth, std::max(width, 0));
+    rects.push_back(RECT{x, y, std::max(x, right), y + rowHeight});
+    x = right;
+  }
+  releaseMeasuringDc(dc, oldFont);
+  return rects;
+}
+
+}  // namespace
+
+int menuBarRows(const Window& w, int width) {
+  Menu* menu = lookupMenu(reinterpret_cast<HMENU>(w.id));
+  if (menu == nullptr || !hasMenuBar(w)) return 1;
+  std::vector<RECT> rects = layoutTitles(*menu, width);
+  if (rects.empty()) return 1;
+  return static_cast<int>(rects.back().bottom / std::max(GetSystemMetrics(SM_CYMENU), 1));
+}
+
 std::vector<RECT> menuBarItemRects(const Window& w) {
   std::vector<RECT> rects;
   Menu* menu = lookupMenu(reinterpret_cast<HMENU>(w.id));
   if (menu == nullptr || !hasMenuBar(w)) return rects;
   RECT bar = layoutFrame(w).menuBar;
-  HGDIOBJ oldFont = nullptr;
-  HDC dc = measuringDc(oldFont);
-  int x = bar.left;
-  for (const MenuItem& item : menu->items) {
-    int width = (item.flags & MF_OWNERDRAW) != 0 && item.measured ? static_cast<int>(item.ownerSize.cx)
-                : isSeparator(item)                                ? kBarPadding
-                                                                   : labelWidth(dc, item.text) + 2 * kBarPadding;
-    // Titles past the right edge are cut off: the bar keeps one row.
-    int right = std::min<int>(x + width, bar.right);
-    rects.push_back(RECT{x, bar.top, std::max(x, right), bar.bottom});
-    x = right;
-  }
-  releaseMeasuringDc(dc, oldFont);
+  rects = layoutTitles(*menu, bar.right - bar.left);
+  for (RECT& r : rects) r = RECT{r.left + bar.left, r.top + bar.top, r.right + bar.left, r.bottom + bar.top};
   return rects;
 }
 

@@ -102,8 +102,9 @@ FrameLayout layoutFrame(const Window& w) {
     }
   }
   if (hasMenuBar(w)) {
-    f.menuBar = RECT{f.inner.left, y, f.inner.right, y + GetSystemMetrics(SM_CYMENU)};
-    y += GetSystemMetrics(SM_CYMENU);
+    int height = GetSystemMetrics(SM_CYMENU) * menuBarRows(w, f.inner.right - f.inner.left);
+    f.menuBar = RECT{f.inner.left, y, f.inner.right, y + height};
+    y += height;
   }
   RECT c{f.inner.left, y, f.inner.right, f.inner.bottom};
   if ((ex & WS_EX_CLIENTEDGE) != 0) {

@@ -6,6 +6,7 @@
  */
 #include <algorithm>
 
+#include "user/menu.h"
 #include "user/window.h"
 #include "winbase.h"
 
@@ -56,6 +57,8 @@ RECT defaultClientRect(const Window& w, const RECT& window) {
   if ((w.style & WS_MINIMIZE) != 0) return RECT{window.left, window.top, window.left, window.top};
   RECT f = frameInsets(w.style, w.exStyle, hasMenuBar(w));
   RECT c{window.left + f.left, window.top + f.top, window.right - f.right, window.bottom - f.bottom};
+  // A menu bar whose titles do not fit in one row takes more.
+  if (hasMenuBar(w)) c.top += GetSystemMetrics(SM_CYMENU) * (menuBarRows(w, c.right - c.left) - 1);
   if ((w.style & WS_VSCROLL) != 0) c.right -= GetSystemMetrics(SM_CXVSCROLL);
   if ((w.style & WS_HSCROLL) != 0) c.bottom -= GetSystemMetrics(SM_CYHSCROLL);
   c.right = std::max(c.left, c.right);

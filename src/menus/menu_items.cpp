@@ -5,9 +5,11 @@
  */
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "MacMemory.h"
 #include "menus/menu_records.h"
+#include "menus/menu_state.h"
 
 using namespace tbx;
 
@@ -141,6 +143,27 @@ void storeShort(MenuHandle menu, size_t offset, int16_t value) {
   if (uint8_t* p = menuBytes(menu); p != nullptr && menuSize(menu) >= offset + 2) std::memcpy(p + offset, &value, 2);
 }
 
+constexpr int kMargins = 40, kKeyColumn = 40;
+
+// What CalcMenuSize measured last for a few menus: the record's bytes up
+// to its terminating zero and the size they gave.
+struct MenuSizeMemo {
+  MenuHandle menu = nullptr;
+  size_t first = 0;  // offset of the first item
+  std::vector<uint8_t> bytes;
+  int width = 0, height = 0;
+};
+
+MenuSizeMemo& memoFor(MenuHandle menu) {
+  static auto* memos = new MenuSizeMemo[4];  // lives for the process
+  static size_t next = 0;
+  for (int i = 0; i < 4; ++i)
+    if (memos[i].menu == menu) return memos[i];
+  MenuSizeMemo& taken = memos[next++ % 4];
+  taken = MenuSizeMemo{};
+  return taken;
+}
+
 }  // namespace
 }  // namespace tbx
 
@@ -235,22 +258,48 @@ Boolean TBX_GetItemEnabled(MenuHandle menu, short item) {
 }
 
 void CalcMenuSize(MenuHandle menu) {
-  // FIXME: widths are estimated from the characters (the menu font's
-  // average advance) until text measuring works without a port.
   if (menuBytes(menu) == nullptr || menuSize(menu) < kMenuHeaderSize) return;
-  constexpr int kAdvance = 7, kMargins = 40, kItemHeight = 16;
-  int width = 0;
-  size_t count = 0;
+  // Widths are the Windows text extents of the menu font, summed from its
+  // character advances.
+  const MenuFontAdvances& font = menuFontAdvances();
   const uint8_t* p = menuBytes(menu);
   size_t size = menuSize(menu);
-  for (size_t at = kMenuHeaderSize + 1 + p[kMenuHeaderSize]; at < size && p[at] != 0; ++count) {
+  size_t first = kMenuHeaderSize + 1 + p[kMenuHeaderSize];
+  // A menu built item by item is sized after every append: the items
+  // measured last time are taken as they were when their bytes are.
+  MenuSizeMemo& memo = memoFor(menu);
+  size_t at = first;
+  int width = 0, height = 0;
+  if (memo.first == first && memo.bytes.size() <= size &&
+      std::memcmp(memo.bytes.data() + kMenuHeaderSize, p + kMenuHeaderSize, memo.bytes.size() - kMenuHeaderSize) == 0) {
+    at = memo.bytes.size();
+    width = memo.width;
+    height = memo.height;
+  }
+  bool whole = false;
+  while (at < size) {
+    if (p[at] == 0) {
+      whole = true;
+      break;
+    }
     size_t bytes = at + 1 + p[at];
     if (bytes + kItemBytes > size) break;
-    width = std::max(width, static_cast<int>(p[at]) * kAdvance + kMargins);
+    bool separator = p[at] == 1 && p[at + 1] == '-';
+    int text = p[bytes + kKeyByte] > 0x20 && p[bytes + kKeyByte] != hMenuCmd ? kKeyColumn : 0;
+    for (size_t i = at + 1; i < bytes; ++i) text += font.advance[p[i]];
+    width = std::max(width, text + kMargins);
+    height += separator ? font.separatorHeight : font.height + 2;
     at = bytes + kItemBytes;
   }
+  memo.menu = menu;
+  memo.first = first;
+  memo.width = width;
+  memo.height = height;
+  // Only a record read to its end is remembered (up to its last item).
+  memo.bytes.assign(p, p + (whole ? at : 0));
+  if (!whole) memo.menu = nullptr;
   storeShort(menu, 2, static_cast<int16_t>(std::min(width, 0x7FFF)));
-  storeShort(menu, 4, static_cast<int16_t>(std::min<size_t>(count * kItemHeight, 0x7FFF)));
+  storeShort(menu, 4, static_cast<int16_t>(std::min(height, 0x7FFF)));
 }
 
 }  // extern "C"

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <strings.h>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "menus/menu_records.h"
 #include "menus/menu_state.h"
 #include "session/session.h"
+#include "session/traps.h"
 #include "windows.h"
 
 using namespace tbx;
@@ -32,12 +34,35 @@ constexpr int kHierSlots = 128;
 constexpr size_t kListHeader = 4, kListEntry = 6;
 constexpr int kMaxMenuNumber = 255;  // the high byte of a 16-bit identifier
 constexpr int kMaxCommandItem = 256;
+bool insideDrawMenuBarPatch = false;
 
 struct MenuTableEntry {
   int16_t id = 0;
   MenuHandle menu = nullptr;
   uint8_t flags = 0;
 };
+
+// Sizes InitMenus takes from the system for laying out Windows menus.
+struct MenuLayout {
+  int columnHeight = 0;     // the tallest column of a menu
+  int fontHeight = 0;       // of the menu font
+  int separatorHeight = 7;  // 11 with a menu font over 16 pixels
+};
+
+MenuLayout measureLayout() {
+  MenuLayout layout;
+  layout.columnHeight = GetSystemMetrics(SM_CYFULLSCREEN) - GetSystemMetrics(SM_CYMENU) -
+                        2 * GetSystemMetrics(SM_CYBORDER) - 2 * GetSystemMetrics(SM_CYFRAME);
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  TEXTMETRICA tm = {};
+  GetTextMetricsA(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  layout.fontHeight = tm.tmHeight > 0 ? tm.tmHeight : 13;
+  layout.separatorHeight = layout.fontHeight <= 16 ? 7 : 11;
+  return layout;
+}
 
 struct MenuState {
   std::vector<MenuHandle> handles;  // identifier i + 1 names handles[i]
@@ -47,6 +72,11 @@ struct MenuState {
   std::vector<HMENU> barPopups;
   int32_t pendingChoice = 0;
   long lastCommand = 0;
+  int quitCommand = 0;
+  std::vector<std::string> shownTitles;  // whole: a change past 16 characters shows too
+  MenuLayout layout;
+  HMENU ownMenu = nullptr;               // the application's own Windows menu
+  UINT_PTR ownLastCommand = 0;           // the identifier of its last item
 };
 
 MenuState& state() {
@@ -157,6 +187,29 @@ MenuHandle findInHier(int16_t id) {
 }  // namespace
 
 MenuHandle hierMenuWithID(int16_t id) { return findInHier(id); }
+const MenuFontAdvances& menuFontAdvances() {
+  static auto* font = new MenuFontAdvances;  // lives for the process
+  if (font->height != 0) return *font;
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  for (int c = 32; c < 256; ++c) {
+    char ch = static_cast<char>(c);
+    SIZE extent = {};
+    GetTextExtentPoint32A(dc, &ch, 1, &extent);
+    font->advance[c] = static_cast<int>(extent.cx);
+  }
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  font->height = menuFontHeight();
+  font->separatorHeight = state().layout.separatorHeight;
+  return *font;
+}
+
+int menuFontHeight() {
+  MenuState& s = state();
+  if (s.layout.fontHeight == 0) s.layout = measureLayout();
+  return s.layout.fontHeight;
+}
 uint32_t menuListID(MenuHandle menu) { return idOfHandle(menu); }
 std::vector<MenuHandle> menuBarMenus() { return barMenus(); }
 HMENU menuBarPopup(size_t index) {
@@ -201,6 +254,7 @@ bool decodeCommand(long command, int16_t& id, int& item) {
 }
 
 void forgetMenu(MenuHandle menu) {
+  forgetOwnerDrawEntries(menu);
   for (MenuTableEntry& e : state().table)
     if (e.menu == menu) e = MenuTableEntry{};
   for (MenuHandle& h : state().hier)
@@ -227,39 +281,71 @@ std::string windowsText(const std::string& text, Boolean* used) {
 void buildItems(HMENU target, MenuHandle menu, bool bar, int depth) {
   int number = menuNumber(menu, depth > 0);
   if (number > kMaxMenuNumber) return;  // past the identifiers' range: no items
+  MenuState& s = state();
+  if (menuHasDefinition(menu)) {
+    // The definition draws and chooses in one owner-drawn item.
+    int command = commandFor(number, 1);
+    int entry = ownerDrawEntryFor(menu, command, nullptr);
+    if (entry >= 0) AppendMenuA(target, MF_OWNERDRAW, static_cast<UINT_PTR>(command), reinterpret_cast<LPCSTR>(entry));
+    return;
+  }
   std::vector<MenuItemView> items = menuItems(menu);
   uint32_t flags = enableFlags(menu);
   Boolean used[26] = {};
+  menuFontHeight();  // measures the layout when InitMenus has not
+  int columnTop = 0;
   for (size_t i = 0; i < items.size(); ++i) {
     int item = static_cast<int>(i) + 1;
     const uint8_t* p = menuBytes(menu);
     std::string text = menuItemText(menu, items[i]);
+    uint8_t icon = p[items[i].bytesOffset + kIconByte];
     uint8_t key = p[items[i].bytesOffset + kKeyByte], mark = p[items[i].bytesOffset + kMarkByte];
+    bool ownerDrawn = itemIsOwnerDrawn(menu, item);
+    // Items go down a column until the next would pass the column height.
+    int height = text == "-" ? s.layout.separatorHeight : s.layout.fontHeight + 2;
+    if (ownerDrawn && icon != 0 && (icon & 0x80) == 0) height = std::max(height, (key == 29 || key == 30 ? 16 : 32) + 2);
+    UINT columnBreak = 0;
+    if (columnTop > 0 && columnTop + height > s.layout.columnHeight) {
+      columnBreak = MF_MENUBARBREAK;
+      columnTop = 0;
+    }
+    columnTop += height;
     if (text == "-") {
-      AppendMenuA(target, MF_SEPARATOR, 0, nullptr);
+      AppendMenuA(target, MF_SEPARATOR | columnBreak, 0, nullptr);
       continue;
     }
     // Every item with a bit (1 to 31) follows it and the menu's bit.
     bool enabled = item > 31 || ((flags & 1u) != 0 && ((flags >> item) & 1u) != 0);
-    UINT f = enabled ? MF_STRING : MF_STRING | MF_GRAYED | MF_DISABLED;
-    std::string label = windowsText(text, bar ? used : nullptr);
+    UINT f = (enabled ? MF_STRING : MF_STRING | MF_GRAYED | MF_DISABLED) | columnBreak;
+    // An icon byte with bit 7 set keeps the text as it is.
+    std::string label = (icon & 0x80) != 0 && systemValue(kSelectorMenuIconCommandKey) == 0
+                            ? text
+                            : windowsText(text, bar ? used : nullptr);
+    int command = commandFor(number, item);
     if (key == hMenuCmd && enabled && depth < 8) {
       if (MenuHandle sub = hierMenuWithID(static_cast<int16_t>(mark)); sub != nullptr && sub != menu) {
         HMENU popup = CreatePopupMenu();
         buildItems(popup, sub, false, depth + 1);
-        AppendMenuA(target, f | MF_POPUP, reinterpret_cast<UINT_PTR>(popup), label.c_str());
+        int entry = ownerDrawn ? ownerDrawEntryFor(menu, command, popup) : -1;
+        if (entry >= 0)
+          AppendMenuA(target, f | MF_POPUP | MF_OWNERDRAW, reinterpret_cast<UINT_PTR>(popup), reinterpret_cast<LPCSTR>(entry));
+        else
+          AppendMenuA(target, f | MF_POPUP, reinterpret_cast<UINT_PTR>(popup), label.c_str());
         continue;
       }
     }
-    if (key > 0x20 && key != hMenuCmd) {
-      label += "\tCtrl+";
-      label += static_cast<char>(std::toupper(key));
-    }
+    if (std::string keyText = commandKeyText(menu, item); !keyText.empty()) label += "\t" + keyText;
     if (mark != 0 && key != hMenuCmd) f |= MF_CHECKED;
-    int command = commandFor(number, item);
     if (command == 0) f |= MF_GRAYED | MF_DISABLED;
-    AppendMenuA(target, f, static_cast<UINT_PTR>(command), label.c_str());
+    int entry = ownerDrawn && command != 0 ? ownerDrawEntryFor(menu, command, nullptr) : -1;
+    if (entry >= 0)
+      AppendMenuA(target, (f & ~MF_STRING) | MF_OWNERDRAW, static_cast<UINT_PTR>(command), reinterpret_cast<LPCSTR>(entry));
+    else
+      AppendMenuA(target, f, static_cast<UINT_PTR>(command), label.c_str());
   }
+  // Without an item the application names, the quit command is the last
+  // item of the first menu numbered.
+  if (number == 1 && depth == 0 && !items.empty()) s.quitCommand = commandFor(1, static_cast<int>(items.size()));
 }
 
 }  // namespace tbx
@@ -274,6 +360,23 @@ void InitMenus(void) {
   s.barPopups.clear();
   s.handles.clear();
   s.table.clear();
+  s.quitCommand = 0;
+  s.shownTitles.clear();
+  s.layout = measureLayout();
+  clearOwnerDrawEntries();
+  // The application's own Windows menu: the frame's menu, or the second of
+  // two.
+  s.ownMenu = nullptr;
+  s.ownLastCommand = 0;
+  HWND frame = sessionBlock().hwndMain;
+  HMENU bar = IsWindow(frame) ? GetMenu(frame) : nullptr;
+  int count = bar != nullptr ? GetMenuItemCount(bar) : 0;
+  if (count > 0) {
+    s.ownMenu = GetSubMenu(bar, count == 2 ? 1 : 0);
+    int items = s.ownMenu != nullptr ? GetMenuItemCount(s.ownMenu) : 0;
+    if (items > 0) s.ownLastCommand = GetMenuItemID(s.ownMenu, items - 1);
+  }
+  loadCommandKeyFormats();
   // A new list: the cell may still name one from a zone since released.
   Handle list = NewHandleClear(static_cast<Size>(kListHeader));
   storeGlobal<Handle>(kSlotMenuList, list);
@@ -356,6 +459,18 @@ MenuHandle TBX_SearchHierMenuList(Boolean first) {
 }
 
 void DrawMenuBa(void) {
+  if (!trapPatched(Trap::DrawMenuBar) || insideDrawMenuBarPatch) {
+    drawMenuBarRoutine();
+    return;
+  }
+  insideDrawMenuBarPatch = true;
+  reinterpret_cast<void (*)()>(trapProcedure(Trap::DrawMenuBar))();
+  insideDrawMenuBarPatch = false;
+}
+
+}  // extern "C"
+
+void tbx::drawMenuBarRoutine() {
   HWND frame = sessionBlock().hwndMain;
   if (!IsWindow(frame)) return;
   HMENU bar = GetMenu(frame);
@@ -365,22 +480,52 @@ void DrawMenuBa(void) {
     SetMenu(frame, bar);
   }
   MenuState& s = state();
+  for (int i = GetMenuItemCount(bar) - 1; i >= 0; --i) HiliteMenuItem(frame, bar, static_cast<UINT>(i), MF_BYPOSITION | MF_UNHILITE);
+  // The library's popups go; the application's own menu stays.
   for (HMENU old : s.barPopups) {
+    if (old == nullptr) continue;
     for (int i = GetMenuItemCount(bar) - 1; i >= 0; --i)
       if (GetSubMenu(bar, i) == old) DeleteMenu(bar, static_cast<UINT>(i), MF_BYPOSITION);
   }
   s.barPopups.clear();
+  // With an own Windows menu the first menu (the application's menu of
+  // itself) is not shown: its first item names the last item of that
+  // menu. Without one, nothing is dropped.
+  bool merge = systemValue(kSelectorFirstMenuMerged) != 0 && IsMenu(s.ownMenu);
   Boolean used[26] = {};
-  for (MenuHandle menu : barMenus()) {
-    if (menu == nullptr) continue;
+  std::vector<std::string> titles;
+  std::vector<MenuHandle> menus = barMenus();
+  UINT position = 0;
+  for (size_t i = 0; i < menus.size(); ++i) {
+    MenuHandle menu = menus[i];
+    if (menu == nullptr) {
+      s.barPopups.push_back(nullptr);
+      continue;
+    }
+    if (merge && i == 0) {
+      s.barPopups.push_back(nullptr);
+      MenuItemView first;
+      int last = GetMenuItemCount(s.ownMenu) - 1;
+      if (last >= 0 && findMenuItem(menu, 1, first))
+        ModifyMenuA(s.ownMenu, static_cast<UINT>(last), MF_BYPOSITION | MF_STRING, s.ownLastCommand,
+                    windowsText(menuItemText(menu, first), nullptr).c_str());
+      continue;
+    }
     HMENU popup = CreatePopupMenu();
     buildItems(popup, menu, true, 0);
     std::string title = windowsText(menuTitle(menu), used);
-    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), title.c_str());
+    InsertMenuA(bar, position++, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(popup), title.c_str());
     s.barPopups.push_back(popup);
+    titles.push_back(title);
   }
-  DrawMenuBar(frame);
+  // Windows redraws its bar only when a title or their number changed.
+  if (titles != s.shownTitles) {
+    s.shownTitles = titles;
+    DrawMenuBar(frame);
+  }
 }
+
+extern "C" {
 
 void TBX_InitMenuMsg(HMENU hmenu) {
   MenuState& s = state();
@@ -389,6 +534,13 @@ void TBX_InitMenuMsg(HMENU hmenu) {
     if (s.barPopups[i] != hmenu || menus[i] == nullptr) continue;
     while (GetMenuItemCount(hmenu) > 0) DeleteMenu(hmenu, 0, MF_BYPOSITION);
     buildItems(hmenu, menus[i], true, 0);
+    // Keys go to the frame while the menu is open, unless the user is
+    // typing into a library edit field.
+    HWND focus = GetFocus();
+    char className[16] = {};
+    if (focus != nullptr) GetClassNameA(focus, className, sizeof className);
+    HWND frame = sessionBlock().hwndMain;
+    if (strcasecmp(className, "edit") != 0 && IsWindow(frame)) SetFocus(frame);
     return;
   }
 }
@@ -414,15 +566,23 @@ short TBX_MenuIDFromHMENU(HMENU hmenu) {
 void TBX_EventMenuSel(SInt32 command) {
   MenuState& s = state();
   s.lastCommand = command;
-  if (command == -1) {
-    // NOT YET: the quit command registered with the menu table; until then
-    // the application sees a menu-bar click with no choice.
-    tbx::postFrameAction(tbx::FrameAction::MenuBar);
-    return;
-  }
+  // -1 stands for the application's quit command; before any menu has
+  // been built there is none, and the application sees a menu-bar click
+  // with no choice.
+  if (command == -1) command = s.quitCommand;
   int16_t id = 0;
   int item = 0;
-  if (!decodeCommand(command, id, item)) return;
+  if (!decodeCommand(command, id, item)) {
+    if (command == 0) tbx::postFrameAction(tbx::FrameAction::MenuBar);
+    return;
+  }
+  if (MenuHandle menu = GetMenuHandle(id); menu != nullptr && menuHasDefinition(menu)) {
+    // The definition chose while its item was tracked; without a choice
+    // nothing was chosen.
+    int32_t choice = takeDefinitionChoice();
+    if (choice == 0) return;
+    item = static_cast<int>(choice & 0xFFFF);
+  }
   s.pendingChoice = static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(id)) << 16) | static_cast<uint32_t>(item));
   // The title stays marked until the application's HiliteMenu(0), unless
   // the item is in a submenu.
@@ -443,13 +603,24 @@ long MenuKey(short ch) {
   uint8_t c = static_cast<uint8_t>(ch & 0xFF);
   uint8_t upper = c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c;
   uint8_t lower = upper >= 'A' && upper <= 'Z' ? static_cast<uint8_t>(upper + 32) : upper;
-  auto search = [upper, lower](MenuHandle menu) -> long {
+  // With digits standing for function keys, a digit matches only its key
+  // (F11 for "0", F1-F9 for "1"-"9") held in the key event being handled.
+  bool digitsAreFunctionKeys = sessionFlag(kSessionFunctionKeyDigits);
+  uint8_t functionDigit = 0;
+  if (digitsAreFunctionKeys) {
+    if (upper >= '0' && upper <= '9') upper = lower = 0;
+    static constexpr int kKeys[10] = {VK_F11, VK_F1, VK_F2, VK_F3, VK_F4, VK_F5, VK_F6, VK_F7, VK_F8, VK_F9};
+    for (int d = 0; d < 10 && functionDigit == 0; ++d)
+      if (GetKeyState(kKeys[d]) < 0) functionDigit = static_cast<uint8_t>('0' + d);
+  }
+  auto search = [upper, lower, functionDigit](MenuHandle menu) -> long {
     const uint8_t* p = menuBytes(menu);
     size_t size = menuSize(menu);
     if (p == nullptr || size <= kMenuHeaderSize) return 0;
-    // A record holding neither form of the key anywhere has no item with
-    // it: most keys are misses, and this spares the walk.
-    if (std::memchr(p, upper, size) == nullptr && (lower == upper || std::memchr(p, lower, size) == nullptr)) return 0;
+    // A record holding no form of the key anywhere has no item with it:
+    // most keys are misses, and this spares the walk.
+    auto holds = [p, size](uint8_t k) { return k != 0 && std::memchr(p, k, size) != nullptr; };
+    if (!holds(upper) && !holds(lower) && !holds(functionDigit)) return 0;
     uint32_t flags;
     std::memcpy(&flags, p + 10, 4);
     size_t at = kMenuHeaderSize + 1 + p[kMenuHeaderSize];
@@ -458,7 +629,7 @@ long MenuKey(short ch) {
       if (bytes + kItemBytes > size) break;
       uint8_t key = p[bytes + kKeyByte];
       at = bytes + kItemBytes;
-      if ((key != upper && key != lower) || key == 0 || key == hMenuCmd) continue;
+      if (key == 0 || key == hMenuCmd || (key != upper && key != lower && key != functionDigit)) continue;
       if (item <= 31 && ((flags & 1u) == 0 || ((flags >> item) & 1u) == 0)) continue;
       return static_cast<long>((static_cast<uint32_t>(static_cast<uint16_t>(menuID(menu))) << 16) | static_cast<uint32_t>(item));
     }

@@ -1,7 +1,8 @@
 /*
  * Menus from resources: 'MENU' (a MenuInfo record, in host order once
  * loaded), 'MBAR' (a count, then menu resource IDs), AppendResMenu's items
- * named after resources, and the resource file a menu's icons come from.
+ * named after resources or after the fonts of QuickDraw's font list, and
+ * the resource file a menu's icons come from.
  */
 #include <algorithm>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "Resources.h"
 #include "menus/menu_records.h"
 #include "menus/menu_state.h"
+#include "quickdraw/text_state.h"
 
 using namespace tbx;
 
@@ -18,6 +20,8 @@ namespace {
 
 constexpr ResType kMenuType = 0x4D454E55;  // 'MENU'
 constexpr ResType kMbarType = 0x4D424152;  // 'MBAR'
+constexpr ResType kFontType = 0x464F4E54;  // 'FONT'
+constexpr ResType kOutlineFontType = 0x73666E74;  // 'sfnt'
 
 struct MenuResFile {
   MenuHandle menu = nullptr;
@@ -25,28 +29,55 @@ struct MenuResFile {
 };
 MenuResFile menuResFiles[2];
 
+// The resource with its data: a menu is asked for to be used, so one found
+// while resource loading is off is loaded all the same.
+Handle loadedResource(ResType type, short id) {
+  Handle h = GetResource(type, id);
+  if (h != nullptr && *h == nullptr) LoadResourc(h);
+  return h != nullptr && *h != nullptr ? h : nullptr;
+}
+
+// Appends an item whose text stays literal: metacharacters in it are not
+// read.
+void appendLiteralItem(MenuHandle menu, ConstStr255Param text) {
+  unsigned char placeholder[2] = {1, 'x'};
+  int before = CountMItems(menu);
+  AppendMen(menu, placeholder);
+  if (CountMItems(menu) > before) SetMenuItemText(menu, CountMItems(menu), text);
+}
+
 }  // namespace
+
+short menuResFile(MenuHandle menu) {
+  for (const MenuResFile& f : menuResFiles)
+    if (f.menu == menu && menu != nullptr) return f.refNum;
+  return 0;
+}
+
 }  // namespace tbx
 
 extern "C" {
 
 MenuHandle GetMen(short resourceID) {
-  Handle h = GetResource(kMenuType, resourceID);
-  if (h == nullptr || *h == nullptr) return nullptr;
+  Handle h = loadedResource(kMenuType, resourceID);
+  if (h == nullptr) return nullptr;
   MenuHandle menu = reinterpret_cast<MenuHandle>(h);
   if (menuSize(menu) <= kMenuHeaderSize) return nullptr;  // too short to be a menu
   std::memcpy(menuBytes(menu), &resourceID, 2);
-  // FIXME: definition procedures ('MDEF') are not bound yet; the menu is
-  // drawn as a standard one.
-  uint32_t proc = 0;
+  // Loading marked the low word; the high word names the 'MDEF'.
+  uint32_t proc;
+  std::memcpy(&proc, menuBytes(menu) + 6, 4);
+  short definition = static_cast<short>(proc >> 16);
+  proc = 0;
   std::memcpy(menuBytes(menu) + 6, &proc, 4);
+  if (definition != 0) bindMenuDefinition(menu, definition);
   CalcMenuSize(menu);
   return menu;
 }
 
 Handle GetNewMBar(short menuBarID) {
-  Handle bar = GetResource(kMbarType, menuBarID);
-  if (bar == nullptr || *bar == nullptr) return nullptr;
+  Handle bar = loadedResource(kMbarType, menuBarID);
+  if (bar == nullptr) return nullptr;
   size_t size = static_cast<size_t>(std::max<Size>(GetHandleSize(bar), 0));
   std::vector<short> ids;
   if (size >= 2) {
@@ -83,6 +114,11 @@ Handle GetNewMBar(short menuBarID) {
 
 void AppendResMenu(MenuHandle menu, ResType theType) {
   if (menuBytes(menu) == nullptr) return;
+  if (theType == kFontType || theType == kOutlineFontType) {
+    TBX_AddResFontMenu(menu, theType == kOutlineFontType);
+    CalcMenuSize(menu);
+    return;
+  }
   SetResLoad(false);
   short count = CountResources(theType);
   for (short i = 1; i <= count; ++i) {
@@ -94,20 +130,23 @@ void AppendResMenu(MenuHandle menu, ResType theType) {
     name[0] = 0;
     GetResInfo(h, &id, &type, name);
     if (name[0] == 0) continue;
-    // The name stays literal: metacharacters in it are not read.
-    unsigned char placeholder[2] = {1, 'x'};
-    AppendMen(menu, placeholder);
-    SetMenuItemText(menu, CountMItems(menu), name);
+    appendLiteralItem(menu, name);
   }
   SetResLoad(true);
   CalcMenuSize(menu);
 }
 
 void TBX_AddResFontMenu(MenuHandle menu, Boolean outline) {
-  // FIXME: the library's font list is not kept yet; fonts named by 'FOND'
-  // resources stand for both kinds.
-  (void)outline;
-  AppendResMenu(menu, 0x464F4E44);  // 'FOND'
+  if (menuBytes(menu) == nullptr) return;
+  fontListEnsure();
+  for (const FontFamily& family : fontState().families) {
+    if ((family.fontType == TRUETYPE_FONTTYPE) != (outline != 0)) continue;
+    Str255 name;
+    size_t length = strnlen(family.name, sizeof family.name);
+    name[0] = static_cast<unsigned char>(length);
+    std::memcpy(name + 1, family.name, length);
+    appendLiteralItem(menu, name);
+  }
 }
 
 short TBX_SetMenuResFile(short index, MenuHandle menu, short refNum) {

@@ -28,7 +28,7 @@ struct TrapEntry {
 
 // In the order of Trap.
 const TrapEntry kTraps[kTrapCount] = {
-    {0xA80B, nullptr},                           // PopUpMenuSelect
+    {0xA80B, procedureOf(popUpMenuSelectRoutine)},  // PopUpMenuSelect
     {0xA850, procedureOf(initCursorRoutine)},    // InitCursor
     {0xA851, procedureOf(setCursorRoutine)},     // SetCursor
     {0xA860, procedureOf(waitNextEventRoutine)},  // WaitNextEvent
@@ -44,8 +44,8 @@ const TrapEntry kTraps[kTrapCount] = {
     {0xA927, nullptr},                           // InvalRgn
     {0xA928, nullptr},                           // InvalRect
     {0xA92D, nullptr},                           // CloseWindow
-    {0xA937, nullptr},                           // DrawMenuBar
-    {0xA938, nullptr},                           // HiliteMenu
+    {0xA937, procedureOf(drawMenuBarRoutine)},   // DrawMenuBar
+    {0xA938, procedureOf(hiliteMenuRoutine)},    // HiliteMenu
     {0xA970, procedureOf(getNextEventRoutine)},    // GetNextEvent
     {0xA971, procedureOf(eventAvailRoutine)},    // EventAvail
     {0xA972, procedureOf(getMouseRoutine)},    // GetMouse

@@ -22,6 +22,7 @@
 #include "MacTypes.h"
 
 struct Cursor;
+struct MenuInfo;
 
 namespace tbx {
 
@@ -71,6 +72,10 @@ void getMouseRoutine(Point* mouseLoc);
 Boolean stillDownRoutine();
 Boolean buttonRoutine();
 Boolean waitMouseUpRoutine();
+// Menu Manager.
+long popUpMenuSelectRoutine(MenuInfo** menu, short top, short left, short popUpItem);
+void drawMenuBarRoutine();
+void hiliteMenuRoutine(short menuID);
 
 // The procedure a call through the slot runs: the application's patch when
 // one is installed, else the library's routine (null while not built).

@@ -81,6 +81,37 @@ TEST(MenuRecords, AppendTakesOutTheMetacharacters) {
   DisposeMenu(m);
 }
 
+TEST(MenuRecords, SizeFollowsTheItemsHoweverTheMenuWasBuilt) {
+  struct Size {
+    short width, height;
+    bool operator==(const Size&) const = default;
+  };
+  auto sizeOf = [](MenuHandle m) { return Size{(**m).menuWidth, (**m).menuHeight}; };
+  MenuHandle whole = NewMenu(1, p(pstr("T")));
+  AppendMen(whole, p(pstr("Open/O;-;A rather longer item;Quit")));
+  MenuHandle stepwise = NewMenu(2, p(pstr("T")));
+  for (const char* item : {"Open/O", "-", "A rather longer item", "Quit"}) AppendMen(stepwise, p(pstr(item)));
+  EXPECT_EQ(sizeOf(stepwise), sizeOf(whole));
+  Size before = sizeOf(whole);
+  EXPECT_GT(before.width, 0);
+  // An earlier item changed, then one appended: the change counts.
+  SetMenuItemText(stepwise, 1, p(pstr("Open a great deal more than before")));
+  AppendMen(stepwise, p(pstr("X")));
+  EXPECT_GT(sizeOf(stepwise).width, before.width);
+  EXPECT_GT(sizeOf(stepwise).height, before.height);
+  // Items taken out: sized as a menu made with the items left.
+  DeleteMenuItem(stepwise, 1);
+  DeleteMenuItem(stepwise, 4);
+  CalcMenuSize(stepwise);
+  MenuHandle left = NewMenu(3, p(pstr("T")));
+  AppendMen(left, p(pstr("-;A rather longer item;Quit")));
+  EXPECT_EQ(sizeOf(stepwise), sizeOf(left));
+  EXPECT_LT(sizeOf(left).height, before.height);
+  DisposeMenu(left);
+  DisposeMenu(whole);
+  DisposeMenu(stepwise);
+}
+
 TEST(MenuRecords, InsertShiftsItemsAndTheirEnableBits) {
   MenuHandle m = NewMenu(1, p(pstr("T")));
   AppendMen(m, p(pstr("A;(B;C")));

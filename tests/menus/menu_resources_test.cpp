@@ -2,6 +2,7 @@
 // one menu that exists and two that do not, a 'MENU' too short to be one,
 // and a menu without items.
 #include "Menus.h"
+#include "menus/menu_state.h"
 #include "resources/resource_fixture.h"
 
 namespace {
@@ -44,6 +45,29 @@ TEST_F(MenuResources, ShortOrMissingMenusAreRefused) {
   short id = (**edit).menuID;
   EXPECT_EQ(id, 2);
   EXPECT_EQ(GetMen(999), nullptr);
+}
+
+pascal void emptyDefinition(short, MenuHandle, Rect*, Point, short*) {}
+
+TEST_F(MenuResources, MenuDefinitionsAreBoundFromTheirRegistration) {
+  ASSERT_GT(open(std::string(TBX_SOURCE_DIR) + "/tests/menus/fixtures/menus.rsrc"), 0);
+  TBX_CodeResource(kCodeResourceRegister, 0x4D444546, 300,
+                   reinterpret_cast<ProcPtr>(reinterpret_cast<void*>(emptyDefinition)));
+  MenuHandle custom = GetMen(300);
+  ASSERT_NE(custom, nullptr);
+  UInt32 bound = (**custom).menuProc;
+  EXPECT_NE(bound, 0u);
+  EXPECT_TRUE(tbx::menuHasDefinition(custom));
+  // Nothing registered for 301: a standard menu. It loads although
+  // resource loading is off: the menu is asked for to be used.
+  SetResLoad(false);
+  MenuHandle missing = GetMen(301);
+  SetResLoad(true);
+  ASSERT_NE(missing, nullptr);
+  UInt32 unbound = (**missing).menuProc;
+  EXPECT_EQ(unbound, 0u);
+  EXPECT_FALSE(tbx::menuHasDefinition(missing));
+  TBX_CodeResource(kCodeResourceRemove, 0x4D444546, 300, nullptr);
 }
 
 }  // namespace

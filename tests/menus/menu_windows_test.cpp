@@ -3,11 +3,19 @@
 // hierarchical submenus), TBX_InitMenuMsg brings a popup up to date,
 // HiliteMenu marks a title, and PopUpMenuSelect is chosen from by the
 // scripted user.
+#include <algorithm>
 #include <string>
 
 #include "MacMemory.h"
 #include "Menus.h"
+#include "Resources.h"
+#include "platform/gdi/gdi_test_util.h"
+#include "resources/resource_fixture.h"
+#include "session/session.h"
 #include "session/session_fixture.h"
+#include "menus/menu_state.h"
+#include "quickdraw/text_state.h"
+#include "user/menu.h"
 #include "user/user_input.h"
 
 namespace {
@@ -15,7 +23,22 @@ namespace {
 std::string pstr(const char* s) { return std::string(1, static_cast<char>(std::strlen(s))) + s; }
 const unsigned char* p(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
-LRESULT CALLBACK frameProcedure(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
+// The frame forwards the menu messages as an application's does.
+LRESULT CALLBACK frameProcedure(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  switch (m) {
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM:
+      if (wp == 0) return TBX_MenuUserItem(w, m, wp, lp);
+      break;
+    case WM_MENUSELECT: TBX_MenuSelect(w, m, wp, lp); break;
+    case WM_ENTERIDLE: TBX_EnterIdle(w, m, wp, lp); break;
+    case WM_COMMAND:
+      if (lp == 0) TBX_EventMenuSel(static_cast<SInt16>(LOWORD(wp)));
+      return 0;
+    default: break;
+  }
+  return DefWindowProcA(w, m, wp, lp);
+}
 
 class MenuWindows : public SessionTest {
  protected:
@@ -103,6 +126,27 @@ TEST_F(MenuWindows, DrawMenuBarBuildsTheWindowsMenus) {
   EXPECT_EQ(GetMenuState(bar, 1, MF_BYPOSITION) & MF_HILITE, 0u);
 }
 
+TEST_F(MenuWindows, OpeningAMenuTakesTheFocusUnlessAnEditFieldHasIt) {
+  MenuHandle m = make(132, "Edit", "Cut");
+  InsertMen(m, 0);
+  DrawMenuBa();
+  HMENU popup = GetSubMenu(GetMenu(frame_), 0);
+  const struct {
+    const char* className;
+    bool keepsFocus;
+  } cases[] = {{"edit", true}, {"button", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.className);
+    HWND child = CreateWindowExA(0, c.className, "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, frame_, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(child, nullptr);
+    SetFocus(child);
+    TBX_InitMenuMsg(popup);
+    EXPECT_EQ(GetFocus(), c.keepsFocus ? child : frame_);
+    DestroyWindow(child);
+  }
+}
+
 TEST_F(MenuWindows, ItemThirtyOneFollowsItsBit) {
   MenuHandle big = make(130, "Big", "i");
   for (int i = 1; i < 34; ++i) AppendMen(big, p(pstr("i")));
@@ -118,6 +162,35 @@ TEST_F(MenuWindows, ItemThirtyOneFollowsItsBit) {
   }
 }
 
+TEST_F(MenuWindows, ALongMenuBreaksIntoColumns) {
+  MenuHandle big = make(131, "Long", "i");
+  for (int i = 1; i < 120; ++i) AppendMen(big, p(pstr(i == 60 ? "-" : "i")));
+  InsertMen(big, 0);
+  DrawMenuBa();
+  HMENU popup = GetSubMenu(GetMenu(frame_), 0);
+  HDC dc = GetDC(nullptr);
+  SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  TEXTMETRICA tm = {};
+  GetTextMetricsA(dc, &tm);
+  ReleaseDC(nullptr, dc);
+  int columnHeight = GetSystemMetrics(SM_CYFULLSCREEN) - GetSystemMetrics(SM_CYMENU) - 2 * GetSystemMetrics(SM_CYBORDER) -
+                     2 * GetSystemMetrics(SM_CYFRAME);
+  // Item heights are the font height + 2, the separator (item 61) 7.
+  std::vector<int> expected, breaks;
+  int top = 0;
+  for (int i = 0; i < 120; ++i) {
+    int height = i == 60 ? 7 : tm.tmHeight + 2;
+    if (top > 0 && top + height > columnHeight) {
+      expected.push_back(i);
+      top = 0;
+    }
+    top += height;
+    if (GetMenuState(popup, static_cast<UINT>(i), MF_BYPOSITION) & MF_MENUBARBREAK) breaks.push_back(i);
+  }
+  EXPECT_FALSE(expected.empty());
+  EXPECT_EQ(breaks, expected);
+}
+
 TEST_F(MenuWindows, PopUpMenuSelectTakesTheUsersChoice) {
   MenuHandle m = make(140, "Pop", "One;Two;Three");
   HDC dc = GetDC(nullptr);
@@ -131,6 +204,435 @@ TEST_F(MenuWindows, PopUpMenuSelectTakesTheUsersChoice) {
   EXPECT_EQ(PopUpMenuSelect(m, 200, 100, 0), (140L << 16) | 3);
   win::playInputScript(win::InputScript().click(5, 5));
   EXPECT_EQ(PopUpMenuSelect(m, 200, 100, 0), 0);
+}
+
+// Runs the frame's messages until the scripted user is done and what the
+// menus posted is taken.
+void pumpScript(const win::InputScript& script) {
+  win::playInputScript(script);
+  MSG msg;
+  while (!win::inputScriptFinished() || win::pendingInputCount() != 0)
+    if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
+// The owner-draw entry an owner-drawn Windows item carries.
+ULONG_PTR itemData(HMENU menu, size_t position) {
+  win::Menu* m = win::lookupMenu(menu);
+  return m != nullptr && position < m->items.size() ? m->items[position].data : ~ULONG_PTR{0};
+}
+
+int countColour(const Canvas& c, COLORREF colour) {
+  int n = 0;
+  for (int y = 0; y < c.height; ++y)
+    for (int x = 0; x < c.width; ++x) n += c.at(x, y) == colour;
+  return n;
+}
+
+TEST_F(MenuWindows, StyledItemsAreOwnerDrawnInTheMacintoshManner) {
+  MenuHandle m = make(150, "Styles", "Word;Word<B;Word<I;Word<B/K;Word<B");
+  DisableItem(m, 5);
+  InsertMen(m, 0);
+  DrawMenuBa();
+  HMENU popup = GetSubMenu(GetMenu(frame_), 0);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(GetMenuState(popup, 0, MF_BYPOSITION) & MF_OWNERDRAW, 0u);
+  for (UINT i = 1; i < 5; ++i) EXPECT_NE(GetMenuState(popup, i, MF_BYPOSITION) & MF_OWNERDRAW, 0u) << i;
+
+  auto measure = [&](size_t position) {
+    MEASUREITEMSTRUCT mis{ODT_MENU, 0, GetMenuItemID(popup, static_cast<int>(position)), 0, 0, itemData(popup, position)};
+    EXPECT_EQ(TBX_MenuUserItem(frame_, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis)), 1);
+    return mis;
+  };
+  // A command key adds its text and a gap; the rows are as high as the text.
+  MEASUREITEMSTRUCT bold = measure(1), keyed = measure(3);
+  EXPECT_GT(keyed.itemWidth, bold.itemWidth + 12);
+  EXPECT_GT(bold.itemHeight, 8u);
+
+  auto draw = [&](size_t position, UINT state) {
+    auto canvas = std::make_unique<Canvas>(120, 20);
+    DRAWITEMSTRUCT dis{ODT_MENU, 0, GetMenuItemID(popup, static_cast<int>(position)), ODA_DRAWENTIRE, state,
+                       reinterpret_cast<HWND>(popup), canvas->dc, RECT{0, 0, 120, 20}, itemData(popup, position)};
+    EXPECT_EQ(TBX_MenuUserItem(frame_, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis)), 1);
+    return canvas;
+  };
+  COLORREF text = GetSysColor(COLOR_MENUTEXT), gray = GetSysColor(COLOR_GRAYTEXT);
+  // Bold doubles the weight: more ink than the plain text of item 1 would
+  // have, measured against the italic item of the same word.
+  auto boldCanvas = draw(1, 0), italicCanvas = draw(2, 0);
+  EXPECT_GT(countColour(*boldCanvas, text), countColour(*italicCanvas, text));
+  EXPECT_EQ(boldCanvas->at(0, 0), GetSysColor(COLOR_MENU));
+  // Selected: the highlight colours.
+  auto selected = draw(1, ODS_SELECTED);
+  EXPECT_EQ(selected->at(0, 0), GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_GT(countColour(*selected, GetSysColor(COLOR_HIGHLIGHTTEXT)), 0);
+  // Disabled: gray text, also when selected.
+  for (UINT state : {0u, static_cast<UINT>(ODS_SELECTED)}) {
+    auto dim = draw(4, state);
+    EXPECT_GT(countColour(*dim, gray), 0);
+    EXPECT_EQ(countColour(*dim, text), 0);
+  }
+  // A data value that names no entry draws nothing.
+  DRAWITEMSTRUCT stray{ODT_MENU, 0, 0, ODA_DRAWENTIRE, 0, nullptr, boldCanvas->dc, RECT{0, 0, 10, 10}, 9999};
+  EXPECT_EQ(TBX_MenuUserItem(frame_, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&stray)), 1);
+}
+
+TEST_F(MenuWindows, IconItemsDrawTheirIcons) {
+  // The icons' file is opened after another, which is then made current:
+  // its resources are out of the chain's reach until registered for the
+  // menu.
+  short other = OpenResFile(restest::windowsName(restest::outsidePath("testfile.rsrc")));
+  short file = OpenResFile(restest::windowsName(std::string(TBX_SOURCE_DIR) + "/tests/menus/fixtures/menus.rsrc"));
+  ASSERT_GT(other, 0);
+  ASSERT_GT(file, 0);
+  UseResFile(other);
+  MenuHandle m = make(153, "Icons", "Big^1;Small^2;Gone^9");
+  SetItemCmd(m, 2, 30);  // the small icon
+  InsertMen(m, 0);
+  DrawMenuBa();
+  HMENU popup = GetSubMenu(GetMenu(frame_), 0);
+  auto measure = [&](size_t position) {
+    MEASUREITEMSTRUCT mis{ODT_MENU, 0, GetMenuItemID(popup, static_cast<int>(position)), 0, 0, itemData(popup, position)};
+    TBX_MenuUserItem(frame_, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
+    return mis.itemHeight;
+  };
+  EXPECT_LT(measure(0), 34u);
+  EXPECT_EQ(TBX_SetMenuResFile(0, m, file), 1);
+  EXPECT_EQ(TBX_SetMenuResFile(2, m, file), 0);
+  EXPECT_EQ(measure(0), 34u);  // the icon's 32 + 2
+  EXPECT_EQ(measure(1), 18u);
+  EXPECT_LT(measure(2), 34u);  // no such icon: a text row
+  // ICON 257 has its left half black, SICN 258 its top half. Icons start
+  // after the margin and the check-mark column, centred vertically.
+  int x = 4 + GetSystemMetrics(SM_CXMENUCHECK);
+  const struct {
+    size_t position;
+    int height, blackX, blackY, clearX, clearY;
+  } cases[] = {{0, 40, x + 2, 4 + 10, x + 20, 4 + 10}, {1, 20, x + 2, 2 + 3, x + 2, 2 + 12}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.position);
+    Canvas canvas(120, c.height);
+    DRAWITEMSTRUCT dis{ODT_MENU, 0, GetMenuItemID(popup, static_cast<int>(c.position)), ODA_DRAWENTIRE, 0,
+                       reinterpret_cast<HWND>(popup), canvas.dc, RECT{0, 0, 120, c.height}, itemData(popup, c.position)};
+    TBX_MenuUserItem(frame_, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
+    EXPECT_EQ(canvas.at(c.blackX, c.blackY), RGB(0, 0, 0));
+    EXPECT_EQ(canvas.at(c.clearX, c.clearY), GetSysColor(COLOR_MENU));
+  }
+  EXPECT_EQ(CurResFile(), other);
+  TBX_SetMenuResFile(0, nullptr, 0);
+  CloseResFile(file);
+  CloseResFile(other);
+}
+
+TEST_F(MenuWindows, ColourIconsArePlottedByQuickDraw) {
+  static GrafPtr screen = nullptr;
+  InitGraf(&screen);
+  SetResLoad(true);
+  short file = OpenResFile(restest::windowsName(restest::outsidePath("Finder.rsrc")));
+  ASSERT_GT(file, 0);
+  CIconHandle icon = GetCIcon(301);
+  ASSERT_NE(icon, nullptr);
+  Rect bounds = (**icon).iconPMap.bounds;
+  DisposeCIcon(icon);
+  MenuHandle m = make(154, "Colour", "Finder");
+  SetItemIcon(m, 1, 301 - 256);
+  InsertMen(m, 0);
+  DrawMenuBa();
+  HMENU popup = GetSubMenu(GetMenu(frame_), 0);
+  MEASUREITEMSTRUCT mis{ODT_MENU, 0, GetMenuItemID(popup, 0), 0, 0, itemData(popup, 0)};
+  TBX_MenuUserItem(frame_, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
+  EXPECT_EQ(static_cast<int>(mis.itemHeight), bounds.bottom - bounds.top + 2);
+  int height = static_cast<int>(mis.itemHeight);
+  Canvas canvas(120, height);
+  DRAWITEMSTRUCT dis{ODT_MENU, 0, GetMenuItemID(popup, 0), ODA_DRAWENTIRE, 0, reinterpret_cast<HWND>(popup),
+                     canvas.dc, RECT{0, 0, 120, height}, itemData(popup, 0)};
+  TBX_MenuUserItem(frame_, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
+  // Something of the icon lands in its cell after the check-mark column.
+  int left = 4 + GetSystemMetrics(SM_CXMENUCHECK), painted = 0;
+  for (int y = 1; y < height - 1; ++y)
+    for (int x = left; x < left + bounds.right - bounds.left; ++x) painted += canvas.at(x, y) != GetSysColor(COLOR_MENU);
+  EXPECT_GT(painted, 0);
+  CloseResFile(file);
+}
+
+TEST_F(MenuWindows, CommandKeyTexts) {
+  MenuHandle m = make(151, "Keys", "Open/o;Shifted/S;Hier;Dash/D");
+  SetItemStyle(m, 2, 0x80);  // with Shift
+  SetItemCmd(m, 3, hMenuCmd);
+  SetItemMark(m, 3, 0);
+  SetMenuItemText(m, 4, p(pstr("-Dash")));
+  InsertMen(m, 0);
+  DrawMenuBa();
+  HMENU popup = GetSubMenu(GetMenu(frame_), 0);
+  EXPECT_EQ(text(popup, 0), "&Open\tCtrl+O");
+  EXPECT_EQ(text(popup, 2).find('\t'), std::string::npos);
+  EXPECT_EQ(text(popup, 3).find('\t'), std::string::npos);
+  char buffer[64];
+  GetMenuStringA(popup, 1, buffer, sizeof buffer, MF_BYPOSITION);
+  EXPECT_NE(std::string(buffer).find("\tCtrl+Shift+S"), std::string::npos);
+
+  // With digit keys standing for function keys, and with the icon byte
+  // naming the key.
+  MenuHandle fkeys = make(152, "Fn", "One/1;Zero/0;Twelve/<;Plain/2;Icon/3;None/4");
+  SetItemIcon(fkeys, 5, 0x80 | 5);
+  SetItemIcon(fkeys, 6, 0x40);
+  TBX_SetFlags(0x80, 0x80, 0, 0);
+  const struct {
+    short item;
+    const char* key;
+  } cases[] = {{1, "Ctrl+F1"}, {2, "Ctrl+F11"}, {3, "Ctrl+F12"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    EXPECT_EQ(tbx::commandKeyText(fkeys, c.item), c.key);
+  }
+  TBX_SetFlags(0x80, 0, 0, 0);
+  EXPECT_EQ(tbx::commandKeyText(fkeys, 4), "Ctrl+2");
+  TBX_SystemValue(1, tbx::kSelectorMenuIconCommandKey, 1);
+  EXPECT_EQ(tbx::commandKeyText(fkeys, 5), "F5");
+  EXPECT_EQ(tbx::commandKeyText(fkeys, 6), "");
+  TBX_SystemValue(1, tbx::kSelectorMenuIconCommandKey, 0);
+}
+
+TEST_F(MenuWindows, FirstMenuMergesIntoTheApplicationsOwnMenu) {
+  HMENU own = CreateMenu(), help = CreatePopupMenu();
+  AppendMenuA(help, MF_STRING, 900, "About Windows");
+  AppendMenuA(own, MF_POPUP, reinterpret_cast<UINT_PTR>(help), "Help");
+  SetMenu(frame_, own);
+  InitMenus();
+  MenuHandle apple = make(1, "\x14", "About Sampler\xC9;-;Desk");
+  MenuHandle file = make(128, "File", "Quit/Q");
+  InsertMen(apple, 0);
+  InsertMen(file, 0);
+  DrawMenuBa();
+  ASSERT_EQ(GetMenuItemCount(own), 2);
+  EXPECT_EQ(text(own, 0), "&File");
+  EXPECT_EQ(text(own, 1), "Help");
+  EXPECT_EQ(text(help, 0), "About Sampler...");
+  EXPECT_EQ(GetMenuItemID(help, 0), 900u);
+  HiliteMenu(128);
+  EXPECT_NE(GetMenuState(own, 0, MF_BYPOSITION) & MF_HILITE, 0u);
+
+  // With the setting off, every menu is in the bar, before the own menu.
+  TBX_SystemValue(1, tbx::kSelectorFirstMenuMerged, 0);
+  DrawMenuBa();
+  ASSERT_EQ(GetMenuItemCount(own), 3);
+  EXPECT_EQ(text(own, 1), "&File");
+  EXPECT_EQ(text(own, 2), "Help");
+  TBX_SystemValue(1, tbx::kSelectorFirstMenuMerged, 1);
+}
+
+TEST_F(MenuWindows, DigitKeysStandForFunctionKeys) {
+  MenuHandle m = make(162, "Fn", "One/1;Two/2");
+  InsertMen(m, 0);
+  EXPECT_EQ(MenuKey('2'), (162L << 16) | 2);
+  TBX_SetFlags(0x80, 0x80, 0, 0);
+  EXPECT_EQ(MenuKey('2'), 0);  // Ctrl+2 is not F2
+  // While the key event of F2 is handled, the function key's character
+  // finds the item.
+  pumpScript(win::InputScript().keyDown(VK_F2));
+  EXPECT_EQ(MenuKey(0x10), (162L << 16) | 2);
+  pumpScript(win::InputScript().keyUp(VK_F2));
+  EXPECT_EQ(MenuKey(0x10), 0);
+  TBX_SetFlags(0x80, 0, 0, 0);
+}
+
+TEST_F(MenuWindows, FontMenusListQuickDrawsFamiliesByKind) {
+  MenuHandle outline = make(163, "Outline", "");
+  MenuHandle bitmap = make(164, "Bitmap", "");
+  AppendResMenu(outline, 0x73666E74);  // 'sfnt'
+  AppendResMenu(bitmap, 0x464F4E54);   // 'FONT'
+  const auto& families = tbx::fontState().families;
+  ASSERT_FALSE(families.empty());
+  EXPECT_EQ(static_cast<size_t>(CountMItems(outline) + CountMItems(bitmap)), families.size());
+  short item = 0;
+  for (const tbx::FontFamily& f : families) {
+    if (f.fontType != TRUETYPE_FONTTYPE) continue;
+    Str255 text;
+    GetMenuItemText(outline, ++item, text);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), f.name);
+  }
+  EXPECT_GT(item, 0);
+}
+
+TEST_F(MenuWindows, TitlesChangedPastSixteenCharactersAreRedrawn) {
+  MenuHandle m = make(165, "A rather long menu title", "Item");
+  InsertMen(m, 0);
+  DrawMenuBa();
+  RECT title = win::menuBarItemRects(*win::lookupWindow(frame_)).at(0);
+  auto barPixels = [&] {
+    std::vector<COLORREF> pixels;
+    HDC screen = GetDC(nullptr);
+    for (int y = title.top; y < title.bottom; ++y)
+      for (int x = title.left; x < title.right; ++x) pixels.push_back(GetPixel(screen, x, y));
+    ReleaseDC(nullptr, screen);
+    return pixels;
+  };
+  std::vector<COLORREF> before = barPixels();
+  // Only the 23rd character changes: the bar on the screen shows it.
+  (**m).menuData[23] = 'X';
+  DrawMenuBa();
+  EXPECT_EQ(text(GetMenu(frame_), 0), "&A rather long menu titXe");
+  EXPECT_NE(barPixels(), before);
+}
+
+TEST_F(MenuWindows, QuitCommandIsTheFirstMenusLastItem) {
+  MenuHandle file = make(160, "File", "New;Quit/Q");
+  InsertMen(file, 0);
+  DrawMenuBa();
+  TBX_EventMenuSel(-1);
+  EXPECT_EQ(MenuSelect(Point{0, 0}), (160L << 16) | 2);
+}
+
+TEST_F(MenuWindows, HiliteMenuKeepsTheMenuCell) {
+  MenuHandle file = make(161, "File", "New");
+  InsertMen(file, 0);
+  DrawMenuBa();
+  HiliteMenu(161);
+  EXPECT_EQ(tbx::loadGlobal<int16_t>(tbx::kSlotTheMenu), 161);
+  HiliteMenu(0);
+  EXPECT_EQ(tbx::loadGlobal<int16_t>(tbx::kSlotTheMenu), 0);
+  EXPECT_EQ(GetMenuState(GetMenu(frame_), 0, MF_BYPOSITION) & MF_HILITE, 0u);
+  HiliteMenu(999);  // not in the bar
+  EXPECT_EQ(tbx::loadGlobal<int16_t>(tbx::kSlotTheMenu), 0);
+}
+
+// A definition that records its messages and chooses item 2 wherever the
+// mouse is inside its rectangle.
+std::vector<short> definitionMessages;
+pascal void recordingDefinition(short message, MenuHandle menu, Rect* r, Point hit, short* item) {
+  definitionMessages.push_back(message);
+  if (message == mSizeMsg) {
+    (**menu).menuWidth = 60;
+    (**menu).menuHeight = 40;
+  }
+  if (message == mChooseMsg && hit.v >= r->top && hit.v < r->bottom && hit.h >= r->left && hit.h < r->right) *item = 2;
+}
+
+TEST_F(MenuWindows, DefinitionMenuRunsInTheLibraryPopup) {
+  TBX_CodeResource(kCodeResourceRegister, 0x4D444546, 300,
+                   reinterpret_cast<ProcPtr>(reinterpret_cast<void*>(recordingDefinition)));
+  MenuHandle m = make(170, "Custom", "A;B;C");
+  EXPECT_TRUE(tbx::bindMenuDefinition(m, 300));
+  definitionMessages.clear();
+  // Press inside the menu, move, let go inside: item 2.
+  win::playInputScript(win::InputScript().move(110, 210).press().move(115, 215).release());
+  EXPECT_EQ(PopUpMenuSelect(m, 200, 100, 0), (170L << 16) | 2);
+  ASSERT_GE(definitionMessages.size(), 4u);
+  EXPECT_EQ(definitionMessages[0], mSizeMsg);
+  EXPECT_EQ(definitionMessages[1], mPopUpMsg);
+  EXPECT_EQ(definitionMessages[2], mDrawMsg);
+  EXPECT_EQ(definitionMessages.back(), mChooseMsg);
+  // Let go far outside: nothing.
+  win::playInputScript(win::InputScript().move(5, 5).press().move(8, 8).release());
+  EXPECT_EQ(PopUpMenuSelect(m, 200, 100, 0), 0);
+  // In the bar the definition is one owner-drawn item.
+  InsertMen(m, 0);
+  DrawMenuBa();
+  HMENU popup = GetSubMenu(GetMenu(frame_), 0);
+  ASSERT_EQ(GetMenuItemCount(popup), 1);
+  EXPECT_NE(GetMenuState(popup, 0, MF_BYPOSITION) & MF_OWNERDRAW, 0u);
+  TBX_CodeResource(kCodeResourceRemove, 0x4D444546, 300, nullptr);
+}
+
+TEST_F(MenuWindows, DefinitionMenuInTheBarChoosesThroughItsItem) {
+  TBX_CodeResource(kCodeResourceRegister, 0x4D444546, 301,
+                   reinterpret_cast<ProcPtr>(reinterpret_cast<void*>(recordingDefinition)));
+  MenuHandle m = make(173, "Custom", "A;B;C");
+  ASSERT_TRUE(tbx::bindMenuDefinition(m, 301));
+  InsertMen(m, 0);
+  DrawMenuBa();
+  definitionMessages.clear();
+  std::vector<RECT> titles = win::menuBarItemRects(*win::lookupWindow(frame_));
+  ASSERT_EQ(titles.size(), 1u);
+  int x = (titles[0].left + titles[0].right) / 2, y = (titles[0].top + titles[0].bottom) / 2;
+  // Open the menu, then press inside the definition's item and hold the
+  // button while the menu idles, so the definition chooses; let go.
+  pumpScript(win::InputScript().click(x, y).wait(20).move(titles[0].left + 30, titles[0].bottom + 20).press().wait(20).release());
+  EXPECT_NE(std::find(definitionMessages.begin(), definitionMessages.end(), mDrawMsg), definitionMessages.end());
+  EXPECT_NE(std::find(definitionMessages.begin(), definitionMessages.end(), mChooseMsg), definitionMessages.end());
+  EXPECT_EQ(MenuSelect(Point{0, 0}), (173L << 16) | 2);
+  TBX_CodeResource(kCodeResourceRemove, 0x4D444546, 301, nullptr);
+}
+
+int hookCalls = 0;
+pascal void countingHook() { ++hookCalls; }
+
+TEST_F(MenuWindows, MenuHookRunsTheStandardDefinition) {
+  MenuHandle m = make(172, "Pop", "One;Two;Three");
+  TBX_SetMenuHook(countingHook);
+  int first = tbx::measureMenuItem(m, 1).cy, second = tbx::measureMenuItem(m, 2).cy;
+  // Press outside (the hook runs), then let go over item 2.
+  win::playInputScript(win::InputScript().move(20, 20).press().move(40, 40).move(110, 200 + first + second / 2).release());
+  EXPECT_EQ(PopUpMenuSelect(m, 200, 100, 0), (172L << 16) | 2);
+  EXPECT_GT(hookCalls, 0);
+  EXPECT_GT((**m).menuWidth, 0);  // sized by mSizeMsg
+  TBX_SetMenuHook(nullptr);
+  EXPECT_EQ(TBX_GetMenuHook(), nullptr);
+}
+
+TEST_F(MenuWindows, StandardDefinitionLaysLongMenusOutInColumns) {
+  MenuHandle m = make(174, "Long", "i");
+  for (int i = 1; i < 120; ++i) AppendMen(m, p(pstr("i")));
+  TBX_SetMenuHook(countingHook);
+  SIZE item = tbx::measureMenuItem(m, 1);
+  int columnHeight = GetSystemMetrics(SM_CYFULLSCREEN) - GetSystemMetrics(SM_CYMENU) - 2 * GetSystemMetrics(SM_CYBORDER) -
+                     2 * GetSystemMetrics(SM_CYFRAME);
+  int perColumn = columnHeight / static_cast<int>(item.cy);
+  // The first item of the second column, then a point below the last item
+  // of the third (short) column, which chooses nothing.
+  int secondColumn = 100 + item.cx + item.cx / 2;
+  win::playInputScript(win::InputScript().move(5, 5).press().move(20, 20).move(secondColumn, 10 + item.cy / 2).release());
+  EXPECT_EQ(PopUpMenuSelect(m, 10, 100, 0), (174L << 16) | (perColumn + 1));
+  EXPECT_EQ((**m).menuWidth, item.cx);
+  EXPECT_EQ((**m).menuHeight, perColumn * item.cy);
+  int thirdColumn = 100 + 2 * item.cx + item.cx / 2, rows = 120 - 2 * perColumn;
+  ASSERT_GT(rows, 0);
+  ASSERT_LT(rows, perColumn);
+  win::playInputScript(
+      win::InputScript().move(5, 5).press().move(20, 20).move(thirdColumn, 10 + rows * item.cy + item.cy / 2).release());
+  EXPECT_EQ(PopUpMenuSelect(m, 10, 100, 0), 0);
+  TBX_SetMenuHook(nullptr);
+}
+
+TEST_F(MenuWindows, ADifferentFontServesOnePopUp) {
+  MenuHandle m = make(175, "Pop", "One;Two");
+  TBX_SetMenuHook(countingHook);
+  auto heightAfter = [&](bool bigFont) {
+    win::playInputScript(win::InputScript().move(5, 5).press().move(20, 20).release());
+    if (bigFont)
+      TBX_PopUpMenuSelectUsingDiffFont(m, 10, 100, 0, "DejaVu Sans", 30);
+    else
+      PopUpMenuSelect(m, 10, 100, 0);
+    return static_cast<int>((**m).menuHeight);
+  };
+  int normal = heightAfter(false), big = heightAfter(true);
+  EXPECT_GT(big, normal + 20);
+  EXPECT_EQ(heightAfter(false), normal);
+  TBX_SetMenuHook(nullptr);
+}
+
+std::vector<Point> trackedPoints;
+Boolean cancellingTracker(Point pt) {
+  trackedPoints.push_back(pt);
+  return true;
+}
+
+TEST_F(MenuWindows, TrackingProcedureCancelsAndServesOnePopUp) {
+  MenuHandle m = make(171, "Pop", "One;Two");
+  TBX_SystemValue(1, tbx::kSelectorOneShotPopUpTracking, reinterpret_cast<intptr_t>(cancellingTracker));
+  trackedPoints.clear();
+  // Down on the first item, then dragged out of the menu and held there:
+  // the idle menu asks the procedure, which cancels.
+  win::playInputScript(win::InputScript().move(110, 205).press().move(110, 210).move(5, 7).wait(100));
+  EXPECT_EQ(PopUpMenuSelect(m, 200, 100, 0), 0);
+  ASSERT_FALSE(trackedPoints.empty());
+  EXPECT_EQ(trackedPoints.back().h, 5);
+  EXPECT_EQ(trackedPoints.back().v, 7);
+  EXPECT_EQ(TBX_SystemValue(0, tbx::kSelectorOneShotPopUpTracking, 0), 0);
+  win::playInputScript(win::InputScript().release());
 }
 
 TEST(MenuText, CopyMacPtoWinCMakesMnemonicsAndSpellsCharacters) {

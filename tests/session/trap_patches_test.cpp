@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "Menus.h"
 #include "ToolUtils.h"
 #include "Traps.h"
 #include "quickdraw/qd_fixture.h"
@@ -58,6 +59,15 @@ Boolean booleanPatch() {
   ++patchCalls;
   return reinterpret_cast<Boolean (*)()>(saved)();
 }
+// Patches of the Menu Manager's calls.
+long popUpMenuSelectPatch(MenuHandle menu, short top, short left, short item) {
+  ++patchCalls;
+  return reinterpret_cast<long (*)(MenuHandle, short, short, short)>(saved)(menu, top, left, item);
+}
+void hiliteMenuPatch(short menuID) {
+  ++patchCalls;
+  reinterpret_cast<void (*)(short)>(saved)(menuID);
+}
 bool nothingToDo(TrapPatchTest&) { return true; }
 
 std::string whiteRows(int width, int height) {
@@ -90,7 +100,8 @@ TEST_F(TrapPatchTest, EveryPatchableCallChainsThroughItsSlot) {
   static const Rect* erased;
   erased = &area;
   const Case cases[] = {
-      {0xA80B, asProc(noArgumentPatch)}, {0xA850, asProc(noArgumentPatch), [] { InitCursor(); }, [](TrapPatchTest&) { return true; }},
+      {0xA80B, asProc(popUpMenuSelectPatch), [] { PopUpMenuSelect(nullptr, 0, 0, 0); }, nothingToDo},
+      {0xA850, asProc(noArgumentPatch), [] { InitCursor(); }, [](TrapPatchTest&) { return true; }},
       {0xA851, asProc(setCursorPatch), [] { SetCurso(*GetCurso(watchCursor)); }, [](TrapPatchTest&) { return true; }},
       {0xA860, asProc(waitNextEventPatch), [] { EventRecord e; WaitNextEvent(0, &e, 0, nullptr); }, nothingToDo},
       {0xA878, asProc(setOriginPatch), [] { SetOrigin(10, 5); },
@@ -100,7 +111,8 @@ TEST_F(TrapPatchTest, EveryPatchableCallChainsThroughItsSlot) {
       {0xA913, asProc(noArgumentPatch)}, {0xA915, asProc(noArgumentPatch)}, {0xA916, asProc(noArgumentPatch)},
       {0xA91F, asProc(noArgumentPatch)}, {0xA922, asProc(noArgumentPatch)}, {0xA923, asProc(noArgumentPatch)},
       {0xA924, asProc(noArgumentPatch)}, {0xA927, asProc(noArgumentPatch)}, {0xA928, asProc(noArgumentPatch)},
-      {0xA92D, asProc(noArgumentPatch)}, {0xA937, asProc(noArgumentPatch)}, {0xA938, asProc(noArgumentPatch)},
+      {0xA92D, asProc(noArgumentPatch)}, {0xA937, asProc(noArgumentPatch), [] { DrawMenuBa(); }, nothingToDo},
+      {0xA938, asProc(hiliteMenuPatch), [] { HiliteMenu(0); }, nothingToDo},
       {0xA970, asProc(eventPatch), [] { EventRecord e; GetNextEvent(0, &e); }, nothingToDo},
       {0xA971, asProc(eventPatch), [] { EventRecord e; EventAvail(0, &e); }, nothingToDo},
       {0xA972, asProc(getMousePatch), [] { Point p; GetMouse(&p); }, nothingToDo},

@@ -1,6 +1,7 @@
 // Menu objects: items and their flags, searches by command into submenus,
 // destruction of submenus, a window's menu bar and its system menu.
 #include "platform/user/user_test_util.h"
+#include "user/menu.h"
 
 namespace {
 
@@ -114,6 +115,37 @@ TEST_F(MenuObjects, MenuBarTakesClientHeightAndDiesWithTheWindow) {
   EXPECT_FALSE(IsMenu(bar));
   EXPECT_FALSE(IsMenu(system));
   EXPECT_EQ(GetMenuCheckMarkDimensions(), MAKELONG(GetSystemMetrics(SM_CXMENUCHECK), GetSystemMetrics(SM_CYMENUCHECK)));
+}
+
+TEST_F(MenuObjects, AMenuBarWrapsIntoRowsThatTakeClientHeight) {
+  HWND w = topLevel(50, 50, 200, 200);
+  HMENU bar = CreateMenu();
+  AppendMenuA(bar, MF_STRING, 1, "&File");
+  ASSERT_TRUE(SetMenu(w, bar));
+  RECT oneRow, wrapped, back;
+  GetClientRect(w, &oneRow);
+  // Titles past the right edge go to a second row once drawn again.
+  for (UINT id = 2; id < 9; ++id) AppendMenuA(bar, MF_STRING, id, "Longer title");
+  ASSERT_TRUE(DrawMenuBar(w));
+  GetClientRect(w, &wrapped);
+  int rowHeight = GetSystemMetrics(SM_CYMENU);
+  int lost = static_cast<int>(oneRow.bottom - wrapped.bottom);
+  EXPECT_GE(lost, 2 * rowHeight);
+  EXPECT_EQ(lost % rowHeight, 0);
+  // The titles of the later rows are under the first and still clickable.
+  win::Window* window = win::lookupWindow(w);
+  ASSERT_NE(window, nullptr);
+  std::vector<RECT> rects = win::menuBarItemRects(*window);
+  ASSERT_EQ(rects.size(), 8u);
+  EXPECT_GT(rects.back().top, rects.front().top);
+  POINT inLast{(rects.back().left + rects.back().right) / 2, (rects.back().top + rects.back().bottom) / 2};
+  EXPECT_EQ(win::menuBarItemAt(*window, inLast), 7);
+  // Back to one title: one row again.
+  for (int i = 7; i >= 1; --i) DeleteMenu(bar, static_cast<UINT>(i), MF_BYPOSITION);
+  DrawMenuBar(w);
+  GetClientRect(w, &back);
+  EXPECT_EQ(back.bottom, oneRow.bottom);
+  DestroyWindow(w);
 }
 
 }  // namespace
