@@ -83,6 +83,7 @@ void drawShapesOnScreen() {
 extern "C" void TBXApp_Configure(TBX_SessionBlock* session, TBX_GlobalsBlock* block) {
   SetStringTableEntryA(nullptr, 1029, "Sampler");
   session->flags = kSessionDirectProcs;
+  session->scrapProc = reinterpret_cast<void*>(&samplerScrapProc);
   block->slot[offsetSlot(28)] = &globals.eventQueue;
   block->slot[offsetSlot(32)] = &globals.menuBarHeight;
   block->slot[offsetSlot(36)] = &globals.memErr;
@@ -162,6 +163,9 @@ int main(int argc, char** argv) {
   showScreen("4-color", drawColorScreen);
   showScreen("5-offscreen", drawOffscreenScreen);
   showScreen("6-pictures", drawPicturesScreen);
+  runCursorDemo();
+  runClipboardDemo();
+  runMenuDemo();
   runEventLoop();
 
   TBX_SetFlags(kSessionQuiet, kSessionQuiet, 0, 0);
