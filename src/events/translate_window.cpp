@@ -7,7 +7,7 @@
  * minimum and maximum tracking sizes.
  */
 #include "events/event_state.h"
-#include "events/window_glue.h"
+#include "windows/window_records.h"
 #include "session/session.h"
 #include "session/session_state.h"
 
@@ -28,10 +28,7 @@ constexpr SInt32 kScrapResume = 4;
 using ScrapProcedure = SInt32 (*)(SInt32 operation, SInt32 format, HDC hdc, Handle destination, ResType type,
                                   void* arg6, void* arg7);
 
-void setHilite(GrafPtr window, bool on) {
-  // NOT YET: the Window Manager redraws the frame to match.
-  setWindowHilited(window, on);
-}
+void setHilite(GrafPtr window, bool on) { setWindowHilited(window, on); }
 
 void activateWindow(GrafPtr window) {
   if (window == nullptr) return;
@@ -128,8 +125,6 @@ TBXAPI void TBX_EventCommand(HWND window, UINT message, WPARAM wParam, LPARAM lP
 TBXAPI SInt32 TBX_EventUpdate(HWND window) {
   GrafPtr toolbox = toolboxWindow(window);
   if (toolbox == nullptr) return 0;
-  // NOT YET: the region is kept in device coordinates; the Window Manager
-  // keeps it in the port's local coordinates through the port's transform.
   HRGN region = CreateRectRgn(0, 0, 0, 0);
   if (region != nullptr && GetUpdateRgn(window, region, FALSE) != NULLREGION) addWindowUpdate(toolbox, region);
   if (region != nullptr) DeleteObject(region);
@@ -246,21 +241,19 @@ TBXAPI LRESULT TBX_WindChange(HWND window, UINT message, WPARAM wParam, LPARAM l
   GrafPtr toolbox = toolboxWindow(window);
   switch (message) {
     case WM_MOVE:
-      // NOT YET: the window's global rectangle follows its client origin.
-      if (toolbox != nullptr) carryOutPendingUpdates();
+      if (toolbox != nullptr) {
+        windowMovedByWindows(toolbox);
+        carryOutPendingUpdates();
+      }
       break;
     case WM_SIZE:
       if (toolbox != nullptr && wParam != SIZE_MINIMIZED) {
         EventState& s = eventState();
         short width = static_cast<short>(LOWORD(lParam)), height = static_cast<short>(HIWORD(lParam));
-        Rect& port = toolbox->portRect;
-        bool differs = port.right - port.left != width || port.bottom - port.top != height;
-        if (differs && s.resizedWindow != toolbox) {
+        if (windowSizedByWindows(toolbox, width, height) && s.resizedWindow != toolbox) {
           s.resizedWindow = toolbox;
           postFrameAction(FrameAction::Grow);
         }
-        port.right = static_cast<short>(port.left + width);
-        port.bottom = static_cast<short>(port.top + height);
         carryOutPendingUpdates();
       }
       break;
@@ -288,9 +281,15 @@ TBXAPI SInt32 TBX_GetMinMaxInfo2(HWND window, MINMAXINFO* info, SInt32 minWidth,
 }
 
 TBXAPI SInt32 TBX_GetMinMaxInfo(HWND window, MINMAXINFO* info) {
-  // NOT YET: the window's minimum size kept in its record.
+  // A Toolbox window keeps its minimum size in its extra words.
   constexpr SInt32 kDefaultMinimum = 64;
-  return TBX_GetMinMaxInfo4(window, info, kDefaultMinimum, kDefaultMinimum, 0, 0);
+  SInt32 width = kDefaultMinimum, height = kDefaultMinimum;
+  if (toolboxWindow(window) != nullptr) {
+    auto packed = static_cast<UInt32>(GetWindowLongA(window, kExtraMinWidth));
+    width = static_cast<SInt16>(packed & 0xFFFF);
+    height = static_cast<SInt16>(packed >> 16);
+  }
+  return TBX_GetMinMaxInfo4(window, info, width, height, 0, 0);
 }
 
 TBXAPI LRESULT TBX_MDIMessage(UINT message, WPARAM wParam, LPARAM lParam) {
