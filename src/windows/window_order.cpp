@@ -160,8 +160,9 @@ TBXAPI void HideWindow(WindowPtr theWindow) { dispatchTrap(Trap::HideWindow, hid
 TBXAPI void BringToFront(WindowPtr theWindow) {
   if (windowInfo(theWindow) == nullptr) return;
   placeAtFront(theWindow);
-  if (peek(theWindow)->visible)
-    SetWindowPos(handleOf(theWindow), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  if (!peek(theWindow)->visible) return;
+  SetWindowPos(handleOf(theWindow), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  TBX_UpdateWindows(1);  // what each window shows has changed
 }
 
 TBXAPI void SendBehind(WindowPtr theWindow, WindowPtr behindWindow) {
@@ -178,6 +179,7 @@ TBXAPI void SendBehind(WindowPtr theWindow, WindowPtr behindWindow) {
     HWND insertAfter = behindWindow != nullptr && windowInfo(behindWindow) != nullptr ? handleOf(behindWindow)
                                                                                        : HWND_BOTTOM;
     SetWindowPos(handleOf(theWindow), insertAfter, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    TBX_UpdateWindows(1);
   }
   WindowPtr newFront = FrontWindow();
   if (newFront != oldFront) pairActivation(oldFront, newFront);
