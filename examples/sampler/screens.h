@@ -25,6 +25,9 @@ void trackOffscreenCursor(Point where);
 // Pictures: shapes and text recorded and played at two sizes, and the
 // outside pictures of TBX_PICT_DIR when it is set.
 void drawPicturesScreen();
+// Document windows from windows.rsrc, selected, dragged, grown, zoomed and
+// closed by the scripted user, with a screen saved after each step.
+void runWindowsDemo();
 // The menu bar from the sampler's 'MBAR', or built in code.
 void buildSamplerMenuBar();
 

@@ -411,7 +411,9 @@ WindowPtr createWindow(void* storage, const Rect* bounds, ConstStr255Param title
 
 WindowPtr windowFromResource(short id, void* storage, WindowPtr behind, bool colour) {
   Handle resource = GetResource('WIND', id);
-  if (resource == nullptr || *resource == nullptr) return nullptr;
+  if (resource == nullptr) return nullptr;
+  LoadResourc(resource);  // also when SetResLoad(false) left it empty
+  if (*resource == nullptr) return nullptr;
   WindowPtr window = nullptr;
   Size size = GetHandleSize(resource);
   if (size >= kWindResourceMinimum) {

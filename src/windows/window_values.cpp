@@ -99,6 +99,8 @@ TBXAPI GrafPtr TBX_GetwPtr(HWND hwnd, GrafPtr* window) {
 
 TBXAPI HWND TBX_GethWnd(GrafPtr window) { return windowHandle(window); }
 
+TBXAPI GrafPtr TBX_EventWindow(UInt32 message) { return windowFromEventMessage(message); }
+
 TBXAPI void TBX_GetCurHDCs(HDC* hdc, HDC* printerDC, SInt16* postScript) {
   // NOT YET: the print job of the Printing Manager; none is in progress.
   if (hdc != nullptr) *hdc = TBX_GetCurrentDC();

@@ -3,8 +3,13 @@
 // zooming, checked through the records, Windows and the screen's pixels.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "MacWindows.h"
 #include "MacMemory.h"
+#include "Resources.h"
+#include "kernel/drives.h"
 #include "QuickDraw.h"
 #include "events/events_fixture.h"
 #include "kernel/object_table.h"
@@ -320,6 +325,35 @@ TEST_F(WindowTest, AClickOnABackWindowBringsItsContentToTheFront) {
     EndUpdate(w);
   }
   EXPECT_EQ(screenPixel(150, 150), RGB(0, 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowTest, GetNewWindowReadsTheWindResource) {
+  std::string windows;
+  ASSERT_TRUE(win::windowsFormOf(std::string(TBX_SOURCE_DIR) + "/tests/resources/fixtures/typed.rsrc", windows));
+  unsigned char name[256];
+  name[0] = static_cast<unsigned char>(windows.size());
+  std::memcpy(name + 1, windows.data(), windows.size());
+  short ref = OpenResFile(name);
+  ASSERT_GT(ref, 0);
+  WindowPtr w = GetNewWindow(128, nullptr, kInFront);
+  EXPECT_EQ(GetNewWindow(4242, nullptr, kInFront), nullptr) << "no such 'WIND'";
+  CloseResFile(ref);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(GetWVariant(w), noGrowDocProc);
+  EXPECT_EQ(GetWRefCon(w), 0x5678);
+  EXPECT_TRUE(reinterpret_cast<WindowPeek>(w)->visible);
+  EXPECT_TRUE(reinterpret_cast<WindowPeek>(w)->goAwayFlag);
+  RECT client = clientOnScreen(w);
+  EXPECT_EQ(client.left, 40);
+  EXPECT_EQ(client.top, 40);
+  EXPECT_EQ(client.right - client.left, 400);
+  Str255 title;
+  GetWTitle(w, title);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(title + 1), title[0]), "Untitled");
 }
 
 }  // namespace
