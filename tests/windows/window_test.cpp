@@ -357,3 +357,32 @@ TEST_F(WindowTest, GetNewWindowReadsTheWindResource) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowTest, OpeningAndClosingLeavesNoObjectsBehind) {
+  Rect bounds{60, 60, 260, 360};
+  // The first windows may make objects that live for the session.
+  auto cycle = [&](bool visible) {
+    WindowPtr w = NewWindow(nullptr, &bounds, kTitle, visible, documentProc, kInFront, true, 0);
+    SetPort(w);
+    InvalRect(&w->portRect);
+    settle();
+    DisposeWindow(w);
+    settle();
+  };
+  cycle(true);
+  cycle(false);
+  constexpr int kKinds = static_cast<int>(win::ObjectKind::Other) + 1;
+  uint32_t before[kKinds];
+  for (int k = 1; k < kKinds; ++k) before[k] = win::countObjects(static_cast<win::ObjectKind>(k));
+  uint32_t handles = tbx::memoryFigures().handlesInUse;
+  for (int i = 0; i < 12; ++i) cycle(i % 2 == 0);
+  for (int k = 1; k < kKinds; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(win::countObjects(static_cast<win::ObjectKind>(k)), before[k]);
+  }
+  EXPECT_EQ(tbx::memoryFigures().handlesInUse, handles);
+}
+
+}  // namespace
