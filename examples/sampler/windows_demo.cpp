@@ -113,7 +113,7 @@ void mouseDownAt(const EventRecord& e) {
 
 // Plays `script` and answers every event until it is played and nothing
 // more comes.
-void play(const win::InputScript& script) {
+void answer(const win::InputScript& script) {
   win::playInputScript(script);
   int idle = 0;
   for (int i = 0; i < 20000 && idle < 40; ++i) {
@@ -128,6 +128,14 @@ void play(const win::InputScript& script) {
     else if (e.what == updateEvt && TBX_EventWindow(e.message) != nullptr)
       update(TBX_EventWindow(e.message));
   }
+}
+
+// Plays `script`, answers what it caused, then saves the screen as `name`.
+void play(win::InputScript script, const char* name) {
+  answer(script);
+  win::InputScript save;
+  save.saveScreen(screenPath(name));
+  answer(save);
 }
 
 struct Frame {
@@ -168,35 +176,33 @@ void runWindowsDemo() {
   WindowPtr alpha = windows[0], gamma = windows[2];
 
   win::InputScript opened;
-  opened.wait(500).saveScreen(screenPath("7-windows"));
-  play(opened);
+  opened.wait(50);
+  play(opened, "7-windows");
 
   Frame a = frameOf(alpha);
   win::InputScript select;
-  select.click(a.outer.left + 40, a.outer.top + 60).wait(50).saveScreen(screenPath("8-window-selected"));
-  play(select);
+  select.click(a.outer.left + 40, a.outer.top + 60);
+  play(select, "8-window-selected");
 
   Frame g = frameOf(gamma);
   win::InputScript drag;
-  drag.drag(g.outer.left + 60, g.captionY, g.outer.left - 40, g.captionY + 90).wait(50);
-  drag.saveScreen(screenPath("9-window-dragged"));
-  play(drag);
+  drag.drag(g.outer.left + 60, g.captionY, g.outer.left - 40, g.captionY + 90);
+  play(drag, "9-window-dragged");
 
   g = frameOf(gamma);
   win::InputScript grow;
-  grow.drag(g.outer.right - 2, g.outer.bottom - 2, g.outer.right + 90, g.outer.bottom + 60).wait(50);
-  grow.saveScreen(screenPath("10-window-grown"));
-  play(grow);
+  grow.drag(g.outer.right - 2, g.outer.bottom - 2, g.outer.right + 90, g.outer.bottom + 60);
+  play(grow, "10-window-grown");
 
   a = frameOf(alpha);
   win::InputScript zoom;
-  zoom.click(a.zoomX, a.captionY).wait(50).saveScreen(screenPath("11-window-zoomed"));
-  play(zoom);
+  zoom.click(a.zoomX, a.captionY);
+  play(zoom, "11-window-zoomed");
 
   a = frameOf(alpha);
   win::InputScript close;
-  close.click(a.closeX, a.captionY).wait(50).saveScreen(screenPath("12-window-closed"));
-  play(close);
+  close.click(a.closeX, a.captionY);
+  play(close, "12-window-closed");
 
   // The scripts ran on the manual clock; the event loop after them runs on
   // the real one.
