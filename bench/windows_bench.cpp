@@ -56,17 +56,22 @@ struct Session {
 void BM_OpenAndCloseWindows(benchmark::State& state) {
   Session session;
   Rect bounds{60, 60, 260, 360};
-  WindowPtr windows[kWindows];
   // The first window makes what lives for the session; the figures after.
   DisposeWindow(NewWindow(nullptr, &bounds, kTitle, false, documentProc, kInFront, true, 0));
   uint32_t objects = win::countObjects(win::ObjectKind::Any);
   uint32_t handles = tbx::memoryFigures().handlesInUse;
   long pages = residentPages();
+  int failed = 0;
+  // One after the other: QuickDraw keeps at most 256 ports open at once.
   for (auto _ : state) {
-    for (WindowPtr& w : windows) w = NewWindow(nullptr, &bounds, kTitle, false, documentProc, kInFront, true, 0);
-    for (WindowPtr w : windows) DisposeWindow(w);
+    for (int i = 0; i < kWindows; ++i) {
+      WindowPtr w = NewWindow(nullptr, &bounds, kTitle, false, documentProc, kInFront, true, 0);
+      if (w == nullptr) ++failed;
+      DisposeWindow(w);
+    }
   }
   state.SetItemsProcessed(state.iterations() * kWindows);
+  state.counters["failed"] = failed;
   state.counters["objects_left"] = static_cast<double>(win::countObjects(win::ObjectKind::Any)) - objects;
   state.counters["handles_left"] = static_cast<double>(tbx::memoryFigures().handlesInUse) - handles;
   state.counters["pages_grown"] = static_cast<double>(residentPages() - pages);
@@ -75,12 +80,10 @@ BENCHMARK(BM_OpenAndCloseWindows)->Unit(benchmark::kMillisecond);
 
 void BM_CreateAndDestroyWindowAlone(benchmark::State& state) {
   Session session;
-  HWND windows[kWindows];
   for (auto _ : state) {
-    for (HWND& w : windows)
-      w = CreateWindowExA(0, "TBXSubWndClass", "Doc", 0x44CC0000, 56, 20, 308, 227, session.frame, nullptr,
-                          GetModuleHandleA(nullptr), nullptr);
-    for (HWND w : windows) DestroyWindow(w);
+    for (int i = 0; i < kWindows; ++i)
+      DestroyWindow(CreateWindowExA(0, "TBXSubWndClass", "Doc", 0x44CC0000, 56, 20, 308, 227, session.frame,
+                                    nullptr, GetModuleHandleA(nullptr), nullptr));
   }
   state.SetItemsProcessed(state.iterations() * kWindows);
 }
