@@ -461,16 +461,16 @@ void closeWindowRoutine(GrafPtr window) {
   forgetWindowEverywhere(window);
   HDC dc = nullptr;
   if (PortExtension* ext = extensionOf(window)) dc = ext->dc;
-  bool wasCurrent = currentPort() == window;
   releaseWindowParts(window, dc);
-  // Closing the port leaves the Window Manager's port current; the front
-  // window's port is the one the application would draw into next.
-  if (wasCurrent || currentPort() == nullptr) {
+  // Closing the port leaves the Window Manager's port current; only when
+  // no port at all remains does the front window's port take its place.
+  if (currentPort() == nullptr || extensionOf(currentPort()) == nullptr) {
+    GrafPtr wmgr = loadGlobal<GrafPtr>(kSlotWMgrPort);
     WindowPtr front = FrontWindow();
-    if (front != nullptr)
-      SetPort(front);
-    else if (GrafPtr wmgr = loadGlobal<GrafPtr>(kSlotWMgrPort); wmgr != nullptr && extensionOf(wmgr) != nullptr)
+    if (wmgr != nullptr && extensionOf(wmgr) != nullptr)
       SetPort(wmgr);
+    else if (front != nullptr)
+      SetPort(front);
   }
   wm.closing = nullptr;
   wm.closingHandle = nullptr;

@@ -156,7 +156,7 @@ TEST_F(WindowTest, ClosingTheCurrentPortsWindowLeavesAValidPort) {
   DisposeWindow(b);
   GrafPtr current = nullptr;
   GetPort(&current);
-  EXPECT_EQ(current, a);
+  EXPECT_EQ(current, wmgr_);
   SetPort(a);
   BeginUpdate(a);  // the level keeps a's port to give back
   CloseWindo(a);
