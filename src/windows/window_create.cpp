@@ -324,9 +324,29 @@ WindowPtr createWindow(void* storage, const Rect* bounds, ConstStr255Param title
                                                                                          : "TBXSubWndClass";
   // Windows creates it hidden; showing it is the list's business below.
   wm.creating = true;
-  HWND handle = CreateWindowExA(s.exStyle, className, text, s.style & ~WS_VISIBLE, outer.left, outer.top,
-                                outer.right - outer.left, outer.bottom - outer.top, parent, menu, block.hInstance,
-                                nullptr);
+  HWND handle = nullptr;
+  bool mdiChild = sessionFlag(kSessionMDI) && block.hwndMDIClient != nullptr && parent == block.hwndMDIClient &&
+                  (s.style & WS_CHILD) != 0 && s.exStyle == 0 && menu == nullptr &&
+                  (systemValue(kSelectorOneShotChildWindow) != 0 || (procID == documentProc && !dialog));
+  if (mdiChild) {
+    const char* mdiClass = block.subMDIClassName != nullptr && block.subMDIClassName[0] != '\0'
+                               ? block.subMDIClassName
+                               : "TBXSubMDIWndClass";
+    // NOT YET: the class name of selector 48, the default placement of
+    // session flag 0x00002000 and TBX_MDIDefaultState's maximised state.
+    MDICREATESTRUCTA create{mdiClass, text, block.hInstance, outer.left, outer.top, outer.right - outer.left,
+                            outer.bottom - outer.top, static_cast<DWORD>(s.style & ~WS_VISIBLE), 0};
+    handle = reinterpret_cast<HWND>(SendMessageA(block.hwndMDIClient, WM_MDICREATE, 0,
+                                                 reinterpret_cast<LPARAM>(&create)));
+    // Shown, when at all, by the list's rules below.
+    if (handle != nullptr && IsWindowVisible(handle)) ShowWindow(handle, SW_HIDE);
+    s.flags |= kWindowMDIChild;
+    s.state |= kStateTakeFocus;
+  } else {
+    handle = CreateWindowExA(s.exStyle, className, text, s.style & ~WS_VISIBLE, outer.left, outer.top,
+                             outer.right - outer.left, outer.bottom - outer.top, parent, menu, block.hInstance,
+                             nullptr);
+  }
   if (handle == nullptr) {
     wm.creating = false;
     releaseWindowParts(window, nullptr);
