@@ -386,3 +386,42 @@ TEST_F(WindowTest, OpeningAndClosingLeavesNoObjectsBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowTest, DraggingByTheTitleMovesTheRecordAndReportsTheOffset) {
+  WindowPtr w = open(100, 100, 200, 300);
+  WindowPtr front = open(400, 500, 500, 700);
+  HWND h = TBX_GethWnd(w);
+  RECT outer;
+  GetWindowRect(h, &outer);
+  int captionY = outer.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+  win::InputScript script;
+  script.drag(outer.left + 60, captionY, outer.left + 110, captionY + 30);
+  play(script, mDownMask);
+  EXPECT_TRUE(sameRect(box(reinterpret_cast<WindowPeek>(w)->contRgn), Rect{130, 150, 230, 350}));
+  EXPECT_TRUE(sameRect(tbx::windowInfo(w)->userState, Rect{130, 150, 230, 350}));
+
+  // A press on the frame of a back window is a drag of it (Windows moves
+  // it); the application's DragWindow brings it to the front.
+  EXPECT_EQ(FrontWindow(), front);
+  SendMessageA(h, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(frame_), MAKELONG(HTCAPTION, WM_LBUTTONDOWN));
+  GetWindowRect(h, &outer);
+  POINT at{outer.left, outer.top};
+  ScreenToClient(frame_, &at);
+  SetWindowPos(h, nullptr, at.x + 20, at.y - 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  bool dragged = false;
+  for (const EventRecord& e : take(mDownMask)) {
+    WindowPtr hit = nullptr;
+    if (FindWindo(e.where, &hit) != inDrag) continue;
+    EXPECT_EQ(hit, w);
+    EXPECT_EQ(DragGrayRgn(nullptr, e.where, nullptr, nullptr, 0, nullptr), static_cast<SInt32>(0xFFF60014));
+    dragged = true;
+  }
+  EXPECT_TRUE(dragged);
+  EXPECT_EQ(FrontWindow(), w);
+  EXPECT_EQ(static_cast<UInt32>(DragGrayRgn(nullptr, Point{-4, -1}, nullptr, nullptr, 0, nullptr)), 0x80008000u)
+      << "the drag was taken";
+}
+
+}  // namespace
