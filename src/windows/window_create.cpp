@@ -217,7 +217,6 @@ void releaseWindowParts(WindowPtr window, HDC dc) {
     releaseWindowId(static_cast<UInt32>(GetWindowLongA(handle, kExtraWindowId)));
     if (IsWindow(handle)) {
       RemovePropA(handle, kWindowFlagProperty);
-      SetWindowLongA(handle, kExtraWindowId, 0);
       HWND client = sessionBlock().hwndMDIClient;
       if (client != nullptr && GetParent(handle) == client && sessionFlag(kSessionMDI))
         SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(handle), 0);
@@ -362,7 +361,8 @@ WindowPtr createWindow(void* storage, const Rect* bounds, ConstStr255Param title
                          static_cast<short>(content.left + width)};
   UInt32 id = assignWindowId(window);
   SetWindowLongA(handle, kExtraWindowId, static_cast<LONG>(id));
-  SetWindowLongA(handle, kExtraSessionValue, 0);
+  // The session value (extra long 4) and longs 16-28 stay zero, as Windows
+  // made them.
   SetWindowLongA(handle, kExtraCreationStyle, static_cast<LONG>(s.style));
   SetWindowLongA(handle, kExtraMinWidth,
                  static_cast<LONG>((static_cast<UInt32>(static_cast<UInt16>(wm.minHeight)) << 16) |
