@@ -328,6 +328,17 @@ TBXAPI void TBX_ForceDeactActPair(GrafPtr deactivate, GrafPtr activate);
 TBXAPI Boolean TBX_TestFocus(GrafPtr window);
 TBXAPI Boolean TBX_TestUpdate(GrafPtr window, Boolean clear);
 
+/* The Window Manager's calls on Windows handles and device contexts. */
+TBXAPI GrafPtr TBX_GetwPtr(HWND hwnd, GrafPtr* window);
+TBXAPI HWND TBX_GethWnd(GrafPtr window);
+/* The window an update or activate event names: its message holds a 32-bit
+   window identifier, since a window pointer is wider than the field. */
+TBXAPI GrafPtr TBX_EventWindow(UInt32 message);
+TBXAPI void TBX_GetCurHDCs(HDC* hdc, HDC* printerDC, SInt16* postScript);
+TBXAPI void TBX_FixupSystemMenu(HWND hwnd, SInt32 data);
+/* Non-client messages of every Toolbox window. */
+TBXAPI LRESULT TBX_NCMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
 TBX_EXTERN_C_END
 
 #endif

@@ -29,7 +29,7 @@ constexpr const char* kSubMDIClass = "TBXSubMDIWndClass";
 constexpr const char* kSystemResourceFile = "TBXPORT.RSR";
 // Extra bytes of a Toolbox window: the window pointer and flags the
 // library keeps there.
-constexpr int kWindowExtraBytes = 16;
+constexpr int kWindowExtraBytes = 32;
 
 bool fileBesideApplication(const char* name) {
   char path[256];

@@ -50,6 +50,11 @@ extern "C" LRESULT CALLBACK TBXApp_WindowProc(HWND window, UINT message, WPARAM 
       if (message == WM_MOUSEACTIVATE) return result;
       break;
     }
+    case WM_NCPAINT:
+    case WM_NCACTIVATE:
+    case WM_NCCALCSIZE:
+      // Frames the library draws itself, and the zoomed look of the others.
+      return TBX_NCMessage(window, message, wParam, lParam);
     case WM_ACTIVATEAPP:
       TBX_ActivateApp(wParam != 0 ? 1 : 0);
       return 0;

@@ -9,6 +9,7 @@
 #include "Fonts.h"
 #include "Events.h"
 #include "Gestalt.h"
+#include "MacWindows.h"
 #include "MacMemory.h"
 #include "Menus.h"
 #include "OSUtils.h"
@@ -156,6 +157,7 @@ int main(int argc, char** argv) {
   static GrafPtr thePort = nullptr;
   InitGraf(&thePort);
   InitFonts();
+  InitWindows();
   buildSamplerMenuBar();
   showScreen("1-regions", drawRegionScreen);
   showScreen("2-shapes", drawShapesOnScreen);
@@ -163,6 +165,7 @@ int main(int argc, char** argv) {
   showScreen("4-color", drawColorScreen);
   showScreen("5-offscreen", drawOffscreenScreen);
   showScreen("6-pictures", drawPicturesScreen);
+  runWindowsDemo();
   runCursorDemo();
   runClipboardDemo();
   runMenuDemo();

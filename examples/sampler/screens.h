@@ -30,12 +30,15 @@ void runCursorDemo();
 void drawPicturesScreen();
 // The scripted copy and paste: Edit > Copy (command-C) puts a recorded
 // picture and a line of text on the scrap, Edit > Paste (command-V) draws
-// them back from it; the screen is saved as 7-clipboard.
+// them back from it; the screen is saved as 8-clipboard.
 void runClipboardDemo();
 // The sampler's scrap procedure (its session's scrapProc): 'PICT' and
 // 'TEXT' to and from the clipboard.
 SInt32 samplerScrapProc(SInt32 operation, SInt32 format, void* hdc, void* destination, SInt32 type, void* arg6,
                         void* arg7);
+// Document windows from windows.rsrc, selected, dragged, grown, zoomed and
+// closed by the scripted user, with a screen saved after each step.
+void runWindowsDemo();
 // The menu bar from the sampler's 'MBAR', or built in code.
 void buildSamplerMenuBar();
 // The scripted user chooses from the menus with the mouse and a command key.

@@ -6,7 +6,7 @@
  * when nothing queued matches. Also the pump hooks and TBX_PlayBack.
  */
 #include "events/event_state.h"
-#include "events/window_glue.h"
+#include "windows/window_records.h"
 #include "session/session.h"
 #include "session/subsystems.h"
 #include "session/traps.h"

@@ -73,7 +73,6 @@ struct EventState {
   bool altGrPending;
   bool deadKeyPending;
   SInt16 lastCommand;
-  SInt16 lastResumeScrapCount;
   HWND lastCursorWindow;
   UInt32 lastCursorTicks;
   HWND savedFocus;

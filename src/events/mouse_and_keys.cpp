@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "events/event_state.h"
-#include "events/window_glue.h"
+#include "windows/window_records.h"
 #include "quickdraw/port_extension.h"
 #include "session/session.h"
 #include "session/traps.h"

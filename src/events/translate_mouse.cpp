@@ -4,7 +4,7 @@
  * refreshed from the message; the cursor is left to the window class.
  */
 #include "events/event_state.h"
-#include "events/window_glue.h"
+#include "windows/window_records.h"
 #include "session/session.h"
 
 namespace tbx {

@@ -6,10 +6,11 @@
  * notifications of child controls as clicks, the MDI helpers and the
  * minimum and maximum tracking sizes.
  */
+#include "Scrap.h"
 #include "events/event_state.h"
-#include "events/window_glue.h"
 #include "session/session.h"
 #include "session/session_state.h"
+#include "windows/window_records.h"
 
 namespace tbx {
 namespace {
@@ -21,17 +22,7 @@ constexpr SInt32 kMDIChildMaximised = 0x01000000;
 // Button notifications of WM_COMMAND.
 constexpr WORD kButtonClicked = 0;
 constexpr WORD kButtonDoubleClicked = 5;
-// The scrap procedure's operations on application switches.
-constexpr SInt32 kScrapSuspend = 3;
-constexpr SInt32 kScrapResume = 4;
-
-using ScrapProcedure = SInt32 (*)(SInt32 operation, SInt32 format, HDC hdc, Handle destination, ResType type,
-                                  void* arg6, void* arg7);
-
-void setHilite(GrafPtr window, bool on) {
-  // NOT YET: the Window Manager redraws the frame to match.
-  setWindowHilited(window, on);
-}
+void setHilite(GrafPtr window, bool on) { setWindowHilited(window, on); }
 
 void activateWindow(GrafPtr window) {
   if (window == nullptr) return;
@@ -94,7 +85,6 @@ void resetTranslationState() {
   s.altGrPending = false;
   s.deadKeyPending = false;
   s.lastCommand = 0;
-  s.lastResumeScrapCount = -1;
   s.lastCursorWindow = nullptr;
   s.lastCursorTicks = 0;
   s.savedFocus = nullptr;
@@ -128,8 +118,6 @@ TBXAPI void TBX_EventCommand(HWND window, UINT message, WPARAM wParam, LPARAM lP
 TBXAPI SInt32 TBX_EventUpdate(HWND window) {
   GrafPtr toolbox = toolboxWindow(window);
   if (toolbox == nullptr) return 0;
-  // NOT YET: the region is kept in device coordinates; the Window Manager
-  // keeps it in the port's local coordinates through the port's transform.
   HRGN region = CreateRectRgn(0, 0, 0, 0);
   if (region != nullptr && GetUpdateRgn(window, region, FALSE) != NULLREGION) addWindowUpdate(toolbox, region);
   if (region != nullptr) DeleteObject(region);
@@ -183,24 +171,15 @@ TBXAPI void TBX_ActivateApp(SInt32 active) {
   EventState& s = eventState();
   const TBX_SessionBlock& block = sessionBlock();
   s.applicationActive = active != 0;
-  UInt32 message;
-  bool clipboardChanged = false;
   if (active != 0) {
     // NOT YET: the palette is realised again and floating windows restored.
     HWND focus = s.savedFocus != nullptr && IsWindow(s.savedFocus) ? s.savedFocus : block.hwndMain;
     if (focus != nullptr) SetFocus(focus);
-    auto scrap = loadGlobal<ScrapInfoLayout>(kSlotScrapInfo);
-    clipboardChanged = s.lastResumeScrapCount != -1 && scrap.scrapCount != s.lastResumeScrapCount;
-    s.lastResumeScrapCount = scrap.scrapCount;
-    message = kResumeMessage | (clipboardChanged ? kConvertClipboard : 0);
   } else {
     s.savedFocus = GetFocus();
-    message = kSuspendMessage;
   }
-  HDC dc = TBX_GetCurrentDC();
-  auto scrapProc = reinterpret_cast<ScrapProcedure>(scrapProcedure());
-  if (dc != nullptr && scrapProc != nullptr)
-    scrapProc(active != 0 ? kScrapResume : kScrapSuspend, clipboardChanged ? 1 : 0, dc, nullptr, 0, nullptr, nullptr);
+  bool clipboardChanged = TBX_ScrapActivate(active != 0) != 0;
+  UInt32 message = active != 0 ? kResumeMessage | (clipboardChanged ? kConvertClipboard : 0) : kSuspendMessage;
   postCurrentEvent(osEvt, message);
   storeGlobal<UInt32>(kSlotDoubleTime, GetDoubleClickTime() / 16);
 }
@@ -246,21 +225,19 @@ TBXAPI LRESULT TBX_WindChange(HWND window, UINT message, WPARAM wParam, LPARAM l
   GrafPtr toolbox = toolboxWindow(window);
   switch (message) {
     case WM_MOVE:
-      // NOT YET: the window's global rectangle follows its client origin.
-      if (toolbox != nullptr) carryOutPendingUpdates();
+      if (toolbox != nullptr) {
+        windowMovedByWindows(toolbox);
+        carryOutPendingUpdates();
+      }
       break;
     case WM_SIZE:
       if (toolbox != nullptr && wParam != SIZE_MINIMIZED) {
         EventState& s = eventState();
         short width = static_cast<short>(LOWORD(lParam)), height = static_cast<short>(HIWORD(lParam));
-        Rect& port = toolbox->portRect;
-        bool differs = port.right - port.left != width || port.bottom - port.top != height;
-        if (differs && s.resizedWindow != toolbox) {
+        if (windowSizedByWindows(toolbox, width, height) && s.resizedWindow != toolbox) {
           s.resizedWindow = toolbox;
           postFrameAction(FrameAction::Grow);
         }
-        port.right = static_cast<short>(port.left + width);
-        port.bottom = static_cast<short>(port.top + height);
         carryOutPendingUpdates();
       }
       break;
@@ -288,9 +265,15 @@ TBXAPI SInt32 TBX_GetMinMaxInfo2(HWND window, MINMAXINFO* info, SInt32 minWidth,
 }
 
 TBXAPI SInt32 TBX_GetMinMaxInfo(HWND window, MINMAXINFO* info) {
-  // NOT YET: the window's minimum size kept in its record.
+  // A Toolbox window keeps its minimum size in its extra words.
   constexpr SInt32 kDefaultMinimum = 64;
-  return TBX_GetMinMaxInfo4(window, info, kDefaultMinimum, kDefaultMinimum, 0, 0);
+  SInt32 width = kDefaultMinimum, height = kDefaultMinimum;
+  if (toolboxWindow(window) != nullptr) {
+    auto packed = static_cast<UInt32>(GetWindowLongA(window, kExtraMinWidth));
+    width = static_cast<SInt16>(packed & 0xFFFF);
+    height = static_cast<SInt16>(packed >> 16);
+  }
+  return TBX_GetMinMaxInfo4(window, info, width, height, 0, 0);
 }
 
 TBXAPI LRESULT TBX_MDIMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -5,7 +5,7 @@
  * the pump counts the tasks down while the button is down.
  */
 #include "events/event_state.h"
-#include "events/window_glue.h"
+#include "windows/window_records.h"
 #include "session/session.h"
 
 namespace tbx {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <cstdlib>
 
+#include "MacWindows.h"
 #include "quickdraw/host_window.h"
 #include "quickdraw/port_extension.h"
 #include "session/session.h"
@@ -222,7 +223,11 @@ void tbx::setOriginRoutine(short h, short v) {
   ext->transform.srcV = v;
   transformUpdateActive(ext->transform);
   if (port->visRgn != nullptr) OffsetRg(port->visRgn, dh, dv);
-  // NOT YET: the window's update region moves with it (Window Manager).
+  // A window keeps its update region in local coordinates: it moves too.
+  if ((ext->flags & kPortOfWindow) != 0) {
+    RgnHandle update = reinterpret_cast<WindowPeek>(port)->updateRgn;
+    if (update != nullptr) OffsetRg(update, dh, dv);
+  }
   clipChanged(port);
   // NOT YET: brush realignment while TBX_BrushAlign is on.
   updateDevicePen(*ext);

@@ -31,9 +31,6 @@ TBX_NOT_YET void printingDefaults() {}
 TBX_NOT_YET void printingBindGlobals() {}
 TBX_NOT_YET void printingHooksSet(void*, void*) {}
 
-// NOT YET: Window Manager.
-TBX_NOT_YET void windowsDisposeAll() {}
-
 // NOT YET: Dialog Manager.
 TBX_NOT_YET void alertSoundReset() {}
 

@@ -34,16 +34,16 @@ const TrapEntry kTraps[kTrapCount] = {
     {0xA860, procedureOf(waitNextEventRoutine)},  // WaitNextEvent
     {0xA878, procedureOf(setOriginRoutine)},     // SetOrigin
     {0xA8A3, procedureOf(eraseRectRoutine)},     // EraseRect
-    {0xA913, nullptr},                           // NewWindow
-    {0xA915, nullptr},                           // ShowWindow
-    {0xA916, nullptr},                           // HideWindow
-    {0xA91F, nullptr},                           // SelectWindow
-    {0xA922, nullptr},                           // BeginUpdate
-    {0xA923, nullptr},                           // EndUpdate
-    {0xA924, nullptr},                           // FrontWindow
-    {0xA927, nullptr},                           // InvalRgn
-    {0xA928, nullptr},                           // InvalRect
-    {0xA92D, nullptr},                           // CloseWindow
+    {0xA913, procedureOf(newWindowRoutine)},    // NewWindow
+    {0xA915, procedureOf(showWindowRoutine)},    // ShowWindow
+    {0xA916, procedureOf(hideWindowRoutine)},    // HideWindow
+    {0xA91F, procedureOf(selectWindowRoutine)},    // SelectWindow
+    {0xA922, procedureOf(beginUpdateRoutine)},    // BeginUpdate
+    {0xA923, procedureOf(endUpdateRoutine)},    // EndUpdate
+    {0xA924, procedureOf(frontWindowRoutine)},    // FrontWindow
+    {0xA927, procedureOf(invalRgnRoutine)},    // InvalRgn
+    {0xA928, procedureOf(invalRectRoutine)},    // InvalRect
+    {0xA92D, procedureOf(closeWindowRoutine)},    // CloseWindow
     {0xA937, procedureOf(drawMenuBarRoutine)},   // DrawMenuBar
     {0xA938, procedureOf(hiliteMenuRoutine)},    // HiliteMenu
     {0xA970, procedureOf(getNextEventRoutine)},    // GetNextEvent
@@ -54,7 +54,7 @@ const TrapEntry kTraps[kTrapCount] = {
     {0xA977, procedureOf(waitMouseUpRoutine)},    // WaitMouseUp
     {0xA991, nullptr},                           // ModalDialog
     {0xA9B4, procedureOf(systemTaskRoutine)},    // SystemTask
-    {0xAA45, nullptr},                           // NewCWindow
+    {0xAA45, procedureOf(newCWindowRoutine)},    // NewCWindow
 };
 
 // Trap numbers that only answer that they are implemented.

@@ -59,6 +59,20 @@ constexpr int kTrapCount = 27;
 
 // The library's own routines of the patchable calls, defined by the
 // managers that own them.
+// Window Manager.
+GrafPtr newWindowRoutine(void* storage, const Rect* bounds, ConstStr255Param title, Boolean visible, short procID,
+                         GrafPtr behind, Boolean goAwayFlag, SInt32 refCon);
+GrafPtr newCWindowRoutine(void* storage, const Rect* bounds, ConstStr255Param title, Boolean visible, short procID,
+                          GrafPtr behind, Boolean goAwayFlag, SInt32 refCon);
+GrafPtr frontWindowRoutine();
+void selectWindowRoutine(GrafPtr window);
+void showWindowRoutine(GrafPtr window);
+void hideWindowRoutine(GrafPtr window);
+void closeWindowRoutine(GrafPtr window);
+void beginUpdateRoutine(GrafPtr window);
+void endUpdateRoutine(GrafPtr window);
+void invalRectRoutine(const Rect* r);
+void invalRgnRoutine(RgnHandle rgn);
 void setOriginRoutine(short h, short v);  // QuickDraw
 void eraseRectRoutine(const Rect* r);     // QuickDraw
 void systemTaskRoutine();                 // session

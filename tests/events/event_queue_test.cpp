@@ -178,8 +178,8 @@ BOOL countingPeek(MSG* msg, HWND w, UINT first, UINT last, UINT remove) {
 
 TEST_F(EventsTest, PumpHooksSeeEveryMessage) {
   start();
-  GrafPort port;
-  HWND w = makeWindow(port, 100, 100, 200, 150);
+  WindowPtr window = nullptr;
+  makeWindow(window, 100, 100, 200, 150);
   EXPECT_EQ(TBX_SetMessageHook(dropEverything), nullptr);
   peeks = 0;
   EXPECT_EQ(TBX_SetPeekMessageProc(countingPeek), nullptr);
@@ -190,7 +190,7 @@ TEST_F(EventsTest, PumpHooksSeeEveryMessage) {
   EXPECT_EQ(TBX_SetMessageHook(nullptr), dropEverything);
   EXPECT_EQ(TBX_SetPeekMessageProc(nullptr), countingPeek);
   EXPECT_EQ(kinds(play(script, mDownMask | mUpMask)), (std::vector<EventKind>{mouseDown, mouseUp}));
-  DestroyWindow(w);
+  DisposeWindow(window);
 }
 
 TEST_F(EventsTest, GetKeysReportsHeldKeys) {
@@ -222,18 +222,16 @@ TEST_F(EventsTest, SynthesisWaitsItsIntervalAfterAFruitlessSearch) {
     SCOPED_TRACE(c.interval);
     start();
     EXPECT_EQ(TBX_SystemValue(1, tbx::kSelectorEventSynthesisInterval, c.interval), 32);
-    GrafPort port;
-    HWND w = makeWindow(port, 50, 50, 100, 100);
+    WindowPtr window = nullptr;
+    makeWindow(window, 50, 50, 100, 100);
     EventRecord e;
     EXPECT_FALSE(GetNextEvent(everyEvent, &e));
     // Update state the window records hold, with no invalidation to hurry it.
     HRGN r = CreateRectRgn(0, 0, 10, 10);
-    tbx::addWindowUpdate(&port, r);
+    tbx::addWindowUpdate(window, r);
     DeleteObject(r);
     EXPECT_EQ(GetNextEvent(updateMask, &e) != 0, c.foundAtOnce);
-    DestroyWindow(w);
     TBXApp_Stop();
-    tbx::resetWindowGlue();
     tbx::resetSystemValues();
   }
 }

@@ -1,5 +1,5 @@
 // A session started by the application shell on the manual clock, with
-// Toolbox windows bound to ports of the test's own, and helpers that play
+// Toolbox windows of the Window Manager, and helpers that play
 // the scripted user and collect the events the application would see.
 #ifndef TBX_TESTS_EVENTS_EVENTS_FIXTURE_H
 #define TBX_TESTS_EVENTS_EVENTS_FIXTURE_H
@@ -15,7 +15,8 @@
 #include "Events.h"
 #include "TBXApp.h"
 #include "events/event_state.h"
-#include "events/window_glue.h"
+#include "MacWindows.h"
+#include "windows/window_records.h"
 #include "kernel/system_control.h"
 #include "session/session_state.h"
 #include "user/user_control.h"
@@ -37,7 +38,6 @@ class EventsTest : public ::testing::Test {
 
   void TearDown() override {
     TBXApp_Stop();
-    tbx::resetWindowGlue();
     win::resetWindowManager();
     win::useHostClock();
     std::filesystem::remove_all(directory_);
@@ -49,20 +49,22 @@ class EventsTest : public ::testing::Test {
   void start(UInt32 flags = 0) {
     frame_ = TBXApp_Start("", flags);
     ASSERT_NE(frame_, nullptr);
+    static GrafPtr thePort = nullptr;
+    InitGraf(&thePort);
+    InitWindows();
     settle();
   }
 
-  // A visible Toolbox window whose client area is `width` x `height` at
-  // screen (x, y), activated and with its first events taken.
-  HWND makeWindow(GrafPort& port, int x, int y, int width, int height) {
-    RECT r{x, y, x + width, y + height};
-    AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, FALSE, 0);
-    HWND w = CreateWindowExA(0, "TBXSubWndClass", "doc", WS_OVERLAPPEDWINDOW, r.left, r.top, r.right - r.left,
-                             r.bottom - r.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    port = GrafPort{};
-    port.portRect = Rect{0, 0, static_cast<short>(height), static_cast<short>(width)};
-    tbx::bindToolboxWindow(w, &port);
-    ShowWindow(w, SW_SHOW);
+  // A visible Toolbox document window whose client area is `width` x
+  // `height` at screen (x, y), activated and with its first events taken.
+  // It is a popup, so that Windows activates it itself when clicked.
+  HWND makeWindow(WindowPtr& window, int x, int y, int width, int height) {
+    TBX_SystemValue(1, tbx::kSelectorOneShotPopupWindow, 1);
+    Rect bounds{static_cast<short>(y), static_cast<short>(x), static_cast<short>(y + height),
+                static_cast<short>(x + width)};
+    window = NewWindow(nullptr, &bounds, reinterpret_cast<ConstStr255Param>("\3doc"), true, documentProc,
+                       reinterpret_cast<WindowPtr>(-1), true, 0);
+    HWND w = TBX_GethWnd(window);
     settle();
     return w;
   }

@@ -16,7 +16,7 @@ class TranslationTest : public EventsTest {
     start();
     window_ = makeWindow(port_, 100, 100, 200, 150);
   }
-  GrafPort port_;
+  WindowPtr port_ = nullptr;
   HWND window_ = nullptr;
 };
 
@@ -144,22 +144,22 @@ TEST_F(TranslationTest, HighCharactersNeverIndexTheCharacterTable) {
 }
 
 TEST_F(TranslationTest, ActivationDeactivatesTheOldFrontWindowFirst) {
-  GrafPort other;
-  HWND second = makeWindow(other, 400, 300, 150, 100);
+  WindowPtr other = nullptr;
+  makeWindow(other, 400, 300, 150, 100);
   win::InputScript script;
   script.click(150, 150);  // back to the first window
   auto events = play(script, mDownMask | mUpMask | activMask);
   ASSERT_EQ(kinds(events), (std::vector<EventKind>{mouseDown, mouseUp, activateEvt, activateEvt}));
-  EXPECT_EQ(tbx::windowFromEventMessage(+events[2].message), &other);
+  EXPECT_EQ(tbx::windowFromEventMessage(+events[2].message), other);
   EXPECT_EQ(events[2].modifiers & activeFlag, 0);
-  EXPECT_EQ(tbx::windowFromEventMessage(+events[3].message), &port_);
+  EXPECT_EQ(tbx::windowFromEventMessage(+events[3].message), port_);
   EXPECT_EQ(events[3].modifiers & activeFlag, activeFlag);
-  DestroyWindow(second);
+  DisposeWindow(other);
 }
 
 TEST_F(TranslationTest, ActivatedAndDeactivatedAgainGivesNoEvent) {
-  TBX_ForceDeactActPair(nullptr, &port_);
-  TBX_ForceDeactActPair(&port_, nullptr);
+  TBX_ForceDeactActPair(nullptr, port_);
+  TBX_ForceDeactActPair(port_, nullptr);
   EventRecord e;
   EXPECT_FALSE(GetNextEvent(activMask, &e));
 }
@@ -170,9 +170,9 @@ TEST_F(TranslationTest, UpdateEventsRepeatUntilTheRegionIsDrawn) {
   for (int i = 0; i < 3; ++i) {
     ASSERT_TRUE(GetNextEvent(updateMask, &e));
     EXPECT_EQ(e.what, updateEvt);
-    EXPECT_EQ(tbx::windowFromEventMessage(+e.message), &port_);
+    EXPECT_EQ(tbx::windowFromEventMessage(+e.message), port_);
   }
-  tbx::clearWindowUpdate(&port_);  // what BeginUpdate and EndUpdate leave
+  tbx::clearWindowUpdate(port_);  // what BeginUpdate and EndUpdate leave
   EXPECT_FALSE(GetNextEvent(updateMask, &e));
 }
 
@@ -216,7 +216,7 @@ TEST_F(TranslationTest, FrameActionsBecomeCodedMouseDowns) {
     EXPECT_EQ(events[0].where.v, -c.code);
     EXPECT_EQ(events[0].where.h, -1);
   }
-  EXPECT_EQ(tbx::eventState().goAwayWindow, &port_);
+  EXPECT_EQ(tbx::eventState().goAwayWindow, port_);
 }
 
 TEST_F(TranslationTest, ResizingPostsOneGrowUntilTaken) {
@@ -225,8 +225,8 @@ TEST_F(TranslationTest, ResizingPostsOneGrowUntilTaken) {
   auto events = take(mDownMask);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].where.v, -5);
-  EXPECT_EQ(port_.portRect.right, 320);
-  EXPECT_EQ(port_.portRect.bottom, 210);
+  EXPECT_EQ(port_->portRect.right, 320);
+  EXPECT_EQ(port_->portRect.bottom, 210);
 }
 
 }  // namespace

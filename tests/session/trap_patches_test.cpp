@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "MacWindows.h"
 #include "Menus.h"
 #include "ToolUtils.h"
 #include "Traps.h"
@@ -41,6 +42,26 @@ void noArgumentPatch() {
 }
 
 class TrapPatchTest;
+
+// Patches of the Window Manager's calls.
+void windowPatch(GrafPtr w) {
+  ++patchCalls;
+  reinterpret_cast<void (*)(GrafPtr)>(saved)(w);
+}
+GrafPtr frontWindowPatch() {
+  ++patchCalls;
+  return reinterpret_cast<GrafPtr (*)()>(saved)();
+}
+void regionPatch(RgnHandle r) {
+  ++patchCalls;
+  reinterpret_cast<void (*)(RgnHandle)>(saved)(r);
+}
+using NewWindowProc = GrafPtr (*)(void*, const Rect*, ConstStr255Param, Boolean, short, GrafPtr, Boolean, SInt32);
+GrafPtr newWindowPatch(void* storage, const Rect* bounds, ConstStr255Param title, Boolean visible, short procID,
+                       GrafPtr behind, Boolean goAway, SInt32 refCon) {
+  ++patchCalls;
+  return reinterpret_cast<NewWindowProc>(saved)(storage, bounds, title, visible, procID, behind, goAway, refCon);
+}
 
 // Patches of the Event Manager's calls, chaining with their arguments.
 Boolean waitNextEventPatch(EventMask mask, EventRecord* e, UInt32 sleep, RgnHandle region) {
@@ -108,10 +129,19 @@ TEST_F(TrapPatchTest, EveryPatchableCallChainsThroughItsSlot) {
        [](TrapPatchTest& t) { return t.port()->portRect.left == 10 && t.port()->portRect.top == 5; }},
       {0xA8A3, asProc(eraseRectPatch), [] { EraseRect(erased); },
        [](TrapPatchTest& t) { return t.mask(4, 4, 20, 12) == whiteRows(16, 8); }},
-      {0xA913, asProc(noArgumentPatch)}, {0xA915, asProc(noArgumentPatch)}, {0xA916, asProc(noArgumentPatch)},
-      {0xA91F, asProc(noArgumentPatch)}, {0xA922, asProc(noArgumentPatch)}, {0xA923, asProc(noArgumentPatch)},
-      {0xA924, asProc(noArgumentPatch)}, {0xA927, asProc(noArgumentPatch)}, {0xA928, asProc(noArgumentPatch)},
-      {0xA92D, asProc(noArgumentPatch)}, {0xA937, asProc(noArgumentPatch), [] { DrawMenuBa(); }, nothingToDo},
+      // Without bounds, a window or a window port, each call only chains.
+      {0xA913, asProc(newWindowPatch), [] { NewWindow(nullptr, nullptr, nullptr, false, 0, nullptr, false, 0); },
+       nothingToDo},
+      {0xA915, asProc(windowPatch), [] { ShowWindo(nullptr); }, nothingToDo},
+      {0xA916, asProc(windowPatch), [] { HideWindow(nullptr); }, nothingToDo},
+      {0xA91F, asProc(windowPatch), [] { SelectWindow(nullptr); }, nothingToDo},
+      {0xA922, asProc(windowPatch), [] { BeginUpdate(nullptr); }, nothingToDo},
+      {0xA923, asProc(windowPatch), [] { EndUpdate(nullptr); }, nothingToDo},
+      {0xA924, asProc(frontWindowPatch), [] { FrontWindow(); }, nothingToDo},
+      {0xA927, asProc(regionPatch), [] { InvalRgn(nullptr); }, nothingToDo},
+      {0xA928, asProc(eraseRectPatch), [] { InvalRect(erased); }, nothingToDo},
+      {0xA92D, asProc(windowPatch), [] { CloseWindo(nullptr); }, nothingToDo},
+      {0xA937, asProc(noArgumentPatch), [] { DrawMenuBa(); }, nothingToDo},
       {0xA938, asProc(hiliteMenuPatch), [] { HiliteMenu(0); }, nothingToDo},
       {0xA970, asProc(eventPatch), [] { EventRecord e; GetNextEvent(0, &e); }, nothingToDo},
       {0xA971, asProc(eventPatch), [] { EventRecord e; EventAvail(0, &e); }, nothingToDo},
@@ -121,7 +151,8 @@ TEST_F(TrapPatchTest, EveryPatchableCallChainsThroughItsSlot) {
       {0xA977, asProc(booleanPatch), [] { WaitMouseUp(); }, nothingToDo},
       {0xA991, asProc(noArgumentPatch)},
       {0xA9B4, asProc(noArgumentPatch), [] { SystemTask(); }, [](TrapPatchTest&) { return true; }},
-      {0xAA45, asProc(noArgumentPatch)},
+      {0xAA45, asProc(newWindowPatch), [] { NewCWindow(nullptr, nullptr, nullptr, false, 0, nullptr, false, 0); },
+       nothingToDo},
   };
   static_assert(std::size(cases) == tbx::kTrapCount);
   for (int i = 0; i < tbx::kTrapCount; ++i) {

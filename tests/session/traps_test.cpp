@@ -53,10 +53,10 @@ TEST_F(TrapsTest, AddressesByTrapNumber) {
   } cases[] = {
       {0x0060, 0x0060}, {0x008F, 0x008F}, {0xA1AD, 0xA1AD}, {0xAB03, 0xAB03},
       {0xA89F, -1},     {0x1234, -1},     {0xA9B5, -1},
-      {0xA9B4, 0},      {0xA878, 0},      {0xA8A3, 0},      {0xA970, 0},      {0xA860, 0},
+      {0xA9B4, 0},      {0xA878, 0},      {0xA8A3, 0},      {0xA970, 0},      {0xA860, 0},      {0xAA45, 0},
       {0xA80B, 0},
       // Patchable, but not built yet: not available.
-      {0xAA45, -1},
+      {0xA991, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.trap);

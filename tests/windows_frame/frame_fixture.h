@@ -18,7 +18,6 @@
 #include "MacMemory.h"
 #include "MacWindows.h"
 #include "events/event_state.h"
-#include "events/window_glue.h"
 #include "kernel/system_control.h"
 #include "session/session_state.h"
 #include "user/user_control.h"
@@ -27,6 +26,7 @@
 #include "windows/frame_bitmaps.h"
 #include "windows/library_frame.h"
 #include "windows/window_info.h"
+#include "windows/window_records.h"
 
 class FrameTest : public ::testing::Test {
  protected:
@@ -110,14 +110,13 @@ class FrameTest : public ::testing::Test {
     TBX_SetMessageHook(nullptr);
     onMouseMove() = nullptr;
     if (window_ != nullptr) {
-      tbx::forgetToolboxWindow(window_);
+      forgetWindow();
       DestroyWindow(window_);
     }
     served() = nullptr;
     if (info_ != nullptr) DisposeHandle(info_);
     tbx::releaseFrameBitmaps();
     TBX_ExitSession();
-    tbx::resetWindowGlue();
     if (IsWindow(frame_)) DestroyWindow(frame_);
     win::resetWindowManager();
     win::useHostClock();
@@ -146,13 +145,24 @@ class FrameTest : public ::testing::Test {
                               GetModuleHandleA(nullptr), nullptr);
     if (window_ == nullptr) return nullptr;
     info->handle = static_cast<UInt32>(reinterpret_cast<uintptr_t>(window_));
-    tbx::bindToolboxWindow(window_, window());
+    // Bound as the Window Manager binds its windows: the property and the
+    // window's identifier in extra long 0.
+    windowId_ = tbx::assignWindowId(window());
+    SetPropA(window_, "TBX_wFlag", reinterpret_cast<HANDLE>(1));
+    SetWindowLongA(window_, tbx::kExtraWindowId, static_cast<LONG>(windowId_));
     ShowWindow(window_, SW_SHOW);
     UpdateWindow(window_);
     return window_;
   }
 
   WindowPtr window() { return reinterpret_cast<WindowPtr>(&record_); }
+
+  void forgetWindow() {
+    if (windowId_ == 0) return;
+    RemovePropA(window_, "TBX_wFlag");
+    tbx::releaseWindowId(windowId_);
+    windowId_ = 0;
+  }
   tbx::FrameGeometry geometry() { return tbx::libraryFrameGeometry(window_, window()); }
 
   // A rectangle of the window in screen coordinates.
@@ -215,6 +225,7 @@ class FrameTest : public ::testing::Test {
   HWND frame_ = nullptr;
   HWND window_ = nullptr;
   Handle info_ = nullptr;
+  UInt32 windowId_ = 0;
   WindowRecord record_ = {};
 };
 

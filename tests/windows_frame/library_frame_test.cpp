@@ -35,7 +35,7 @@ TEST_F(FrameTest, ClientAreaLeavesTitleBarAndBorders) {
     GetClientRect(window_, &client);
     EXPECT_EQ(client.right, 180);
     EXPECT_EQ(client.bottom, 90);
-    tbx::forgetToolboxWindow(window_);
+    forgetWindow();
     DestroyWindow(window_);
     window_ = nullptr;
     DisposeHandle(info_);
