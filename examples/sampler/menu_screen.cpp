@@ -80,7 +80,7 @@ void runMenuDemo() {
   win::InputScript script;
   script.click(titleX, titleY)
       .wait(50)
-      .saveScreen(screenPath("9-menu"))
+      .saveScreen(screenPath("15-menu"))
       .click(titleX + 10, show.bottom + 9)
       .wait(50)
       .key('K', {VK_CONTROL});

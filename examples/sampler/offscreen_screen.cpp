@@ -226,7 +226,7 @@ void runCursorDemo() {
     ClientToScreen(win::mainWindow(), &at);
     script.move(at.x, at.y).wait(100);
   }
-  script.saveScreen(screenPath("7-cursors"));
+  script.saveScreen(screenPath("13-cursors"));
   win::playInputScript(script);
 
   bool shown = false;

@@ -266,7 +266,7 @@ void runClipboardDemo() {
       .wait(50)
       .key('V', {VK_CONTROL})
       .wait(50)
-      .saveScreen(screenPath("8-clipboard"));
+      .saveScreen(screenPath("14-clipboard"));
   win::playInputScript(script);
   EventRecord event;
   while (!win::inputScriptFinished() || EventAvail(everyEvent, &event)) {

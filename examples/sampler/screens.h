@@ -23,14 +23,14 @@ void drawColorScreen();
 void drawOffscreenScreen();
 void trackOffscreenCursor(Point where);
 // Plays a script that moves the pointer over the offscreen screen's cursor
-// regions, lists each cursor it gets, and saves the screen as 7-cursors.
+// regions, lists each cursor it gets, and saves the screen as 13-cursors.
 void runCursorDemo();
 // Pictures: shapes and text recorded and played at two sizes, and the
 // outside pictures of TBX_PICT_DIR when it is set.
 void drawPicturesScreen();
 // The scripted copy and paste: Edit > Copy (command-C) puts a recorded
 // picture and a line of text on the scrap, Edit > Paste (command-V) draws
-// them back from it; the screen is saved as 8-clipboard.
+// them back from it; the screen is saved as 14-clipboard.
 void runClipboardDemo();
 // The sampler's scrap procedure (its session's scrapProc): 'PICT' and
 // 'TEXT' to and from the clipboard.

@@ -21,7 +21,7 @@
 #include "windows.h"
 #include "ToolUtils.h"
 #include "color/cursors.h"
-#include "events/window_glue.h"
+#include "windows/window_records.h"
 #include "quickdraw/memory_glue.h"
 #include "quickdraw/port_extension.h"
 #include "session/session.h"
