@@ -4,8 +4,8 @@
  * injected one at a time, a wait moves the manual clock (stopping early at
  * each timer that comes due), and "screenshot" and "close" act at once.
  * With no script left and nothing pending, a headless run closes the main
- * window, then lets timers run for a short while, then posts WM_QUIT, so
- * it never blocks. With a display attached (setInputWaiter) the wait is
+ * window, then lets timers run for a short while, then posts WM_QUIT (again
+ * at each later wait), so it never blocks. With a display attached (setInputWaiter) the wait is
  * the display's, up to the next timer.
  */
 #include <time.h>
@@ -41,7 +41,6 @@ struct ScriptState {
   DWORD waitUntil = 0;
   bool closeSent = false;
   DWORD closeTime = 0;
-  bool quitSent = false;
   uint32_t mainWindow = 0;
   InputWaiter waiter = nullptr;
   void* waiterContext = nullptr;
@@ -163,12 +162,14 @@ bool waitForInput(bool blocking) {
     }
     return true;
   }
-  if (!s.quitSent) {
-    s.quitSent = true;
-    PostQuitMessage(0);
-    return true;
-  }
-  return false;
+  // Every later wait ends the same way, so that a loop that goes on
+  // waiting after its WM_QUIT (a nested loop, an event loop that reposts
+  // or ignores it) gets it again instead of spinning on a failed wait.
+  // A WM_QUIT still pending was left by the caller's filter: nothing the
+  // filter takes can come.
+  if (quitPending()) return false;
+  PostQuitMessage(0);
+  return true;
 }
 
 void resetInputScript() {
@@ -188,7 +189,7 @@ void playInputScript(const InputScript& input) {
   s.steps = input.steps();
   s.next = 0;
   s.waiting = false;
-  s.closeSent = s.quitSent = false;
+  s.closeSent = false;
   useManualClock(GetTickCount());
 }
 
