@@ -41,6 +41,7 @@ struct ScriptState {
   DWORD waitUntil = 0;
   bool closeSent = false;
   DWORD closeTime = 0;
+  bool quitSent = false;
   uint32_t mainWindow = 0;
   InputWaiter waiter = nullptr;
   void* waiterContext = nullptr;
@@ -162,12 +163,14 @@ bool waitForInput(bool blocking) {
     }
     return true;
   }
-  // Every later wait ends the same way, so that a loop that goes on
-  // waiting after its WM_QUIT (a nested loop, an event loop that reposts
-  // or ignores it) gets it again instead of spinning on a failed wait.
-  // A WM_QUIT still pending was left by the caller's filter: nothing the
+  // Every later blocking wait ends the same way, so that a loop that goes
+  // on waiting after its WM_QUIT (a nested loop, an event loop that
+  // reposts or ignores it) gets it again instead of spinning on a failed
+  // wait; a poll then finds nothing, so that a loop of polls ends. A
+  // WM_QUIT still pending was left by the caller's filter: nothing the
   // filter takes can come.
-  if (quitPending()) return false;
+  if ((s.quitSent && !blocking) || quitPending()) return false;
+  s.quitSent = true;
   PostQuitMessage(0);
   return true;
 }
@@ -189,7 +192,7 @@ void playInputScript(const InputScript& input) {
   s.steps = input.steps();
   s.next = 0;
   s.waiting = false;
-  s.closeSent = false;
+  s.closeSent = s.quitSent = false;
   useManualClock(GetTickCount());
 }
 

@@ -59,6 +59,8 @@ TEST_F(HeadlessWait, EveryWaitAfterTheScriptEndsInQuit) {
     MSG m;
     EXPECT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(m.message, static_cast<UINT>(WM_QUIT));
+    // A loop of polls ends: a poll finds nothing more.
+    EXPECT_FALSE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
   }
 }
 
