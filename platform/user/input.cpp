@@ -290,6 +290,8 @@ bool takeInput(const MessageFilter& filter, bool remove, MSG& out) {
       if (callHooks(WH_MOUSE, remove ? HC_ACTION : HC_NOREMOVE, m.message, reinterpret_cast<LPARAM>(&seen)) != 0) {
         if (e.kind != InputKind::Move) setKey(s.keys, buttonKey(e.button), e.kind == InputKind::ButtonDown);
         s.events.erase(s.events.begin() + static_cast<long>(i));
+        // A computer-based-training hook hears of the input it will never see.
+        if (hooksInstalled(WH_CBT)) callHooks(WH_CBT, HCBT_CLICKSKIPPED, m.message, reinterpret_cast<LPARAM>(&seen));
         continue;
       }
     }
@@ -298,6 +300,7 @@ bool takeInput(const MessageFilter& filter, bool remove, MSG& out) {
       if (callHooks(WH_KEYBOARD, remove ? HC_ACTION : HC_NOREMOVE, m.wParam, m.lParam) != 0) {
         setKey(s.keys, e.key, e.kind == InputKind::KeyDown);
         s.events.erase(s.events.begin() + static_cast<long>(i));
+        if (hooksInstalled(WH_CBT)) callHooks(WH_CBT, HCBT_KEYSKIPPED, m.wParam, m.lParam);
         continue;
       }
     }
