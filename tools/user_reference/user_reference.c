@@ -246,26 +246,23 @@ int main(void) {
     backCaption.x = r.left + 40;
     backCaption.y = r.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 2;
   }
-  begin("child-click-client");
-  label(host, "host"), label(back, "back"), label(front, "front");
-  click(backClient.x, backClient.y);
-  end();
-  SetWindowPos(front, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  pump();
-  begin("child-click-caption");
-  label(host, "host"), label(back, "back"), label(front, "front");
-  click(backCaption.x, backCaption.y);
-  end();
-  SetWindowPos(front, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  pump();
-  begin("child-click-front");
-  label(host, "host"), label(back, "back"), label(front, "front");
-  click(frontClient.x, frontClient.y);
-  end();
-  begin("active-frame-click");
-  label(host, "host"), label(back, "back"), label(front, "front");
-  click(hostClient.x, hostClient.y);
-  end();
+  {
+    /* Each click starts with the front one on top again. */
+    struct {
+      const char* name;
+      POINT at;
+    } clicks[] = {{"child-click-client", backClient},
+                  {"child-click-caption", backCaption},
+                  {"child-click-front", frontClient},
+                  {"active-frame-click", hostClient}};
+    for (int i = 0; i < 4; ++i) {
+      SetWindowPos(front, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      begin(clicks[i].name);
+      label(host, "host"), label(back, "back"), label(front, "front");
+      click(clicks[i].at.x, clicks[i].at.y);
+      end();
+    }
+  }
   DestroyWindow(host);
   pump();
   return 0;

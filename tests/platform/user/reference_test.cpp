@@ -209,20 +209,16 @@ class Reference : public usertest::WindowTest {
       runScript(win::InputScript().click(p.x, p.y));
       win::resetInputScript();
     };
-    begin("child-click-client");
-    click(backClient);
-    end();
-    SetWindowPos(front, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    begin("child-click-caption");
-    click(backCaption);
-    end();
-    SetWindowPos(front, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    begin("child-click-front");
-    click(frontClient);
-    end();
-    begin("active-frame-click");
-    click(hostClient);
-    end();
+    const std::pair<const char*, POINT> clicks[] = {{"child-click-client", backClient},
+                                                    {"child-click-caption", backCaption},
+                                                    {"child-click-front", frontClient},
+                                                    {"active-frame-click", hostClient}};
+    for (const auto& [name, at] : clicks) {
+      SetWindowPos(front, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      begin(name);
+      click(at);
+      end();
+    }
     DestroyWindow(host);
     pumpAll();
     UnregisterClassA("Recorder", nullptr);
