@@ -5,11 +5,10 @@
  * (SC_MOVE or SC_SIZE with no edge: the pointer goes to the caption or
  * the middle of the window; the arrows move, or the first picks an edge
  * and the later ones size by it, the pointer following; Return or a click
- * ends). Escape puts the window
- * back, as does a WH_CBT hook refusing the result. Each loop takes its
- * messages from the queue, so a script or a display drives it like any
- * other input, and it ends when the window dies, capture goes elsewhere or
- * WM_QUIT comes.
+ * ends). Escape puts the window back, as does a WH_CBT hook refusing the
+ * result. Each loop takes its messages from the queue, so a script or a
+ * display drives it like any other input, and it ends when the window
+ * dies, capture goes elsewhere or WM_QUIT comes.
  */
 #include <algorithm>
 
@@ -133,19 +132,17 @@ void runSizeMoveLoop(HWND window, WPARAM command, LPARAM lParam) {
         restore = key == VK_ESCAPE;
         done = true;
       } else if (keyboard && (key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN)) {
-        if (!moving && edge == 0) {
-          // The first arrow only picks the edge, and the pointer goes to it.
-          edge = edgeAfterArrow(edge, key);
+        // The first arrow only picks the edge; a perpendicular one later
+        // adds the corner and sizes by it. The pointer goes to what is picked.
+        bool first = !moving && edge == 0;
+        int picked = moving ? edge : edgeAfterArrow(edge, key);
+        if (picked != edge) {
+          edge = picked;
           POINT p = pointOnEdge(r, edge);
           start = POINT{p.x - offset.x, p.y - offset.y};
-          SetCursorPos(p.x, p.y);
-        } else {
-          if (!moving && edgeAfterArrow(edge, key) != edge) {
-            // A perpendicular arrow adds the corner: the pointer goes there.
-            edge = edgeAfterArrow(edge, key);
-            POINT p = pointOnEdge(r, edge);
-            start = POINT{p.x - offset.x, p.y - offset.y};
-          }
+          if (first) SetCursorPos(p.x, p.y);
+        }
+        if (!first) {
           offset.x += key == VK_LEFT ? -kKeyStep : key == VK_RIGHT ? kKeyStep : 0;
           offset.y += key == VK_UP ? -kKeyStep : key == VK_DOWN ? kKeyStep : 0;
           step = true;

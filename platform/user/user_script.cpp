@@ -5,8 +5,8 @@
  * each timer that comes due), and "screenshot" and "close" act at once.
  * With no script left and nothing pending, a headless run closes the main
  * window, then lets timers run for a short while, then posts WM_QUIT (again
- * at each later wait), so it never blocks. With a display attached (setInputWaiter) the wait is
- * the display's, up to the next timer.
+ * at each later blocking wait), so it never blocks. With a display
+ * attached (setInputWaiter) the wait is the display's, up to the next timer.
  */
 #include <time.h>
 
