@@ -135,8 +135,10 @@ TEST_F(Frame, ChildCaptionKeepsItsOwnActiveState) {
   SetWindowPos(front, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   SetFocus(back);
   SetActiveWindow(back);
-  ShowWindow(front, SW_HIDE);
-  ShowWindow(front, SW_SHOW);
+  for (int show : {SW_SHOW, SW_SHOWNORMAL, SW_RESTORE}) {
+    ShowWindow(front, SW_HIDE);
+    ShowWindow(front, show);
+  }
   RedrawWindow(host, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   pump();
   for (const auto& l : log()) EXPECT_FALSE(l.message == WM_NCACTIVATE && (l.window == back || l.window == front));
