@@ -247,7 +247,7 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         LRESULT parent = SendMessageA(GetParent(hwnd), WM_MOUSEACTIVATE, wParam, lParam);
         if (parent != 0) return parent;
       }
-      return LOWORD(lParam) == HTCAPTION ? MA_ACTIVATE : MA_ACTIVATE;
+      return MA_ACTIVATE;
     case WM_SETCURSOR:
       if ((w->style & WS_CHILD) != 0 && SendMessageA(GetParent(hwnd), WM_SETCURSOR, wParam, lParam) != 0) return TRUE;
       return setCursorFor(*w, static_cast<SHORT>(LOWORD(lParam)), HIWORD(lParam));

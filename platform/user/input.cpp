@@ -227,12 +227,16 @@ bool activateOnClick(const MouseRoute& r) {
   Window* top = topLevelOf(*w);
   if (top == nullptr) return false;
   uint32_t topHandle = top->self;
-  if (GetActiveWindow() == handleOf(topHandle)) return false;
+  // A press on the active window itself asks nothing; a child window is
+  // never the active one, so a press on it always asks (the recording
+  // shows children of the active window asked too).
+  bool topActive = GetActiveWindow() == handleOf(topHandle);
+  if (topActive && r.window == topHandle) return false;
   UINT message = r.message.message;
   if (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK) message = message - WM_NCMOUSEMOVE + WM_MOUSEMOVE;
   LRESULT ma = sendMessage(r.window, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(handleOf(topHandle)),
                            MAKELONG(static_cast<WORD>(r.hit), static_cast<WORD>(message)));
-  if (ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT || ma == 0) {
+  if (!topActive && (ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT || ma == 0)) {
     if (lookupWindow(topHandle) != nullptr) activateWindow(topHandle, WA_CLICKACTIVE);
   }
   return ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT;
@@ -286,6 +290,8 @@ bool takeInput(const MessageFilter& filter, bool remove, MSG& out) {
       if (callHooks(WH_MOUSE, remove ? HC_ACTION : HC_NOREMOVE, m.message, reinterpret_cast<LPARAM>(&seen)) != 0) {
         if (e.kind != InputKind::Move) setKey(s.keys, buttonKey(e.button), e.kind == InputKind::ButtonDown);
         s.events.erase(s.events.begin() + static_cast<long>(i));
+        // A computer-based-training hook hears of the input it will never see.
+        if (hooksInstalled(WH_CBT)) callHooks(WH_CBT, HCBT_CLICKSKIPPED, m.message, reinterpret_cast<LPARAM>(&seen));
         continue;
       }
     }
@@ -294,6 +300,7 @@ bool takeInput(const MessageFilter& filter, bool remove, MSG& out) {
       if (callHooks(WH_KEYBOARD, remove ? HC_ACTION : HC_NOREMOVE, m.wParam, m.lParam) != 0) {
         setKey(s.keys, e.key, e.kind == InputKind::KeyDown);
         s.events.erase(s.events.begin() + static_cast<long>(i));
+        if (hooksInstalled(WH_CBT)) callHooks(WH_CBT, HCBT_KEYSKIPPED, m.wParam, m.lParam);
         continue;
       }
     }

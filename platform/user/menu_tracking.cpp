@@ -564,6 +564,7 @@ void runLoop(Tracker& t) {
       quitCode = static_cast<int>(m.wParam);
       break;
     }
+    if (CallMsgFilterA(&m, MSGF_MENU)) continue;  // a WH_MSGFILTER hook took it
     idleSent = false;
     if (!IsWindow(t.owner) || GetCapture() != t.owner) break;
     switch (m.message) {

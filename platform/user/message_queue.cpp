@@ -260,14 +260,22 @@ void killWindowTimers(uint32_t window) {
 }
 
 bool nextTimerDue(DWORD& due) {
-  std::vector<Timer>& timers = queue().timers;
-  if (timers.empty()) return false;
   DWORD now = GetTickCount();
-  int32_t best = clockDistance(now, timers.front().due);
-  for (const Timer& t : timers) best = std::min(best, clockDistance(now, t.due));
-  due = now + static_cast<DWORD>(std::max(best, 0));
-  return true;
+  bool found = false;
+  int32_t best = 0;
+  // A timer already due was left by the caller's filter: waiting for it
+  // would wait for nothing.
+  for (const Timer& t : queue().timers) {
+    int32_t ahead = clockDistance(now, t.due);
+    if (ahead <= 0 || (found && ahead >= best)) continue;
+    best = ahead;
+    found = true;
+  }
+  if (found) due = now + static_cast<DWORD>(best);
+  return found;
 }
+
+bool quitPending() { return queue().quit; }
 
 size_t postedMessageCount() { return queue().posted.size(); }
 

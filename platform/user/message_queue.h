@@ -34,8 +34,11 @@ bool waitForInput(bool blocking);
 bool scriptDriven();
 // A display takes its user's input in waitForInput (setInputWaiter).
 bool inputWaiterAttached();
-// The next due time of a timer (message_queue.cpp); false when none.
+// The next time a timer comes due after now (message_queue.cpp); false
+// when none. Timers due already are the ones the caller's filter left.
 bool nextTimerDue(DWORD& due);
+// Whether a WM_QUIT waits to be retrieved.
+bool quitPending();
 // Caret blinking on the clock, and its end with its window (caret.cpp).
 void blinkCaret();
 void destroyCaretOf(uint32_t window);

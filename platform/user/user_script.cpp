@@ -4,9 +4,9 @@
  * injected one at a time, a wait moves the manual clock (stopping early at
  * each timer that comes due), and "screenshot" and "close" act at once.
  * With no script left and nothing pending, a headless run closes the main
- * window, then lets timers run for a short while, then posts WM_QUIT, so
- * it never blocks. With a display attached (setInputWaiter) the wait is
- * the display's, up to the next timer.
+ * window, then lets timers run for a short while, then posts WM_QUIT (again
+ * at each later blocking wait), so it never blocks. With a display
+ * attached (setInputWaiter) the wait is the display's, up to the next timer.
  */
 #include <time.h>
 
@@ -163,12 +163,16 @@ bool waitForInput(bool blocking) {
     }
     return true;
   }
-  if (!s.quitSent) {
-    s.quitSent = true;
-    PostQuitMessage(0);
-    return true;
-  }
-  return false;
+  // Every later blocking wait ends the same way, so that a loop that goes
+  // on waiting after its WM_QUIT (a nested loop, an event loop that
+  // reposts or ignores it) gets it again instead of spinning on a failed
+  // wait; a poll then finds nothing, so that a loop of polls ends. A
+  // WM_QUIT still pending was left by the caller's filter: nothing the
+  // filter takes can come.
+  if ((s.quitSent && !blocking) || quitPending()) return false;
+  s.quitSent = true;
+  PostQuitMessage(0);
+  return true;
 }
 
 void resetInputScript() {

@@ -35,23 +35,32 @@ static const char* nameOf(UINT m) {
     NAME(WM_WINDOWPOSCHANGED) NAME(WM_NCCREATE) NAME(WM_NCDESTROY) NAME(WM_NCCALCSIZE) NAME(WM_NCPAINT)
     NAME(WM_NCACTIVATE) NAME(WM_KEYDOWN) NAME(WM_KEYUP) NAME(WM_CHAR) NAME(WM_SYSKEYDOWN) NAME(WM_SYSKEYUP)
     NAME(WM_SYSCHAR) NAME(WM_TIMER) NAME(WM_LBUTTONDOWN) NAME(WM_LBUTTONUP) NAME(WM_CAPTURECHANGED)
-    NAME(WM_MDIACTIVATE) NAME(WM_CHILDACTIVATE) NAME(WM_USER)
+    NAME(WM_MDIACTIVATE) NAME(WM_CHILDACTIVATE) NAME(WM_USER) NAME(WM_NCLBUTTONDOWN) NAME(WM_SYSCOMMAND)
+    NAME(WM_ENTERSIZEMOVE) NAME(WM_EXITSIZEMOVE)
 #undef NAME
     default: return NULL;
   }
 }
 
-static void record(HWND w, UINT m) {
+/* WM_NCACTIVATE shows its state, WM_MOUSEACTIVATE its top-level window
+ * and hit-test code: what the stand-in has to match beyond the order. */
+static void record(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   const char* name = nameOf(m);
   if (nextLabel != NULL && strcmp(labelOf(w), "?") == 0) {
     label(w, nextLabel);
     nextLabel = NULL;
   }
-  if (recording && name != NULL) printf("%s %s\n", labelOf(w), name);
+  if (!recording || name == NULL) return;
+  if (m == WM_NCACTIVATE)
+    printf("%s %s %d\n", labelOf(w), name, wp != 0);
+  else if (m == WM_MOUSEACTIVATE)
+    printf("%s %s %s %d\n", labelOf(w), name, labelOf((HWND)wp), (int)(short)LOWORD(lp));
+  else
+    printf("%s %s\n", labelOf(w), name);
 }
 
 static LRESULT CALLBACK procedure(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-  record(w, m);
+  record(w, m, wp, lp);
   if (m == WM_PAINT) {
     PAINTSTRUCT ps;
     BeginPaint(w, &ps);
@@ -62,13 +71,13 @@ static LRESULT CALLBACK procedure(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 }
 
 static LRESULT CALLBACK childProcedure(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-  record(w, m);
+  record(w, m, wp, lp);
   return DefMDIChildProcA(w, m, wp, lp);
 }
 
 static HWND frameClient;
 static LRESULT CALLBACK frameProcedure(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-  record(w, m);
+  record(w, m, wp, lp);
   return DefFrameProcA(w, frameClient, m, wp, lp);
 }
 
@@ -91,6 +100,22 @@ static void begin(const char* name) {
 static void end(void) {
   recording = 0;
   fflush(stdout);
+}
+
+/* A real press and release of the left button at a screen point. */
+static void click(int x, int y) {
+  INPUT in[2];
+  memset(in, 0, sizeof in);
+  SetCursorPos(x, y);
+  pump();
+  in[0].type = in[1].type = INPUT_MOUSE;
+  in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, in, sizeof(INPUT));
+  for (int i = 0; i < 5; ++i) {
+    Sleep(20);
+    pump();
+  }
 }
 
 static HWND make(const char* name, DWORD style, int x, int y, HWND parent) {
@@ -197,6 +222,48 @@ int main(void) {
   SendMessageA(frameClient, WM_MDIACTIVATE, (WPARAM)one, 0);
   end();
   DestroyWindow(frame);
+  pump();
+
+  /* Child windows with captions inside an active frame: clicks on the
+   * client and the caption of the back one, then on the front one. The
+   * front one overlaps the back one's right part only. */
+  HWND host = make("host", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, NULL);
+  SetWindowPos(host, NULL, 20, 20, 420, 320, SWP_NOZORDER);
+  DWORD childStyle = WS_CHILD | WS_CAPTION | WS_VISIBLE | WS_CLIPSIBLINGS;
+  HWND back = make("back", childStyle, 10, 10, host);
+  HWND front = make("front", childStyle, 120, 60, host);
+  SetForegroundWindow(host);
+  SetActiveWindow(host);
+  pump();
+  /* Points left of and above the front one. */
+  POINT backClient = {40, 30}, backCaption = {0, 0}, frontClient = {60, 60}, hostClient = {380, 250};
+  ClientToScreen(host, &hostClient);
+  ClientToScreen(back, &backClient);
+  ClientToScreen(front, &frontClient);
+  {
+    RECT r;
+    GetWindowRect(back, &r);
+    backCaption.x = r.left + 40;
+    backCaption.y = r.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 2;
+  }
+  {
+    /* Each click starts with the front one on top again. */
+    struct {
+      const char* name;
+      POINT at;
+    } clicks[] = {{"child-click-client", backClient},
+                  {"child-click-caption", backCaption},
+                  {"child-click-front", frontClient},
+                  {"active-frame-click", hostClient}};
+    for (int i = 0; i < 4; ++i) {
+      SetWindowPos(front, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      begin(clicks[i].name);
+      label(host, "host"), label(back, "back"), label(front, "front");
+      click(clicks[i].at.x, clicks[i].at.y);
+      end();
+    }
+  }
+  DestroyWindow(host);
   pump();
   return 0;
 }

@@ -1,9 +1,11 @@
 // Hooks other than the keyboard's: WH_CBT refusing what it is asked about,
-// WH_MOUSE swallowing a click,
+// WH_MOUSE and WH_KEYBOARD swallowing input (WH_CBT told it was skipped),
 // WH_GETMESSAGE changing what the queue returns, WH_CALLWNDPROC seeing sent
 // messages (and destroying their window), WH_MSGFILTER through
 // CallMsgFilterA, and a hook that unhooks itself.
 #include "user_test_util.h"
+
+#include "user/message_queue.h"
 
 namespace {
 
@@ -187,6 +189,36 @@ TEST_F(OtherHooks, MouseHookMaySwallowAClick) {
   EXPECT_EQ(std::find(got.begin(), got.end(), static_cast<UINT>(WM_LBUTTONDOWN)), got.end());
   EXPECT_NE(std::find(got.begin(), got.end(), static_cast<UINT>(WM_LBUTTONUP)), got.end());
   EXPECT_TRUE(UnhookWindowsHookEx(hook));
+}
+
+// Input a mouse or keyboard hook swallows is told to a WH_CBT hook as
+// skipped: the mouse message with its hook record, or the key and its lParam.
+TEST_F(OtherHooks, CbtHookHearsOfSkippedInput) {
+  static std::vector<std::pair<int, WPARAM>> skipped;
+  static POINT skippedAt;
+  skipped.clear();
+  HOOKPROC noteSkipped = [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (code == HCBT_CLICKSKIPPED) skippedAt = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam)->pt;
+    if (code == HCBT_CLICKSKIPPED || code == HCBT_KEYSKIPPED) skipped.emplace_back(code, wParam);
+    if (code == HCBT_KEYSKIPPED) {
+      EXPECT_NE(lParam & (1L << 31), 0) << "the key's release";
+    }
+    return 0;
+  };
+  HOOKPROC swallowPress = [](int, WPARAM wParam, LPARAM) -> LRESULT { return wParam == WM_LBUTTONDOWN ? 1 : 0; };
+  HOOKPROC swallowKeyUp = [](int, WPARAM, LPARAM lParam) -> LRESULT { return (lParam & (1L << 31)) != 0 ? 1 : 0; };
+  HWND w = topLevel(0, 0, 200, 200);
+  pump();
+  HHOOK hooks[] = {SetWindowsHookExA(WH_CBT, noteSkipped, nullptr, 0),
+                   SetWindowsHookExA(WH_MOUSE, swallowPress, nullptr, 0),
+                   SetWindowsHookExA(WH_KEYBOARD, swallowKeyUp, nullptr, 0)};
+  SetFocus(w);
+  runScript(win::InputScript().click(100, 90).key('A'));
+  win::resetInputScript();
+  EXPECT_EQ(skipped, (std::vector<std::pair<int, WPARAM>>{{HCBT_CLICKSKIPPED, WM_LBUTTONDOWN}, {HCBT_KEYSKIPPED, 'A'}}));
+  EXPECT_EQ(skippedAt.x, 100);
+  EXPECT_EQ(skippedAt.y, 90);
+  for (HHOOK h : hooks) EXPECT_TRUE(UnhookWindowsHookEx(h));
 }
 
 }  // namespace

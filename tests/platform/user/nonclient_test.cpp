@@ -2,6 +2,8 @@
 // driven by the mouse, the caption buttons and the size box.
 #include "user_test_util.h"
 
+#include "user/message_queue.h"
+
 namespace {
 
 using usertest::log;
@@ -89,6 +91,62 @@ TEST_F(Frame, SizeBoxSizesItsWindow) {
   GetWindowRect(w, &r);
   EXPECT_EQ(r.right - r.left, 340);
   EXPECT_EQ(r.bottom - r.top, 230);
+}
+
+}  // namespace
+
+namespace {
+
+// A child window's caption shows the state its last WM_NCACTIVATE gave it,
+// whatever repaints it later: the platform sends it none of its own, so
+// clicks and its top-level window's activation leave it as it was.
+TEST_F(Frame, ChildCaptionKeepsItsOwnActiveState) {
+  HWND host = topLevel(20, 20, 420, 320, WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN);
+  HWND other = topLevel(460, 20, 100, 100);
+  DWORD childStyle = WS_CHILD | WS_CAPTION | WS_VISIBLE | WS_CLIPSIBLINGS;
+  HWND back = child(host, 10, 10, 150, 100, childStyle, 1);
+  HWND front = child(host, 200, 10, 150, 100, childStyle, 2);
+  SetWindowTextA(back, "back");
+  SetWindowTextA(front, "front");
+  SetActiveWindow(host);
+  pump();
+  auto captionColour = [](HWND w) {
+    RECT r;
+    GetWindowRect(w, &r);
+    return screenPixel(r.right - 8, r.top + GetSystemMetrics(SM_CYCAPTION) / 2);
+  };
+  const COLORREF active = GetSysColor(COLOR_ACTIVECAPTION), inactive = GetSysColor(COLOR_INACTIVECAPTION);
+  ASSERT_NE(active, inactive);
+  EXPECT_EQ(captionColour(front), inactive);
+  SendMessageA(front, WM_NCACTIVATE, TRUE, 0);
+  EXPECT_EQ(captionColour(front), active);
+  log().clear();
+  RECT backClient;
+  GetWindowRect(back, &backClient);
+  RECT frontFrame;
+  GetWindowRect(front, &frontFrame);
+  runScript(win::InputScript()
+                .click(backClient.left + 20, backClient.bottom - 20)
+                .click(frontFrame.left + 20, frontFrame.bottom - 20));
+  win::resetInputScript();  // the pumps below must not take the end as a close
+  SetActiveWindow(other);
+  SetActiveWindow(host);
+  BringWindowToTop(back);
+  SetWindowPos(front, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetFocus(back);
+  SetActiveWindow(back);
+  for (int show : {SW_SHOW, SW_SHOWNORMAL, SW_RESTORE}) {
+    ShowWindow(front, SW_HIDE);
+    ShowWindow(front, show);
+  }
+  RedrawWindow(host, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  pump();
+  for (const auto& l : log()) EXPECT_FALSE(l.message == WM_NCACTIVATE && (l.window == back || l.window == front));
+  EXPECT_EQ(captionColour(front), active);
+  EXPECT_EQ(captionColour(back), inactive);
+  SendMessageA(front, WM_NCACTIVATE, FALSE, 0);
+  RedrawWindow(front, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+  EXPECT_EQ(captionColour(front), inactive);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "user/message_queue.h"
 #include "user_test_util.h"
 
 namespace {
@@ -27,6 +28,8 @@ const std::map<UINT, const char*>& names() {
       {WM_SYSKEYUP, "WM_SYSKEYUP"}, {WM_SYSCHAR, "WM_SYSCHAR"}, {WM_TIMER, "WM_TIMER"},
       {WM_LBUTTONDOWN, "WM_LBUTTONDOWN"}, {WM_LBUTTONUP, "WM_LBUTTONUP"}, {WM_CAPTURECHANGED, "WM_CAPTURECHANGED"},
       {WM_MDIACTIVATE, "WM_MDIACTIVATE"}, {WM_CHILDACTIVATE, "WM_CHILDACTIVATE"}, {WM_USER, "WM_USER"},
+      {WM_NCLBUTTONDOWN, "WM_NCLBUTTONDOWN"}, {WM_SYSCOMMAND, "WM_SYSCOMMAND"},
+      {WM_ENTERSIZEMOVE, "WM_ENTERSIZEMOVE"}, {WM_EXITSIZEMOVE, "WM_EXITSIZEMOVE"},
   };
   return kNames;
 }
@@ -40,7 +43,14 @@ struct Recorder {
 };
 Recorder* recorder;
 
-void note(HWND w, UINT m) {
+std::string labelOf(HWND w) {
+  auto label = recorder->labels.find(w);
+  return label == recorder->labels.end() ? "?" : label->second;
+}
+
+// As the recording program prints them: WM_NCACTIVATE with its state,
+// WM_MOUSEACTIVATE with its top-level window and hit-test code.
+void note(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   if (recorder == nullptr) return;
   if (recorder->nextLabel != nullptr && recorder->labels.count(w) == 0) {
     recorder->labels[w] = recorder->nextLabel;
@@ -48,13 +58,15 @@ void note(HWND w, UINT m) {
   }
   auto name = names().find(m);
   if (!recorder->on || name == names().end()) return;
-  auto label = recorder->labels.find(w);
-  recorder->record[recorder->scenario].push_back((label == recorder->labels.end() ? "?" : label->second) + " " +
-                                                name->second);
+  std::string line = labelOf(w) + " " + name->second;
+  if (m == WM_NCACTIVATE) line += wp != 0 ? " 1" : " 0";
+  if (m == WM_MOUSEACTIVATE)
+    line += " " + labelOf(reinterpret_cast<HWND>(wp)) + " " + std::to_string(static_cast<SHORT>(LOWORD(lp)));
+  recorder->record[recorder->scenario].push_back(line);
 }
 
 LRESULT CALLBACK procedure(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-  note(w, m);
+  note(w, m, wp, lp);
   if (m == WM_PAINT) {
     PAINTSTRUCT ps;
     BeginPaint(w, &ps);
@@ -65,13 +77,13 @@ LRESULT CALLBACK procedure(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT CALLBACK childProcedure(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-  note(w, m);
+  note(w, m, wp, lp);
   return DefMDIChildProcA(w, m, wp, lp);
 }
 
 HWND frameClient;
 LRESULT CALLBACK frameProcedure(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-  note(w, m);
+  note(w, m, wp, lp);
   return DefFrameProcA(w, frameClient, m, wp, lp);
 }
 
@@ -176,6 +188,39 @@ class Reference : public usertest::WindowTest {
     end();
     DestroyWindow(frame);
     pumpAll();
+
+    HWND host = make("host", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, nullptr);
+    SetWindowPos(host, nullptr, 20, 20, 420, 320, SWP_NOZORDER);
+    DWORD childStyle = WS_CHILD | WS_CAPTION | WS_VISIBLE | WS_CLIPSIBLINGS;
+    HWND back = make("back", childStyle, 10, 10, host);
+    HWND front = make("front", childStyle, 120, 60, host);
+    SetActiveWindow(host);
+    pumpAll();
+    POINT backClient = {40, 30}, frontClient = {60, 60}, hostClient = {380, 250};
+    ClientToScreen(back, &backClient);
+    ClientToScreen(front, &frontClient);
+    ClientToScreen(host, &hostClient);
+    RECT backFrame;
+    GetWindowRect(back, &backFrame);
+    POINT backCaption = {backFrame.left + 40, backFrame.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 2};
+    // Each click is a script of its own, ended before the pump that
+    // follows could take the end of the script as the user closing.
+    auto click = [](POINT p) {
+      runScript(win::InputScript().click(p.x, p.y));
+      win::resetInputScript();
+    };
+    const std::pair<const char*, POINT> clicks[] = {{"child-click-client", backClient},
+                                                    {"child-click-caption", backCaption},
+                                                    {"child-click-front", frontClient},
+                                                    {"active-frame-click", hostClient}};
+    for (const auto& [name, at] : clicks) {
+      SetWindowPos(front, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      begin(name);
+      click(at);
+      end();
+    }
+    DestroyWindow(host);
+    pumpAll();
     UnregisterClassA("Recorder", nullptr);
     UnregisterClassA("RecorderChild", nullptr);
     UnregisterClassA("RecorderFrame", nullptr);
@@ -208,7 +253,7 @@ std::vector<std::string> only(const std::vector<std::string>& lines, const std::
 
 TEST_F(Reference, MessageOrderMatchesTheRecording) {
   Record expected = readRecord(std::string(TBX_SOURCE_DIR) + "/tests/platform/user/reference/user_messages.txt");
-  ASSERT_EQ(expected.size(), 12u);
+  ASSERT_EQ(expected.size(), 16u);
   recorder = &rec;
   run();
   recorder = nullptr;

@@ -35,9 +35,11 @@ TEST_F(SizeMove, ArrowsMoveOrSizeReturnKeepsEscapeRestores) {
   } cases[] = {
       {"move", SC_MOVE, {VK_RIGHT, VK_RIGHT, VK_DOWN, VK_RETURN}, {116, 108, 316, 258}},
       {"move undone", SC_MOVE, {VK_LEFT, VK_UP, VK_ESCAPE}, {100, 100, 300, 250}},
-      {"size by the left edge then the corner", SC_SIZE, {VK_LEFT, VK_UP, VK_RETURN}, {92, 92, 300, 250}},
-      {"size by the right and bottom", SC_SIZE, {VK_RIGHT, VK_RIGHT, VK_DOWN, VK_RETURN}, {100, 100, 316, 258}},
-      {"size undone", SC_SIZE, {VK_DOWN, VK_DOWN, VK_ESCAPE}, {100, 100, 300, 250}},
+      {"the first arrow only picks the edge", SC_SIZE, {VK_LEFT, VK_RETURN}, {100, 100, 300, 250}},
+      {"size by the left edge then the corner", SC_SIZE, {VK_LEFT, VK_LEFT, VK_UP, VK_RETURN}, {92, 92, 300, 250}},
+      {"size by the right and bottom", SC_SIZE, {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_DOWN, VK_RETURN},
+       {100, 100, 316, 258}},
+      {"size undone", SC_SIZE, {VK_DOWN, VK_DOWN, VK_DOWN, VK_ESCAPE}, {100, 100, 300, 250}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -61,11 +63,47 @@ TEST_F(SizeMove, ArrowsMoveOrSizeReturnKeepsEscapeRestores) {
   HWND w = topLevel(100, 100, 200, 150);
   pump();
   log().clear();
-  runWithKeys(w, SC_SIZE, {VK_LEFT, VK_UP, VK_RETURN});
+  runWithKeys(w, SC_SIZE, {VK_LEFT, VK_LEFT, VK_UP, VK_RETURN});
   std::vector<WPARAM> edges;
   for (const auto& l : log())
     if (l.message == WM_SIZING) edges.push_back(l.wParam);
   EXPECT_EQ(edges, (std::vector<WPARAM>{WMSZ_LEFT, WMSZ_TOPLEFT}));
+}
+
+TEST_F(SizeMove, PointerGoesWhereTheKeyboardMoves) {
+  // Where the pointer is after the loop: the part of the window it is on
+  // (as WM_NCHITTEST names it) and its distance from the window's sides.
+  const struct {
+    const char* name;
+    WPARAM command;
+    std::vector<UINT> keys;
+    LRESULT hit;
+    bool onLeftSide, onTopSide, centredAcross;
+  } cases[] = {
+      {"a move takes the caption", SC_MOVE, {VK_RIGHT, VK_DOWN, VK_RETURN}, HTCAPTION, false, false, true},
+      {"the first arrow goes to the edge", SC_SIZE, {VK_LEFT, VK_RETURN}, HTLEFT, true, false, false},
+      {"later arrows take it along", SC_SIZE, {VK_LEFT, VK_LEFT, VK_LEFT, VK_RETURN}, HTLEFT, true, false, false},
+      {"a corner", SC_SIZE, {VK_UP, VK_LEFT, VK_RETURN}, HTTOPLEFT, true, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND w = topLevel(100, 100, 200, 150);
+    pump();
+    RECT r = runWithKeys(w, c.command, c.keys);
+    POINT p;
+    GetCursorPos(&p);
+    EXPECT_EQ(SendMessageA(w, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)), c.hit);
+    if (c.onLeftSide) {
+      EXPECT_EQ(p.x, r.left);
+    }
+    if (c.onTopSide) {
+      EXPECT_EQ(p.y, r.top);
+    }
+    if (c.centredAcross) {
+      EXPECT_EQ(p.x, (r.left + r.right) / 2);
+    }
+    DestroyWindow(w);
+  }
 }
 
 TEST_F(SizeMove, CbtHookMayRefuseTheResult) {

@@ -1,6 +1,6 @@
 // Tracking menus through the scripted user: the menu bar by mouse and by
 // keyboard, TrackPopupMenu, the messages the owner hears, owner-drawn items
-// and the colours of an open menu.
+// and the colours of an open menu, and WH_MSGFILTER hooks on the loop.
 #include <algorithm>
 
 #include "platform/user/user_test_util.h"
@@ -175,6 +175,24 @@ TEST_F(MenuTracking, KeyboardWalksTheMenus) {
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_TRUE(IsWindow(window_));
   }
+}
+
+TEST_F(MenuTracking, MessageFilterHookSeesAndMayTakeTheLoopsMessages) {
+  // Without the hook, Down goes to the grayed Save and Return chooses
+  // nothing; with Down taken by the hook, Return chooses Open.
+  static std::vector<int> codes;
+  codes.clear();
+  HOOKPROC takeDown = [](int code, WPARAM, LPARAM lParam) -> LRESULT {
+    codes.push_back(code);
+    const MSG* m = reinterpret_cast<const MSG*>(lParam);
+    return m->message == WM_KEYDOWN && m->wParam == VK_DOWN ? 1 : 0;
+  };
+  HHOOK hook = SetWindowsHookExA(WH_MSGFILTER, takeDown, nullptr, 0);
+  runScript(win::InputScript().key('F', {VK_MENU}).key(VK_DOWN).key(VK_RETURN));
+  EXPECT_TRUE(UnhookWindowsHookEx(hook));
+  EXPECT_EQ(commands(), std::vector<WPARAM>{kOpen});
+  ASSERT_FALSE(codes.empty());
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), MSGF_MENU), static_cast<long>(codes.size()));
 }
 
 TEST_F(MenuTracking, TrackPopupMenuReturnsOrPostsTheChoice) {
