@@ -446,7 +446,9 @@ extern "C" {
 TBXAPI void InitGraf(void* globalPtr) {
   if (state.initialised) quickdrawRelease();
   std::memset(static_cast<void*>(&state), 0, sizeof(state));
-  // NOT YET: the offscreen slot table and the text scratch buffers.
+  // The offscreen slots need no clearing here: the release above closed
+  // every port, which ends each port's slot binding. Text takes its scratch
+  // buffers per call.
   state.initialised = true;
   createMarkers();
   state.scratchRgn = NewRgn();
