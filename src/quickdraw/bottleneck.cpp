@@ -3,39 +3,13 @@
  * the standard procedures, wrapping the application's procedures for calling
  * (TBX_StdProcFix), and finding the procedure a drawing call must run.
  */
-#include <cstring>
-
 #include "quickdraw/port_extension.h"
 #include "session/session.h"
-
-// The bit-transfer and picture procedures bind here once they are built;
-// until then their entries hold the stand-ins below.
-#pragma weak StdBits
-#pragma weak StdComment
-#pragma weak StdGetPic
-#pragma weak StdPutPic
 
 namespace tbx {
 namespace {
 
 using AnyProc = void (*)();
-
-// NOT YET: bit transfer through StdBits, and picture comments, reading and
-// writing through StdComment, StdGetPic and StdPutPic. Until they are built
-// their entries hold these, which report the call and do nothing (a picture
-// read yields zero bytes).
-void bitsStandIn(const BitMap*, const Rect*, const Rect*, short, RgnHandle) { reportUnsupported("StdBits"); }
-void commentStandIn(short, short, Handle) { reportUnsupported("StdComment"); }
-void getPicStandIn(void* dataPtr, short byteCount) {
-  if (dataPtr != nullptr && byteCount > 0) std::memset(dataPtr, 0, static_cast<size_t>(byteCount));
-  reportUnsupported("StdGetPic");
-}
-void putPicStandIn(const void*, short) { reportUnsupported("StdPutPic"); }
-
-template <class Proc>
-AnyProc builtOr(Proc* built, Proc* standIn) {
-  return reinterpret_cast<AnyProc>(built != nullptr ? built : standIn);
-}
 
 AnyProc standardProc(int index) {
   switch (index) {
@@ -47,11 +21,11 @@ AnyProc standardProc(int index) {
     case kArcProc: return reinterpret_cast<AnyProc>(&StdArc);
     case kPolyProc: return reinterpret_cast<AnyProc>(&StdPoly);
     case kRgnProc: return reinterpret_cast<AnyProc>(&StdRgn);
-    case kBitsProc: return builtOr(&StdBits, &bitsStandIn);
-    case kCommentProc: return builtOr(&StdComment, &commentStandIn);
+    case kBitsProc: return reinterpret_cast<AnyProc>(&StdBits);
+    case kCommentProc: return reinterpret_cast<AnyProc>(&StdComment);
     case kTxMeasProc: return reinterpret_cast<AnyProc>(&StdTxMeas);
-    case kGetPicProc: return builtOr(&StdGetPic, &getPicStandIn);
-    case kPutPicProc: return builtOr(&StdPutPic, &putPicStandIn);
+    case kGetPicProc: return reinterpret_cast<AnyProc>(&StdGetPic);
+    case kPutPicProc: return reinterpret_cast<AnyProc>(&StdPutPic);
     default: return nullptr;
   }
 }

@@ -26,11 +26,6 @@ bool screenToClient(HWND window, POINT& pt) { return window != nullptr && Screen
 
 bool clientToScreen(HWND window, POINT& pt) { return window != nullptr && ClientToScreen(window, &pt) != FALSE; }
 
-bool windowOuterRect(HWND window, RECT& r) {
-  r = RECT{0, 0, 0, 0};
-  return window != nullptr && GetWindowRect(window, &r) != FALSE;
-}
-
 HWND windowFromPoint(POINT pt) { return WindowFromPoint(pt); }
 
 }  // namespace tbx

@@ -22,7 +22,6 @@ HDC windowDC(HWND window);
 void releaseWindowDC(HWND window, HDC dc);
 bool screenToClient(HWND window, POINT& pt);
 bool clientToScreen(HWND window, POINT& pt);
-bool windowOuterRect(HWND window, RECT& r);
 HWND windowFromPoint(POINT pt);
 
 }  // namespace tbx

@@ -60,18 +60,18 @@ ModeState modeState(int mode) {
   return s;
 }
 
-// Stores a pattern as the pen, background or fill pattern of the current port.
+// Stores a pattern as the pen, background or fill pattern of the current
+// port. A colour port keeps old-style patterns in its own pixel pattern: a
+// pixel pattern the application installed is only pointed to, never written.
 void storePattern(PortExtension& ext, BrushKind kind, const uint8_t bytes[8]) {
   if (kind < kPenBrush || kind > kFillBrush) return;
   GrafPtr port = ext.port;
   if (isColourPort(port)) {
-    PixPatHandle field = getPixPat(asColour(port), kind);
-    if (field == nullptr) {
-      field = ext.ownPatterns[kind];
-      setPixPat(asColour(port), kind, field);
-    }
-    if (field == nullptr) return;
-    PixPat& pp = **field;
+    PixPatHandle& own = ext.ownPatterns[kind];
+    if (own == nullptr) own = newPortPixPat(bytes);
+    if (own == nullptr || *own == nullptr) return;
+    setPixPat(asColour(port), kind, own);
+    PixPat& pp = **own;
     if (pp.patType == 0 && std::memcmp(pp.pat1Data.pat, bytes, 8) == 0) return;
     pp.patType = 0;
     std::memcpy(pp.pat1Data.pat, bytes, 8);
@@ -100,8 +100,9 @@ void setPenPattern(PortExtension& ext, const uint8_t bytes[8]) {
   }
 }
 
-// Installs a pixel pattern; the port's own pattern that it replaces is
-// disposed and forgotten, so that closing the port cannot dispose it again.
+// Points the port at a pixel pattern. The port's own pattern stays with the
+// port (the next old-style pattern goes back into it) and the application's
+// stays the application's: neither is written or disposed here.
 void installPixPat(PortExtension& ext, BrushKind kind, PixPatHandle pp) {
   if (kind < kPenBrush || kind > kFillBrush) return;
   GrafPtr port = ext.port;
@@ -114,21 +115,7 @@ void installPixPat(PortExtension& ext, BrushKind kind, PixPatHandle pp) {
     }
     return;
   }
-  PixPatHandle field = getPixPat(asColour(port), kind);
-  if (field == pp) return;
-  PixPatHandle& own = ext.ownPatterns[kind];
-  if (field != nullptr && field == own) {
-    if ((**own).patBrush != 0) {
-      HGDIOBJ brush = handleFrom<HGDIOBJ>((**own).patBrush);
-      if (ext.dcCache.brush == brush) {
-        SelectObject(ext.dc, GetStockObject(BLACK_BRUSH));
-        ext.dcCache.brush = GetStockObject(BLACK_BRUSH);
-      }
-      DeleteObject(brush);
-    }
-    qdDisposeHandle(reinterpret_cast<Handle>(own));
-    own = nullptr;
-  }
+  if (getPixPat(asColour(port), kind) == pp) return;
   setPixPat(asColour(port), kind, pp);
   if (kind == kPenBrush) {
     ext.patternFlags &= static_cast<uint16_t>(~1u);

@@ -248,8 +248,13 @@ inline bool allBytes(const uint8_t bytes[8], uint8_t value) {
     if (bytes[i] != value) return false;
   return true;
 }
-// Stores a pattern as the port's pen, background or fill pattern.
+// Stores a pattern as the port's pen, background or fill pattern (on a
+// colour port, into the port's own pixel pattern, which it installs).
 void storePattern(PortExtension& ext, BrushKind kind, const uint8_t bytes[8]);
+// The port's own pixel patterns (ports.cpp): made at opening or on first
+// need, disposed of with the port.
+PixPatHandle newPortPixPat(const uint8_t bytes[8]);
+void disposePortPixPat(PixPatHandle pp);
 RGBColor reduceToMonochrome(const RGBColor& rgb);
 void resetColours(PortExtension& ext);
 

@@ -94,8 +94,10 @@ void chooseDeviceContext(PortExtension& ext) {
   state.currentDC = ext.dc;
 }
 
-// NOT YET: NewPixPat of the colour manager; a port's own patterns are plain
-// old-style pixel patterns until it lands.
+}  // namespace
+
+// A port's own patterns are plain old-style pixel patterns: no pixel map
+// or data of their own, made and disposed of by the port alone.
 PixPatHandle newPortPixPat(const uint8_t bytes[8]) {
   auto pp = reinterpret_cast<PixPatHandle>(qdNewHandle(sizeof(PixPat)));
   if (pp == nullptr) return nullptr;
@@ -110,6 +112,8 @@ void disposePortPixPat(PixPatHandle pp) {
   if ((**pp).patBrush != 0) DeleteObject(handleFrom<HGDIOBJ>((**pp).patBrush));
   qdDisposeHandle(reinterpret_cast<Handle>(pp));
 }
+
+namespace {
 
 void initialiseFields(GrafPtr port, PortExtension& ext, int slot) {
   port->device = 0;
@@ -162,14 +166,7 @@ void initialiseFields(GrafPtr port, PortExtension& ext, int slot) {
     // application installed belong to it and are left alone.
     CGrafPtr cport = asColour(port);
     const uint8_t* defaults[3] = {kGlobalPatterns[1], kGlobalPatterns[0], kGlobalPatterns[1]};
-    for (int k = 0; k < 3; ++k) {
-      PixPatHandle own = ext.ownPatterns[k];
-      if (own == nullptr || *own == nullptr) continue;
-      if (k == kPenBrush) cport->pnPixPat = own;
-      if (k == kBackBrush) cport->bkPixPat = own;
-      if (k == kFillBrush) cport->fillPixPat = own;
-      storePattern(ext, static_cast<BrushKind>(k), defaults[k]);
-    }
+    for (int k = 0; k < 3; ++k) storePattern(ext, static_cast<BrushKind>(k), defaults[k]);
     // NOT YET: the dialog colours while the Dialog Manager builds a dialog.
     cport->rgbFgColor = RGBColor{1, 2, 3};  // impossible, so the setters act
     cport->rgbBkColor = RGBColor{1, 2, 3};
@@ -449,7 +446,9 @@ extern "C" {
 TBXAPI void InitGraf(void* globalPtr) {
   if (state.initialised) quickdrawRelease();
   std::memset(static_cast<void*>(&state), 0, sizeof(state));
-  // NOT YET: the offscreen slot table and the text scratch buffers.
+  // The offscreen slots need no clearing here: the release above closed
+  // every port, which ends each port's slot binding. Text takes its scratch
+  // buffers per call.
   state.initialised = true;
   createMarkers();
   state.scratchRgn = NewRgn();

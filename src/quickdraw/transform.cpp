@@ -282,14 +282,11 @@ TBXAPI void LocalToGlobal(Point* pt) {
   PortExtension* ext = currentExtension();
   if (ext == nullptr || pt == nullptr || ext->window == nullptr) return;
   if (ext->transform.active) transformPoint(ext->transform, pt->h, pt->v);
-  POINT p{pt->h, pt->v}, origin{0, 0};
-  clientToScreen(ext->window, p);
-  clientToScreen(ext->window, origin);
-  RECT outer{};
-  if (windowOuterRect(ext->window, outer)) {
-    p.x += outer.left - origin.x;
-    p.y += outer.top - origin.y;
-  }
+  // Global coordinates are screen coordinates, those NewWindow's bounds are
+  // given in, so the content's top left comes back as the bounds' top left
+  // whatever the frame around it; GlobalToLocal is the exact inverse.
+  POINT p{pt->h, pt->v};
+  if (!clientToScreen(ext->window, p)) return;
   pt->h = static_cast<short>(p.x);
   pt->v = static_cast<short>(p.y);
 }

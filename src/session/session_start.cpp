@@ -20,8 +20,6 @@ constexpr const char* kWindowFlagProperty = "TBX_wFlag";
 constexpr const char* kThreeDLibraryName = "CTL3D32.DLL";
 constexpr WORD kThreeDStart = 12, kThreeDSubclassAll = 16, kThreeDStop = 13, kThreeDSubclassControl = 3,
                kThreeDControlColor = 18, kThreeDFramePainted = 20;
-constexpr UInt16 kEveryEventButKeyUp = 0xFFEF;
-constexpr UInt8 kHiliteModeNormal = 128;
 
 // Bytes of a record to copy in and back: the caller's count, at most the
 // whole record, a negative count meaning the whole record.
@@ -233,6 +231,7 @@ TBXAPI SInt32 TBX_InitGlobals(TBX_GlobalsBlock* block) {
   constexpr int kReservedIndex = 216 / 4 - 1;
   for (int i = 0; i < kTBXGlobalSlots; ++i)
     bindGlobalSlot(i, i == kReservedIndex || i >= slots ? nullptr : copy.slot[i]);
+  storeGlobalDefaults();
 
   std::memset(globalSlot(kSlotEventQueue), 0, sizeof(QHdr));
   storeGlobal<Handle>(kSlotGrayRgn, nullptr);
@@ -243,7 +242,6 @@ TBXAPI SInt32 TBX_InitGlobals(TBX_GlobalsBlock* block) {
   storeGlobal<UInt32>(kSlotTicks, currentTicks());
   storeGlobal<UInt32>(kSlotCaretTime, GetCaretBlinkTime());
   storeGlobal<void*>(kSlotCurActivate, nullptr);
-  storeGlobal<UInt8>(kSlotHiliteMode, kHiliteModeNormal);
   storeGlobal<SInt16>(kSlotResErr, 0);
   storeGlobal<UInt8>(kSlotFlag132, 0);
   COLORREF hilite = GetSysColor(COLOR_HIGHLIGHT);
@@ -260,7 +258,6 @@ TBXAPI SInt32 TBX_InitGlobals(TBX_GlobalsBlock* block) {
   volumesBuild();
   appFilesBuild(s.block.commandLine);
   eventQueueReset();
-  storeGlobal<UInt16>(kSlotSysEvtMask, kEveryEventButKeyUp);
   return (s.versionWord & 0xFF) < 3 ? 1 : 0;
 }
 

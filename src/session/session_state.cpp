@@ -202,11 +202,43 @@ size_t globalSize(int slot) {
   }
 }
 
+// The globals whose Toolbox value at start is not zero. Everything reads
+// them through their slot, so a slot the application left unbound must hold
+// the same value as one it bound (an unbound ResLoad read as off loaded
+// every resource empty).
+namespace {
+struct GlobalDefault {
+  int slot;
+  uint32_t value;
+};
+constexpr UInt8 kHiliteModeNormal = 128;
+constexpr UInt8 kMouseButtonUp = 1;
+constexpr UInt16 kEveryEventButKeyUp = 0xFFEF;
+constexpr UInt8 kResourcesLoad = 1;
+constexpr GlobalDefault kGlobalDefaults[] = {
+    {kSlotHiliteMode, kHiliteModeNormal},
+    {kSlotMBState, kMouseButtonUp},
+    {kSlotSysEvtMask, kEveryEventButKeyUp},
+    {kSlotResLoad, kResourcesLoad},
+};
+}  // namespace
+
+void storeGlobalDefaults() {
+  for (const GlobalDefault& d : kGlobalDefaults) {
+    switch (globalSize(d.slot)) {
+      case 1: storeGlobal<uint8_t>(d.slot, static_cast<uint8_t>(d.value)); break;
+      case 2: storeGlobal<uint16_t>(d.slot, static_cast<uint16_t>(d.value)); break;
+      default: storeGlobal<uint32_t>(d.slot, d.value); break;
+    }
+  }
+}
+
 void resetGlobalSlots() {
   for (int i = 0; i < kTBXGlobalSlots; ++i) {
     state.slots[i] = nullptr;
     std::memset(state.fallback[i].bytes, 0, sizeof state.fallback[i].bytes);
   }
+  storeGlobalDefaults();
 }
 
 void bindGlobalSlot(int index, void* storage) {

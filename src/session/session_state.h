@@ -76,8 +76,12 @@ SessionState& sessionState();
 // The slot index (0-58) of a byte offset 4-236, or -1.
 int slotIndex(int slotOffset);
 
-// Clears the fallback storage (session start) and unbinds every slot.
+// Clears the fallback storage (session start), unbinds every slot and
+// stores the globals that do not start at zero.
 void resetGlobalSlots();
+// Stores the Toolbox's starting value of every global that is not zero
+// (ResLoad on, the mouse button up, the highlight mode, the event mask).
+void storeGlobalDefaults();
 // Binds slot `index` to application storage (null: the fallback).
 void bindGlobalSlot(int index, void* storage);
 

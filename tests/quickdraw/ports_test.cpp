@@ -239,21 +239,51 @@ TEST_F(Ports, PenStateRoundTripsThroughPixelPatterns) {
   EXPECT_EQ(ext()->penStyle, PS_DOT);
 }
 
-TEST_F(Ports, ReplacingTheOwnPatternsDisposesThemOnce) {
-  // Closing the port afterwards must not dispose the replaced patterns again
-  // (the sanitizer reports a double free otherwise).
+TEST_F(Ports, OldStylePatternsNeverWriteIntoTheApplicationsPixelPatterns) {
+  // The port points to the application's pixel patterns while they are
+  // installed; old-style patterns go back into the port's own ones. Closing
+  // the port leaves the application's alone (the sanitizer reports a use
+  // after free or a double free otherwise).
+  PixPatHandle own[2] = {port_.pnPixPat, port_.bkPixPat};
   PixPatHandle mine[2];
   for (PixPatHandle& pp : mine) {
     pp = reinterpret_cast<PixPatHandle>(tbx::qdNewHandle(sizeof(PixPat)));
-    std::memset((**pp).pat1Data.pat, 0xFF, 8);
+    std::memset((**pp).pat1Data.pat, 0x5A, 8);
   }
   PenPixPat(mine[0]);
   BackPixPat(mine[1]);
-  EXPECT_EQ(ext()->ownPatterns[tbx::kPenBrush], nullptr);
-  EXPECT_EQ(ext()->ownPatterns[tbx::kBackBrush], nullptr);
+  PixPatHandle installed[2] = {port_.pnPixPat, port_.bkPixPat};  // packed fields
+  EXPECT_EQ(installed[0], mine[0]);
+  EXPECT_EQ(installed[1], mine[1]);
   PenState state;
   GetPenState(&state);
   EXPECT_TRUE(state.pnMode & 0x8000);
+
+  Pattern gray = tbx::loadGlobal<Pattern>(tbx::kSlotQuickDraw3);
+  struct Step {
+    const char* name;
+    void (*run)(const Pattern&);
+    int kind;  // 0 pen, 1 background
+  } steps[] = {
+      {"PenPat", [](const Pattern& p) { PenPat(&p); }, 0},
+      {"BackPat", [](const Pattern& p) { BackPat(&p); }, 1},
+      {"PenNormal", [](const Pattern&) { PenNormal(); }, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    PenPixPat(mine[0]);
+    BackPixPat(mine[1]);
+    step.run(gray);
+    PixPatHandle installed = step.kind == 0 ? port_.pnPixPat : port_.bkPixPat;
+    EXPECT_EQ(installed, own[step.kind]);
+    for (PixPatHandle pp : mine)
+      for (uint8_t byte : (**pp).pat1Data.pat) EXPECT_EQ(byte, 0x5A);
+  }
+  EXPECT_EQ(0, std::memcmp((**own[1]).pat1Data.pat, gray.pat, 8));
+  EXPECT_EQ((**own[0]).pat1Data.pat[0], 0xFF);  // PenNormal's black
+
+  PenPixPat(mine[0]);
+  BackPixPat(mine[1]);
   CloseCPort(&port_);
   for (PixPatHandle pp : mine) tbx::qdDisposeHandle(reinterpret_cast<Handle>(pp));
   ASSERT_EQ(OpenPortForHDC(&port_, dc_), 1);

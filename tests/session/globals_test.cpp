@@ -67,6 +67,45 @@ TEST_F(SessionTest, GlobalsReceiveTheirValues) {
   EXPECT_EQ(storage[tbx::kSlotWindowList / 4 - 1][0], 0xAA);
 }
 
+TEST_F(SessionTest, GlobalsThatDoNotStartAtZeroReadTheirToolboxValue) {
+  // Read before the globals are bound, through slots the application left
+  // null, and through zeroed storage of the application's.
+  struct Expected {
+    const char* name;
+    int slot;
+    size_t bytes;
+    uint32_t value;
+  };
+  const Expected expected[] = {
+      {"ResLoad", tbx::kSlotResLoad, 1, 1},         {"MBState (button up)", tbx::kSlotMBState, 1, 1},
+      {"HiliteMode", tbx::kSlotHiliteMode, 1, 128}, {"SysEvtMask", tbx::kSlotSysEvtMask, 2, 0xFFEF},
+  };
+  alignas(16) unsigned char storage[kTBXGlobalSlots][80] = {};
+  TBX_GlobalsBlock bound = {};
+  bound.size = sizeof bound;
+  for (int i = 0; i < kTBXGlobalSlots; ++i) bound.slot[i] = storage[i];
+  TBX_GlobalsBlock unbound = {};
+  unbound.size = sizeof unbound;
+  struct Stage {
+    const char* name;
+    TBX_GlobalsBlock* block;
+  } stages[] = {{"before TBX_InitGlobals", nullptr}, {"null slots", &unbound}, {"bound slots", &bound}};
+  for (const Stage& stage : stages) {
+    SCOPED_TRACE(stage.name);
+    startSession();
+    if (stage.block != nullptr) {
+      ASSERT_EQ(TBX_InitGlobals(stage.block), 0);
+    }
+    for (const Expected& e : expected) {
+      SCOPED_TRACE(e.name);
+      uint32_t value = 0;
+      std::memcpy(&value, globalSlot(e.slot), e.bytes);
+      EXPECT_EQ(value, e.value);
+    }
+    TBX_ExitSession();
+  }
+}
+
 TEST_F(SessionTest, NullSlotsGetStorageAsLargeAsTheirGlobal) {
   startSession();
   TBX_GlobalsBlock block = {};
