@@ -65,6 +65,7 @@ void postControlClick(HWND control) {
   s.modifiers = static_cast<UInt16>(s.modifiers | btnState);
   postCurrentEvent(mouseUp, 0);
   s.simulatingClick = false;
+  s.lastKeyCode = 0;
 }
 
 // The outer size of a window whose client area is `width` by `height`.

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <iterator>
 #include <strings.h>
 #include <string>
 #include <vector>
@@ -71,6 +72,7 @@ struct MenuState {
   std::vector<MenuTableEntry> table;
   std::vector<HMENU> barPopups;
   int32_t pendingChoice = 0;
+  int16_t pendingTitle = 0;  // the bar title MenuSelect marks with the choice
   long lastCommand = 0;
   int quitCommand = 0;
   std::vector<std::string> shownTitles;  // whole: a change past 16 characters shows too
@@ -357,6 +359,7 @@ void InitMenus(void) {
   for (MenuHandle& h : s.hier) h = nullptr;
   s.hierCursor = -1;
   s.pendingChoice = 0;
+  s.pendingTitle = 0;
   s.barPopups.clear();
   s.handles.clear();
   s.table.clear();
@@ -584,9 +587,11 @@ void TBX_EventMenuSel(SInt32 command) {
     item = static_cast<int>(choice & 0xFFFF);
   }
   s.pendingChoice = static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(id)) << 16) | static_cast<uint32_t>(item));
-  // The title stays marked until the application's HiliteMenu(0), unless
-  // the item is in a submenu.
-  if (findInBar(id) != nullptr) HiliteMenu(id);
+  // The title is marked when MenuSelect hands the choice over, as the
+  // Toolbox's MenuSelect returned with it marked; a choice the application
+  // never takes (a loop that ignores inMenuBar) leaves no title marked for
+  // a HiliteMenu(0) that will not come. A submenu's item marks none.
+  s.pendingTitle = findInBar(id) != nullptr ? id : 0;
   tbx::postFrameAction(tbx::FrameAction::MenuBar);
 }
 
@@ -594,7 +599,11 @@ long MenuSelect(Point startPt) {
   (void)startPt;
   MenuState& s = state();
   long choice = s.pendingChoice;
+  int16_t title = s.pendingTitle;
   s.pendingChoice = 0;
+  s.pendingTitle = 0;
+  // The title stays marked until the application's HiliteMenu(0).
+  if (choice != 0 && title != 0) HiliteMenu(title);
   return choice;
 }
 
@@ -603,15 +612,15 @@ long MenuKey(short ch) {
   uint8_t c = static_cast<uint8_t>(ch & 0xFF);
   uint8_t upper = c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c;
   uint8_t lower = upper >= 'A' && upper <= 'Z' ? static_cast<uint8_t>(upper + 32) : upper;
-  // With digits standing for function keys, a digit matches only its key
-  // (F11 for "0", F1-F9 for "1"-"9") held in the key event being handled.
-  bool digitsAreFunctionKeys = sessionFlag(kSessionFunctionKeyDigits);
+  // With digits standing for function keys, a digit matches only when the
+  // last key event was its key (F11 for "0", F1-F9 for "1"-"9"), by its
+  // Macintosh key code.
   uint8_t functionDigit = 0;
-  if (digitsAreFunctionKeys) {
+  if (sessionFlag(kSessionFunctionKeyDigits)) {
     if (upper >= '0' && upper <= '9') upper = lower = 0;
-    static constexpr int kKeys[10] = {VK_F11, VK_F1, VK_F2, VK_F3, VK_F4, VK_F5, VK_F6, VK_F7, VK_F8, VK_F9};
-    for (int d = 0; d < 10 && functionDigit == 0; ++d)
-      if (GetKeyState(kKeys[d]) < 0) functionDigit = static_cast<uint8_t>('0' + d);
+    static constexpr uint8_t kKeyCodes[10] = {103, 122, 120, 99, 118, 96, 97, 98, 100, 101};
+    const uint8_t* found = std::find(std::begin(kKeyCodes), std::end(kKeyCodes), lastKeyCode());
+    if (found != std::end(kKeyCodes)) functionDigit = static_cast<uint8_t>('0' + (found - kKeyCodes));
   }
   auto search = [upper, lower, functionDigit](MenuHandle menu) -> long {
     const uint8_t* p = menuBytes(menu);

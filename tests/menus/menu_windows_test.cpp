@@ -5,10 +5,14 @@
 // scripted user.
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "Events.h"
 #include "MacMemory.h"
 #include "Menus.h"
 #include "Resources.h"
+#include "TBXLib.h"
 #include "platform/gdi/gdi_test_util.h"
 #include "resources/resource_fixture.h"
 #include "session/session.h"
@@ -425,17 +429,31 @@ TEST_F(MenuWindows, FirstMenuMergesIntoTheApplicationsOwnMenu) {
 }
 
 TEST_F(MenuWindows, DigitKeysStandForFunctionKeys) {
-  MenuHandle m = make(162, "Fn", "One/1;Two/2");
+  MenuHandle m = make(162, "Fn", "Ten/0;One/1;Two/2;Quit/Q");
   InsertMen(m, 0);
-  EXPECT_EQ(MenuKey('2'), (162L << 16) | 2);
+  EXPECT_EQ(MenuKey('2'), (162L << 16) | 3);
   TBX_SetFlags(0x80, 0x80, 0, 0);
-  EXPECT_EQ(MenuKey('2'), 0);  // Ctrl+2 is not F2
-  // While the key event of F2 is handled, the function key's character
-  // finds the item.
-  pumpScript(win::InputScript().keyDown(VK_F2));
-  EXPECT_EQ(MenuKey(0x10), (162L << 16) | 2);
-  pumpScript(win::InputScript().keyUp(VK_F2));
-  EXPECT_EQ(MenuKey(0x10), 0);
+  // The item is found by the key code of the last key event, whatever the
+  // character: Ctrl+2 is not F2, and a key up does not count.
+  const struct {
+    const char* name;
+    std::vector<std::pair<UINT, WPARAM>> keys;
+    short ch;
+    long expected;
+  } cases[] = {
+      {"Ctrl+2", {{WM_KEYDOWN, '2'}}, '2', 0},
+      {"F2", {{WM_KEYDOWN, VK_F2}}, 0x10, (162L << 16) | 3},
+      {"F2 released", {{WM_KEYDOWN, VK_F2}, {WM_KEYUP, VK_F2}}, 0x10, (162L << 16) | 3},
+      {"F11", {{WM_KEYDOWN, VK_F11}}, 0x10, (162L << 16) | 1},
+      {"F2 then A", {{WM_KEYDOWN, VK_F2}, {WM_KEYDOWN, 'A'}}, 0x10, 0},
+      {"letters still match", {{WM_KEYDOWN, 'Q'}}, 'q', (162L << 16) | 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (auto [message, key] : c.keys) TBX_EventKey(frame_, message, key, 1);
+    EXPECT_EQ(MenuKey(c.ch), c.expected);
+  }
+  FlushEvents(everyEvent, 0);
   TBX_SetFlags(0x80, 0, 0, 0);
 }
 
@@ -484,6 +502,29 @@ TEST_F(MenuWindows, QuitCommandIsTheFirstMenusLastItem) {
   DrawMenuBa();
   TBX_EventMenuSel(-1);
   EXPECT_EQ(MenuSelect(Point{0, 0}), (160L << 16) | 2);
+}
+
+TEST_F(MenuWindows, OnlyAChoiceTakenMarksItsTitle) {
+  MenuHandle file = make(166, "File", "New;Quit/Q");
+  InsertMen(file, 0);
+  DrawMenuBa();
+  HMENU bar = GetMenu(frame_);
+  auto marked = [&] { return (GetMenuState(bar, 0, MF_BYPOSITION) & MF_HILITE) != 0; };
+  // The frame closes (the quit command) while a loop that answers no
+  // menu-bar click runs: no title stays marked.
+  TBX_EventMenuSel(-1);
+  EXPECT_FALSE(marked());
+  EXPECT_EQ(tbx::loadGlobal<int16_t>(tbx::kSlotTheMenu), 0);
+  // MenuSelect hands the choice over with its title marked, until
+  // HiliteMenu(0).
+  EXPECT_EQ(MenuSelect(Point{0, 0}), (166L << 16) | 2);
+  EXPECT_TRUE(marked());
+  EXPECT_EQ(tbx::loadGlobal<int16_t>(tbx::kSlotTheMenu), 166);
+  HiliteMenu(0);
+  EXPECT_FALSE(marked());
+  // Nothing pending: nothing marked.
+  EXPECT_EQ(MenuSelect(Point{0, 0}), 0);
+  EXPECT_FALSE(marked());
 }
 
 TEST_F(MenuWindows, HiliteMenuKeepsTheMenuCell) {
