@@ -15,6 +15,7 @@
 
 #include "Events.h"
 #include "Resources.h"
+#include "events/event_state.h"
 #include "menus/menu_records.h"
 #include "menus/menu_state.h"
 #include "session/session.h"
@@ -174,6 +175,19 @@ void callDefinition(MenuHandle menu, short message, Rect* r, Point pt, short* wh
 Rect rectOf(const RECT& r) {
   return Rect{static_cast<short>(r.top), static_cast<short>(r.left), static_cast<short>(r.bottom),
               static_cast<short>(r.right)};
+}
+
+// The cursor in screen coordinates and the left button, read now.
+Point mouseNow(bool& down) {
+  POINT cursor{0, 0};
+  GetCursorPos(&cursor);
+  down = GetAsyncKeyState(VK_LBUTTON) < 0;
+  return Point{static_cast<short>(cursor.y), static_cast<short>(cursor.x)};
+}
+
+void refreshMouseState(Point pt, bool down) {
+  setMouseLocation(pt.h, pt.v);
+  setModifier(btnState, !down);
 }
 
 bool inside(const Rect& r, Point pt) { return pt.v >= r.top && pt.v < r.bottom && pt.h >= r.left && pt.h < r.right; }
@@ -391,11 +405,13 @@ LRESULT TBX_MenuSelect(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     s.pendingChoice = 0;
   }
   s.trackedNumber = static_cast<int>(command >> 8);
-  POINT cursor{0, 0};
-  GetCursorPos(&cursor);
-  Point pt{static_cast<short>(cursor.y), static_cast<short>(cursor.x)};
-  bool down = GetAsyncKeyState(VK_LBUTTON) < 0;
+  bool down = false;
+  Point pt = mouseNow(down);
   if (!((down && inside(s.menuRect, pt)) || s.pendingChoice != 0)) return 0;
+  // The Windows menu loop took the mouse messages: the Event Manager
+  // learns where the mouse is for a definition that asks (StillDown,
+  // GetMouse's event state).
+  refreshMouseState(pt, down);
   HDC dc = GetDC(s.menuWindow);
   POINT origin{0, 0};
   GetDCOrgEx(dc, &origin);
@@ -433,6 +449,8 @@ LRESULT TBX_EnterIdle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   }
   DefinitionState& s = definitions();
   if (s.trackedNumber > 0) {
+    bool down = false;
+    refreshMouseState(mouseNow(down), down);
     WPARAM w = MAKEWPARAM(static_cast<WORD>(s.trackedNumber << 8), MF_OWNERDRAW | MF_HILITE);
     TBX_MenuSelect(hwnd, WM_MENUSELECT, w, 0);
   }

@@ -17,6 +17,7 @@
 #include "resources/resource_fixture.h"
 #include "session/session.h"
 #include "session/session_fixture.h"
+#include "events/event_state.h"
 #include "menus/menu_state.h"
 #include "quickdraw/text_state.h"
 #include "user/menu.h"
@@ -543,8 +544,16 @@ TEST_F(MenuWindows, HiliteMenuKeepsTheMenuCell) {
 // A definition that records its messages and chooses item 2 wherever the
 // mouse is inside its rectangle.
 std::vector<short> definitionMessages;
+// Where the Event Manager had the mouse, and its button, at the last
+// mChooseMsg.
+Point choosingMouse;
+bool choosingButton = false;
 pascal void recordingDefinition(short message, MenuHandle menu, Rect* r, Point hit, short* item) {
   definitionMessages.push_back(message);
+  if (message == mChooseMsg) {
+    choosingMouse = tbx::eventState().mouse;
+    choosingButton = tbx::buttonDown();
+  }
   if (message == mSizeMsg) {
     (**menu).menuWidth = 60;
     (**menu).menuHeight = 40;
@@ -595,6 +604,11 @@ TEST_F(MenuWindows, DefinitionMenuInTheBarChoosesThroughItsItem) {
   EXPECT_NE(std::find(definitionMessages.begin(), definitionMessages.end(), mDrawMsg), definitionMessages.end());
   EXPECT_NE(std::find(definitionMessages.begin(), definitionMessages.end(), mChooseMsg), definitionMessages.end());
   EXPECT_EQ(MenuSelect(Point{0, 0}), (173L << 16) | 2);
+  // The Windows menu loop took the mouse messages; the definition still
+  // saw the Event Manager's mouse where the button went down.
+  EXPECT_EQ(choosingMouse.h, titles[0].left + 30);
+  EXPECT_EQ(choosingMouse.v, titles[0].bottom + 20);
+  EXPECT_TRUE(choosingButton);
   TBX_CodeResource(kCodeResourceRemove, 0x4D444546, 301, nullptr);
 }
 
