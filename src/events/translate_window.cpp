@@ -8,6 +8,7 @@
  */
 #include "Scrap.h"
 #include "events/event_state.h"
+#include "menus/menu_bar.h"
 #include "session/session.h"
 #include "session/session_state.h"
 #include "windows/window_records.h"
@@ -241,6 +242,10 @@ TBXAPI LRESULT TBX_WindChange(HWND window, UINT message, WPARAM wParam, LPARAM l
         }
         carryOutPendingUpdates();
       }
+      break;
+    case WM_ERASEBKGND:
+      // While the menu bar is redrawn the window keeps its content.
+      if (menuTrackingRunning()) return 0;
       break;
     default:
       break;

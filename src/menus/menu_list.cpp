@@ -20,6 +20,7 @@
 #include "MacMemory.h"
 #include "Resources.h"
 #include "events/event_state.h"
+#include "menus/menu_bar.h"
 #include "menus/menu_records.h"
 #include "menus/menu_state.h"
 #include "session/session.h"
@@ -73,6 +74,7 @@ struct MenuState {
   std::vector<HMENU> barPopups;
   int32_t pendingChoice = 0;
   int16_t pendingTitle = 0;  // the bar title MenuSelect marks with the choice
+  bool tracking = false;     // the bar is being redrawn: no background erased
   long lastCommand = 0;
   int quitCommand = 0;
   std::vector<std::string> shownTitles;  // whole: a change past 16 characters shows too
@@ -184,6 +186,15 @@ MenuHandle findInHier(int16_t id) {
   for (MenuHandle m : state().hier)
     if (m != nullptr && menuID(m) == id) return m;
   return nullptr;
+}
+
+// The active MDI child when it is maximised, else null.
+HWND maximisedMDIChild() {
+  HWND client = sessionBlock().hwndMDIClient;
+  if (client == nullptr || !IsWindow(client)) return nullptr;
+  BOOL isMaximised = FALSE;
+  auto child = reinterpret_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&isMaximised)));
+  return child != nullptr && isMaximised ? child : nullptr;
 }
 
 }  // namespace
@@ -522,11 +533,22 @@ void tbx::drawMenuBarRoutine() {
     titles.push_back(title);
   }
   // Windows redraws its bar only when a title or their number changed.
-  if (titles != s.shownTitles) {
-    s.shownTitles = titles;
-    DrawMenuBar(frame);
-  }
+  if (titles == s.shownTitles) return;
+  s.shownTitles = titles;
+  // A maximised MDI child shows its buttons in the bar, and the redraw
+  // invalidates it; unless it was already waiting for an update, it is
+  // validated again so that the redraw costs the application no update.
+  HWND maximised = maximisedMDIChild();
+  bool updatePending = maximised != nullptr && GetUpdateRect(maximised, nullptr, FALSE) != 0;
+  // The windows under the bar keep their content: WM_ERASEBKGND is not
+  // processed while the bar is redrawn.
+  s.tracking = true;
+  DrawMenuBar(frame);
+  s.tracking = false;
+  if (maximised != nullptr && !updatePending && IsWindow(maximised)) ValidateRect(maximised, nullptr);
 }
+
+bool tbx::menuTrackingRunning() { return state().tracking; }
 
 extern "C" {
 

@@ -505,6 +505,45 @@ TEST_F(MenuWindows, QuitCommandIsTheFirstMenusLastItem) {
   EXPECT_EQ(MenuSelect(Point{0, 0}), (160L << 16) | 2);
 }
 
+TEST_F(MenuWindows, RedrawingTheBarCostsAMaximisedChildNoUpdate) {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  CLIENTCREATESTRUCT clientCreate{nullptr, 1000};
+  HWND client = CreateWindowExA(0, "MDICLIENT", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 400, 200, frame_,
+                                nullptr, instance, &clientCreate);
+  ASSERT_NE(client, nullptr);
+  TBX_SessionBlock block = {};
+  block.size = sizeof block;
+  block.hInstance = instance;
+  block.hwndMain = frame_;
+  block.hwndMDIClient = client;
+  TBX_InitSession(&block);
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = DefMDIChildProcA;
+  wc.hInstance = instance;
+  wc.lpszClassName = "MenuMDIChild";
+  RegisterClassA(&wc);
+  MDICREATESTRUCTA create{"MenuMDIChild", "Doc", instance, 0, 0, 200, 100, WS_MAXIMIZE, 0};
+  auto child = reinterpret_cast<HWND>(SendMessageA(client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
+  ASSERT_NE(child, nullptr);
+  BOOL maximised = FALSE;
+  ASSERT_EQ(reinterpret_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximised))), child);
+  ASSERT_TRUE(maximised);
+  ValidateRect(child, nullptr);
+  // The bar gains its row and the client moves: no update for the child.
+  MenuHandle file = make(167, "File", "New");
+  InsertMen(file, 0);
+  DrawMenuBa();
+  EXPECT_FALSE(GetUpdateRect(child, nullptr, FALSE));
+  // An update the child was waiting for survives the redraw.
+  RECT part{0, 0, 10, 10};
+  InvalidateRect(child, &part, FALSE);
+  MenuHandle edit = make(168, "Edit", "Undo");
+  InsertMen(edit, 0);
+  DrawMenuBa();
+  EXPECT_TRUE(GetUpdateRect(child, nullptr, FALSE));
+  DestroyWindow(client);
+}
+
 TEST_F(MenuWindows, OnlyAChoiceTakenMarksItsTitle) {
   MenuHandle file = make(166, "File", "New;Quit/Q");
   InsertMen(file, 0);
