@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "Events.h"
+#include "MacWindows.h"
+#include "Quickdraw.h"
 #include "MacMemory.h"
 #include "Menus.h"
 #include "Resources.h"
@@ -60,7 +62,23 @@ class MenuWindows : public SessionTest {
     block.size = sizeof block;
     block.hInstance = GetModuleHandleA(nullptr);
     block.hwndMain = frame_;
+    if (withMDIClient_) {
+      CLIENTCREATESTRUCT clientCreate{nullptr, 1000};
+      client_ = CreateWindowExA(0, "MDICLIENT", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 400, 200, frame_,
+                                nullptr, GetModuleHandleA(nullptr), &clientCreate);
+      block.hwndMDIClient = client_;
+    }
     TBX_InitSession(&block);
+    // Toolbox windows (the library's popup) are windows of the session's
+    // class.
+    WNDCLASSA sub = {};
+    sub.lpfnWndProc = DefWindowProcA;
+    sub.hInstance = GetModuleHandleA(nullptr);
+    sub.lpszClassName = "TBXSubWndClass";
+    RegisterClassA(&sub);
+    static GrafPtr thePort = nullptr;
+    InitGraf(&thePort);
+    InitWindows();
     InitMenus();
   }
   void TearDown() override {
@@ -82,7 +100,14 @@ class MenuWindows : public SessionTest {
     return buffer;
   }
   HWND frame_ = nullptr;
+  bool withMDIClient_ = false;
+  HWND client_ = nullptr;
   std::vector<MenuHandle> made_;
+};
+
+class MenuWindowsMDI : public MenuWindows {
+ protected:
+  MenuWindowsMDI() { withMDIClient_ = true; }
 };
 
 TEST_F(MenuWindows, DrawMenuBarBuildsTheWindowsMenus) {
@@ -505,18 +530,10 @@ TEST_F(MenuWindows, QuitCommandIsTheFirstMenusLastItem) {
   EXPECT_EQ(MenuSelect(Point{0, 0}), (160L << 16) | 2);
 }
 
-TEST_F(MenuWindows, RedrawingTheBarCostsAMaximisedChildNoUpdate) {
+TEST_F(MenuWindowsMDI, RedrawingTheBarCostsAMaximisedChildNoUpdate) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
-  CLIENTCREATESTRUCT clientCreate{nullptr, 1000};
-  HWND client = CreateWindowExA(0, "MDICLIENT", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 400, 200, frame_,
-                                nullptr, instance, &clientCreate);
+  HWND client = client_;
   ASSERT_NE(client, nullptr);
-  TBX_SessionBlock block = {};
-  block.size = sizeof block;
-  block.hInstance = instance;
-  block.hwndMain = frame_;
-  block.hwndMDIClient = client;
-  TBX_InitSession(&block);
   WNDCLASSA wc = {};
   wc.lpfnWndProc = DefMDIChildProcA;
   wc.hInstance = instance;
@@ -541,7 +558,6 @@ TEST_F(MenuWindows, RedrawingTheBarCostsAMaximisedChildNoUpdate) {
   InsertMen(edit, 0);
   DrawMenuBa();
   EXPECT_TRUE(GetUpdateRect(child, nullptr, FALSE));
-  DestroyWindow(client);
 }
 
 TEST_F(MenuWindows, OnlyAChoiceTakenMarksItsTitle) {
@@ -587,8 +603,18 @@ std::vector<short> definitionMessages;
 // mChooseMsg.
 Point choosingMouse;
 bool choosingButton = false;
+Rect popUpRect, drawingPortRect;
+HWND drawingWindow = nullptr;
 pascal void recordingDefinition(short message, MenuHandle menu, Rect* r, Point hit, short* item) {
   definitionMessages.push_back(message);
+  if (message == mPopUpMsg) popUpRect = *r;
+  if (message == mDrawMsg) {
+    // The definition draws into the library popup's own window.
+    GrafPtr port = nullptr;
+    GetPort(&port);
+    drawingPortRect = port != nullptr ? port->portRect : Rect{};
+    drawingWindow = port != nullptr ? TBX_GethWnd(port) : nullptr;
+  }
   if (message == mChooseMsg) {
     choosingMouse = tbx::eventState().mouse;
     choosingButton = tbx::buttonDown();
@@ -614,6 +640,14 @@ TEST_F(MenuWindows, DefinitionMenuRunsInTheLibraryPopup) {
   EXPECT_EQ(definitionMessages[1], mPopUpMsg);
   EXPECT_EQ(definitionMessages[2], mDrawMsg);
   EXPECT_EQ(definitionMessages.back(), mChooseMsg);
+  // It drew in a Toolbox window without a title bar over the menu, in the
+  // menu's own coordinates; the window is gone with the menu.
+  EXPECT_EQ(popUpRect.top, 200);
+  EXPECT_EQ(popUpRect.left, 100);
+  EXPECT_TRUE(EqualRec(&drawingPortRect, &popUpRect));
+  ASSERT_NE(drawingWindow, nullptr);
+  EXPECT_FALSE(IsWindow(drawingWindow));
+  EXPECT_EQ(FrontWindow(), nullptr);
   // Let go far outside: nothing.
   win::playInputScript(win::InputScript().move(5, 5).press().move(8, 8).release());
   EXPECT_EQ(PopUpMenuSelect(m, 200, 100, 0), 0);
@@ -652,17 +686,33 @@ TEST_F(MenuWindows, DefinitionMenuInTheBarChoosesThroughItsItem) {
 }
 
 int hookCalls = 0;
-pascal void countingHook() { ++hookCalls; }
+// Pixels of the menu text colour on the screen inside `popUpArea` while
+// the hook runs, that is while the popup is up.
+RECT popUpArea{};
+int popUpTextPixels = 0;
+pascal void countingHook() {
+  ++hookCalls;
+  HDC screen = GetDC(nullptr);
+  popUpTextPixels = 0;
+  for (int y = popUpArea.top; y < popUpArea.bottom; ++y)
+    for (int x = popUpArea.left; x < popUpArea.right; ++x)
+      popUpTextPixels += GetPixel(screen, x, y) == GetSysColor(COLOR_MENUTEXT);
+  ReleaseDC(nullptr, screen);
+}
 
 TEST_F(MenuWindows, MenuHookRunsTheStandardDefinition) {
   MenuHandle m = make(172, "Pop", "One;Two;Three");
   TBX_SetMenuHook(countingHook);
   int first = tbx::measureMenuItem(m, 1).cy, second = tbx::measureMenuItem(m, 2).cy;
+  // The menu's items, inside the popup window's border.
+  popUpArea = RECT{100, 200, 100 + tbx::measureMenuItem(m, 1).cx, 200 + first + second};
   // Press outside (the hook runs), then let go over item 2.
   win::playInputScript(win::InputScript().move(20, 20).press().move(40, 40).move(110, 200 + first + second / 2).release());
   EXPECT_EQ(PopUpMenuSelect(m, 200, 100, 0), (172L << 16) | 2);
   EXPECT_GT(hookCalls, 0);
   EXPECT_GT((**m).menuWidth, 0);  // sized by mSizeMsg
+  // The items were drawn in the popup where the menu stands.
+  EXPECT_GT(popUpTextPixels, 20);
   TBX_SetMenuHook(nullptr);
   EXPECT_EQ(TBX_GetMenuHook(), nullptr);
 }
