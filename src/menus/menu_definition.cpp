@@ -298,7 +298,9 @@ long libraryPopUpSelect(MenuHandle menu, short top, short left, short popUpItem)
   HDC dc = TBX_GetCurrentDC();
   auto send = [&](short message, Point pt) {
     // The standard definition draws into the port's DC by device
-    // coordinates; a definition of the application draws with QuickDraw.
+    // coordinates; a definition of the application draws with QuickDraw,
+    // in the popup's port whatever port it left current last time.
+    SetPort(window);
     s.drawingDC = dc;
     s.drawingOrigin = POINT{r.left, r.top};
     callDefinition(menu, message, &r, pt, &chosen);
