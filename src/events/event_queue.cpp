@@ -135,6 +135,7 @@ EvQEl* postEventRecord(const EventRecord& event) {
 
 EvQEl* postCurrentEvent(EventKind what, UInt32 message) {
   EventState& s = eventState();
+  if (what == keyDown || what == autoKey) s.lastKeyCode = static_cast<uint8_t>((message & keyCodeMask) >> 8);
   EventRecord event{what, message, loadGlobal<UInt32>(kSlotTicks), s.mouse, s.modifiers};
   return postEventRecord(event);
 }

@@ -83,6 +83,7 @@ struct EventState {
   GrafPtr resizedWindow;  // inGrow posted, not yet taken by GrowWindow
   SInt32 mdiDefaultState;
   bool simulatingClick;
+  uint8_t lastKeyCode;  // of the last keyDown or autoKey posted
 };
 
 EventState& eventState();
@@ -120,6 +121,9 @@ void countVBLTasks();
 // Ticks read now and written to the Ticks global.
 UInt32 refreshTicks();
 void setMouseLocation(int32_t x, int32_t y);
+// The Macintosh key code of the last keyDown or autoKey event posted
+// (MenuKey tells function keys apart by it).
+inline uint8_t lastKeyCode() { return eventState().lastKeyCode; }
 inline bool buttonDown() { return (eventState().modifiers & btnState) == 0; }
 inline void setModifier(UInt16 bits, bool on) {
   EventState& s = eventState();

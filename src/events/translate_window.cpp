@@ -8,6 +8,7 @@
  */
 #include "Scrap.h"
 #include "events/event_state.h"
+#include "menus/menu_bar.h"
 #include "session/session.h"
 #include "session/session_state.h"
 #include "windows/window_records.h"
@@ -65,6 +66,7 @@ void postControlClick(HWND control) {
   s.modifiers = static_cast<UInt16>(s.modifiers | btnState);
   postCurrentEvent(mouseUp, 0);
   s.simulatingClick = false;
+  s.lastKeyCode = 0;
 }
 
 // The outer size of a window whose client area is `width` by `height`.
@@ -240,6 +242,10 @@ TBXAPI LRESULT TBX_WindChange(HWND window, UINT message, WPARAM wParam, LPARAM l
         }
         carryOutPendingUpdates();
       }
+      break;
+    case WM_ERASEBKGND:
+      // While the menu bar is redrawn the window keeps its content.
+      if (menuTrackingRunning()) return 0;
       break;
     default:
       break;

@@ -14,7 +14,11 @@
 #include <vector>
 
 #include "Events.h"
+#include "MacWindows.h"
+#include "TBXLib.h"
 #include "Resources.h"
+#include "color/colour_state.h"
+#include "events/event_state.h"
 #include "menus/menu_records.h"
 #include "menus/menu_state.h"
 #include "session/session.h"
@@ -26,6 +30,7 @@ namespace {
 
 constexpr ResType kDefinitionType = 0x4D444546;  // 'MDEF'
 constexpr int kStartSlop = 4;                      // the square around the press point
+constexpr short kLibraryPopupProcID = 255;         // a window without a title bar
 
 struct DefinitionState {
   std::vector<MenuDefProcPtr> procedures;  // menuProc - 1 indexes this
@@ -36,6 +41,7 @@ struct DefinitionState {
   int32_t pendingChoice = 0;
   bool buttonDown = false;  // what mChooseMsg of the standard definition sees
   HDC drawingDC = nullptr;  // where the standard definition draws
+  POINT drawingOrigin = {}; // the local point at the DC's (0, 0)
   SIZE checkMark = {};
 };
 
@@ -102,10 +108,20 @@ int itemAt(const std::vector<Cell>& cells, const Rect& r, Point pt, int width) {
 
 HDC standardDC() { return definitions().drawingDC != nullptr ? definitions().drawingDC : TBX_GetCurrentDC(); }
 
+// Paints one cell (local coordinates) into the drawing DC, leaving the
+// DC's state as QuickDraw left it.
+void paintCell(HDC dc, const Cell& c, MenuHandle menu, bool selected) {
+  const POINT& origin = definitions().drawingOrigin;
+  RECT device{c.rect.left - origin.x, c.rect.top - origin.y, c.rect.right - origin.x, c.rect.bottom - origin.y};
+  int saved = SaveDC(dc);
+  paintMenuItem(dc, device, menu, c.item, selected);
+  if (saved != 0) RestoreDC(dc, saved);
+}
+
 void drawCell(const std::vector<Cell>& cells, MenuHandle menu, int item, bool selected) {
   HDC dc = standardDC();
   if (dc == nullptr || item < 1 || static_cast<size_t>(item) > cells.size()) return;
-  paintMenuItem(dc, cells[static_cast<size_t>(item) - 1].rect, menu, item, selected);
+  paintCell(dc, cells[static_cast<size_t>(item) - 1], menu, selected);
 }
 
 void standardDefinition(short message, MenuHandle menu, Rect* r, Point pt, short* whichItem) {
@@ -114,8 +130,7 @@ void standardDefinition(short message, MenuHandle menu, Rect* r, Point pt, short
     case mDrawMsg: {
       HDC dc = standardDC();
       if (dc == nullptr) return;
-      for (const Cell& c : standardCells(menu, *r))
-        paintMenuItem(dc, c.rect, menu, c.item, whichItem != nullptr && *whichItem == c.item);
+      for (const Cell& c : standardCells(menu, *r)) paintCell(dc, c, menu, whichItem != nullptr && *whichItem == c.item);
       break;
     }
     case mChooseMsg: {
@@ -176,20 +191,20 @@ Rect rectOf(const RECT& r) {
               static_cast<short>(r.right)};
 }
 
-bool inside(const Rect& r, Point pt) { return pt.v >= r.top && pt.v < r.bottom && pt.h >= r.left && pt.h < r.right; }
-
-constexpr char kPopupClass[] = "TBXMenuPopup";
-
-void registerPopupClass() {
-  WNDCLASSA existing;
-  if (GetClassInfoA(GetModuleHandleA(nullptr), kPopupClass, &existing)) return;
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wc.lpszClassName = kPopupClass;
-  RegisterClassA(&wc);
+// The cursor in screen coordinates and the left button, read now.
+Point mouseNow(bool& down) {
+  POINT cursor{0, 0};
+  GetCursorPos(&cursor);
+  down = GetAsyncKeyState(VK_LBUTTON) < 0;
+  return Point{static_cast<short>(cursor.y), static_cast<short>(cursor.x)};
 }
+
+void refreshMouseState(Point pt, bool down) {
+  setMouseLocation(pt.h, pt.v);
+  setModifier(btnState, !down);
+}
+
+bool inside(const Rect& r, Point pt) { return pt.v >= r.top && pt.v < r.bottom && pt.h >= r.left && pt.h < r.right; }
 
 }  // namespace
 
@@ -257,27 +272,40 @@ long libraryPopUpSelect(MenuHandle menu, short top, short left, short popUpItem)
   }
   chosen = popUpItem;
   callDefinition(menu, mPopUpMsg, &r, Point{top, left}, &chosen);
-  registerPopupClass();
-  HWND window = CreateWindowExA(WS_EX_TOPMOST, kPopupClass, "", WS_POPUP | WS_VISIBLE, r.left, r.top, r.right - r.left,
-                                r.bottom - r.top, sessionBlock().hwndMain, nullptr, GetModuleHandleA(nullptr), nullptr);
-  if (window == nullptr) return 0;
-  UpdateWindow(window);
-  HDC dc = GetDC(window);
-  // Local coordinates are those of the rectangle.
-  SetViewportOrgEx(dc, -r.left, -r.top, nullptr);
-  SetCapture(window);
-  storeGlobal<int16_t>(kSlotTopMenuItem, r.top);
-  storeGlobal<int16_t>(kSlotAtMenuBottom, r.bottom);
+  // A colour window without a title bar, in front of all windows; while
+  // palette management is on, palette messages its creation brings are
+  // not answered.
+  bool paletteFlag = systemValue(kSelectorPaletteManagement) != 0;
+  bool wasRealising = colourState().realising;
+  if (paletteFlag) colourState().realising = true;
   GrafPtr savedPort = nullptr;
   GetPort(&savedPort);
+  static const unsigned char kNoTitle[1] = {0};
+  WindowPtr window = NewCWindow(nullptr, &r, kNoTitle, true, kLibraryPopupProcID, reinterpret_cast<WindowPtr>(-1), false, 0);
+  colourState().realising = wasRealising;
+  if (window == nullptr) return 0;
+  SetPort(window);
+  // Local coordinates are those of the rectangle.
+  SetOrigin(r.left, r.top);
+  HWND frame = sessionBlock().hwndMain;
+  if (IsWindow(frame))
+    TBX_SetCapture(1);
+  else
+    TBX_SetWinCapture(window, 1);
+  HWND captured = GetCapture();
+  storeGlobal<int16_t>(kSlotTopMenuItem, r.top);
+  storeGlobal<int16_t>(kSlotAtMenuBottom, r.bottom);
+  HDC dc = TBX_GetCurrentDC();
   auto send = [&](short message, Point pt) {
-    // Without QuickDraw's screen port the definition still chooses; the
-    // standard one draws into the window's DC itself.
-    bool bound = TBX_SetWMgrPortDC(1, window, dc, &r) != nullptr;
+    // The standard definition draws into the port's DC by device
+    // coordinates; a definition of the application draws with QuickDraw,
+    // in the popup's port whatever port it left current last time.
+    SetPort(window);
     s.drawingDC = dc;
+    s.drawingOrigin = POINT{r.left, r.top};
     callDefinition(menu, message, &r, pt, &chosen);
     s.drawingDC = nullptr;
-    if (bound) TBX_SetWMgrPortDC(0, nullptr, nullptr, nullptr);
+    s.drawingOrigin = POINT{0, 0};
   };
   // The item the menu opens on starts chosen (definitions may leave other
   // values in the variable).
@@ -295,7 +323,7 @@ long libraryPopUpSelect(MenuHandle menu, short top, short left, short popUpItem)
       kept.push_back(m);
       break;
     }
-    if (GetCapture() != window) break;
+    if (captured == nullptr || GetCapture() != captured) break;
     switch (m.message) {
       case WM_MOUSEMOVE:
       case WM_LBUTTONDOWN:
@@ -354,10 +382,9 @@ long libraryPopUpSelect(MenuHandle menu, short top, short left, short popUpItem)
     }
   }
   s.buttonDown = false;
-  if (GetCapture() == window) ReleaseCapture();
-  ReleaseDC(window, dc);
-  DestroyWindow(window);
+  TBX_SetCapture(0);
   if (savedPort != nullptr) SetPort(savedPort);
+  DisposeWindow(window);
   for (const MSG& k : kept) {
     if (k.message == WM_QUIT) PostQuitMessage(static_cast<int>(k.wParam));
     else PostMessageA(k.hwnd, k.message, k.wParam, k.lParam);
@@ -391,11 +418,13 @@ LRESULT TBX_MenuSelect(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     s.pendingChoice = 0;
   }
   s.trackedNumber = static_cast<int>(command >> 8);
-  POINT cursor{0, 0};
-  GetCursorPos(&cursor);
-  Point pt{static_cast<short>(cursor.y), static_cast<short>(cursor.x)};
-  bool down = GetAsyncKeyState(VK_LBUTTON) < 0;
+  bool down = false;
+  Point pt = mouseNow(down);
   if (!((down && inside(s.menuRect, pt)) || s.pendingChoice != 0)) return 0;
+  // The Windows menu loop took the mouse messages: the Event Manager
+  // learns where the mouse is for a definition that asks (StillDown,
+  // GetMouse's event state).
+  refreshMouseState(pt, down);
   HDC dc = GetDC(s.menuWindow);
   POINT origin{0, 0};
   GetDCOrgEx(dc, &origin);
@@ -433,6 +462,8 @@ LRESULT TBX_EnterIdle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   }
   DefinitionState& s = definitions();
   if (s.trackedNumber > 0) {
+    bool down = false;
+    refreshMouseState(mouseNow(down), down);
     WPARAM w = MAKEWPARAM(static_cast<WORD>(s.trackedNumber << 8), MF_OWNERDRAW | MF_HILITE);
     TBX_MenuSelect(hwnd, WM_MENUSELECT, w, 0);
   }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <iterator>
 #include <strings.h>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "MacMemory.h"
 #include "Resources.h"
 #include "events/event_state.h"
+#include "menus/menu_bar.h"
 #include "menus/menu_records.h"
 #include "menus/menu_state.h"
 #include "session/session.h"
@@ -71,6 +73,8 @@ struct MenuState {
   std::vector<MenuTableEntry> table;
   std::vector<HMENU> barPopups;
   int32_t pendingChoice = 0;
+  int16_t pendingTitle = 0;  // the bar title MenuSelect marks with the choice
+  bool tracking = false;     // the bar is being redrawn: no background erased
   long lastCommand = 0;
   int quitCommand = 0;
   std::vector<std::string> shownTitles;  // whole: a change past 16 characters shows too
@@ -182,6 +186,15 @@ MenuHandle findInHier(int16_t id) {
   for (MenuHandle m : state().hier)
     if (m != nullptr && menuID(m) == id) return m;
   return nullptr;
+}
+
+// The active MDI child when it is maximised, else null.
+HWND maximisedMDIChild() {
+  HWND client = sessionBlock().hwndMDIClient;
+  if (client == nullptr || !IsWindow(client)) return nullptr;
+  BOOL isMaximised = FALSE;
+  auto child = reinterpret_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&isMaximised)));
+  return child != nullptr && isMaximised ? child : nullptr;
 }
 
 }  // namespace
@@ -357,6 +370,7 @@ void InitMenus(void) {
   for (MenuHandle& h : s.hier) h = nullptr;
   s.hierCursor = -1;
   s.pendingChoice = 0;
+  s.pendingTitle = 0;
   s.barPopups.clear();
   s.handles.clear();
   s.table.clear();
@@ -519,11 +533,22 @@ void tbx::drawMenuBarRoutine() {
     titles.push_back(title);
   }
   // Windows redraws its bar only when a title or their number changed.
-  if (titles != s.shownTitles) {
-    s.shownTitles = titles;
-    DrawMenuBar(frame);
-  }
+  if (titles == s.shownTitles) return;
+  s.shownTitles = titles;
+  // A maximised MDI child shows its buttons in the bar, and the redraw
+  // invalidates it; unless it was already waiting for an update, it is
+  // validated again so that the redraw costs the application no update.
+  HWND maximised = maximisedMDIChild();
+  bool updatePending = maximised != nullptr && GetUpdateRect(maximised, nullptr, FALSE) != 0;
+  // The windows under the bar keep their content: WM_ERASEBKGND is not
+  // processed while the bar is redrawn.
+  s.tracking = true;
+  DrawMenuBar(frame);
+  s.tracking = false;
+  if (maximised != nullptr && !updatePending && IsWindow(maximised)) ValidateRect(maximised, nullptr);
 }
+
+bool tbx::menuTrackingRunning() { return state().tracking; }
 
 extern "C" {
 
@@ -584,9 +609,11 @@ void TBX_EventMenuSel(SInt32 command) {
     item = static_cast<int>(choice & 0xFFFF);
   }
   s.pendingChoice = static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(id)) << 16) | static_cast<uint32_t>(item));
-  // The title stays marked until the application's HiliteMenu(0), unless
-  // the item is in a submenu.
-  if (findInBar(id) != nullptr) HiliteMenu(id);
+  // The title is marked when MenuSelect hands the choice over, as the
+  // Toolbox's MenuSelect returned with it marked; a choice the application
+  // never takes (a loop that ignores inMenuBar) leaves no title marked for
+  // a HiliteMenu(0) that will not come. A submenu's item marks none.
+  s.pendingTitle = findInBar(id) != nullptr ? id : 0;
   tbx::postFrameAction(tbx::FrameAction::MenuBar);
 }
 
@@ -594,7 +621,11 @@ long MenuSelect(Point startPt) {
   (void)startPt;
   MenuState& s = state();
   long choice = s.pendingChoice;
+  int16_t title = s.pendingTitle;
   s.pendingChoice = 0;
+  s.pendingTitle = 0;
+  // The title stays marked until the application's HiliteMenu(0).
+  if (choice != 0 && title != 0) HiliteMenu(title);
   return choice;
 }
 
@@ -603,15 +634,15 @@ long MenuKey(short ch) {
   uint8_t c = static_cast<uint8_t>(ch & 0xFF);
   uint8_t upper = c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c;
   uint8_t lower = upper >= 'A' && upper <= 'Z' ? static_cast<uint8_t>(upper + 32) : upper;
-  // With digits standing for function keys, a digit matches only its key
-  // (F11 for "0", F1-F9 for "1"-"9") held in the key event being handled.
-  bool digitsAreFunctionKeys = sessionFlag(kSessionFunctionKeyDigits);
+  // With digits standing for function keys, a digit matches only when the
+  // last key event was its key (F11 for "0", F1-F9 for "1"-"9"), by its
+  // Macintosh key code.
   uint8_t functionDigit = 0;
-  if (digitsAreFunctionKeys) {
+  if (sessionFlag(kSessionFunctionKeyDigits)) {
     if (upper >= '0' && upper <= '9') upper = lower = 0;
-    static constexpr int kKeys[10] = {VK_F11, VK_F1, VK_F2, VK_F3, VK_F4, VK_F5, VK_F6, VK_F7, VK_F8, VK_F9};
-    for (int d = 0; d < 10 && functionDigit == 0; ++d)
-      if (GetKeyState(kKeys[d]) < 0) functionDigit = static_cast<uint8_t>('0' + d);
+    static constexpr uint8_t kKeyCodes[10] = {103, 122, 120, 99, 118, 96, 97, 98, 100, 101};
+    const uint8_t* found = std::find(std::begin(kKeyCodes), std::end(kKeyCodes), lastKeyCode());
+    if (found != std::end(kKeyCodes)) functionDigit = static_cast<uint8_t>('0' + (found - kKeyCodes));
   }
   auto search = [upper, lower, functionDigit](MenuHandle menu) -> long {
     const uint8_t* p = menuBytes(menu);

@@ -5,14 +5,21 @@
 // scripted user.
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "Events.h"
+#include "MacWindows.h"
+#include "Quickdraw.h"
 #include "MacMemory.h"
 #include "Menus.h"
 #include "Resources.h"
+#include "TBXLib.h"
 #include "platform/gdi/gdi_test_util.h"
 #include "resources/resource_fixture.h"
 #include "session/session.h"
 #include "session/session_fixture.h"
+#include "events/event_state.h"
 #include "menus/menu_state.h"
 #include "quickdraw/text_state.h"
 #include "user/menu.h"
@@ -55,7 +62,23 @@ class MenuWindows : public SessionTest {
     block.size = sizeof block;
     block.hInstance = GetModuleHandleA(nullptr);
     block.hwndMain = frame_;
+    if (withMDIClient_) {
+      CLIENTCREATESTRUCT clientCreate{nullptr, 1000};
+      client_ = CreateWindowExA(0, "MDICLIENT", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 400, 200, frame_,
+                                nullptr, GetModuleHandleA(nullptr), &clientCreate);
+      block.hwndMDIClient = client_;
+    }
     TBX_InitSession(&block);
+    // Toolbox windows (the library's popup) are windows of the session's
+    // class.
+    WNDCLASSA sub = {};
+    sub.lpfnWndProc = DefWindowProcA;
+    sub.hInstance = GetModuleHandleA(nullptr);
+    sub.lpszClassName = "TBXSubWndClass";
+    RegisterClassA(&sub);
+    static GrafPtr thePort = nullptr;
+    InitGraf(&thePort);
+    InitWindows();
     InitMenus();
   }
   void TearDown() override {
@@ -77,7 +100,14 @@ class MenuWindows : public SessionTest {
     return buffer;
   }
   HWND frame_ = nullptr;
+  bool withMDIClient_ = false;
+  HWND client_ = nullptr;
   std::vector<MenuHandle> made_;
+};
+
+class MenuWindowsMDI : public MenuWindows {
+ protected:
+  MenuWindowsMDI() { withMDIClient_ = true; }
 };
 
 TEST_F(MenuWindows, DrawMenuBarBuildsTheWindowsMenus) {
@@ -425,17 +455,31 @@ TEST_F(MenuWindows, FirstMenuMergesIntoTheApplicationsOwnMenu) {
 }
 
 TEST_F(MenuWindows, DigitKeysStandForFunctionKeys) {
-  MenuHandle m = make(162, "Fn", "One/1;Two/2");
+  MenuHandle m = make(162, "Fn", "Ten/0;One/1;Two/2;Quit/Q");
   InsertMen(m, 0);
-  EXPECT_EQ(MenuKey('2'), (162L << 16) | 2);
+  EXPECT_EQ(MenuKey('2'), (162L << 16) | 3);
   TBX_SetFlags(0x80, 0x80, 0, 0);
-  EXPECT_EQ(MenuKey('2'), 0);  // Ctrl+2 is not F2
-  // While the key event of F2 is handled, the function key's character
-  // finds the item.
-  pumpScript(win::InputScript().keyDown(VK_F2));
-  EXPECT_EQ(MenuKey(0x10), (162L << 16) | 2);
-  pumpScript(win::InputScript().keyUp(VK_F2));
-  EXPECT_EQ(MenuKey(0x10), 0);
+  // The item is found by the key code of the last key event, whatever the
+  // character: Ctrl+2 is not F2, and a key up does not count.
+  const struct {
+    const char* name;
+    std::vector<std::pair<UINT, WPARAM>> keys;
+    short ch;
+    long expected;
+  } cases[] = {
+      {"Ctrl+2", {{WM_KEYDOWN, '2'}}, '2', 0},
+      {"F2", {{WM_KEYDOWN, VK_F2}}, 0x10, (162L << 16) | 3},
+      {"F2 released", {{WM_KEYDOWN, VK_F2}, {WM_KEYUP, VK_F2}}, 0x10, (162L << 16) | 3},
+      {"F11", {{WM_KEYDOWN, VK_F11}}, 0x10, (162L << 16) | 1},
+      {"F2 then A", {{WM_KEYDOWN, VK_F2}, {WM_KEYDOWN, 'A'}}, 0x10, 0},
+      {"letters still match", {{WM_KEYDOWN, 'Q'}}, 'q', (162L << 16) | 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (auto [message, key] : c.keys) TBX_EventKey(frame_, message, key, 1);
+    EXPECT_EQ(MenuKey(c.ch), c.expected);
+  }
+  FlushEvents(everyEvent, 0);
   TBX_SetFlags(0x80, 0, 0, 0);
 }
 
@@ -486,6 +530,59 @@ TEST_F(MenuWindows, QuitCommandIsTheFirstMenusLastItem) {
   EXPECT_EQ(MenuSelect(Point{0, 0}), (160L << 16) | 2);
 }
 
+TEST_F(MenuWindowsMDI, RedrawingTheBarCostsAMaximisedChildNoUpdate) {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  HWND client = client_;
+  ASSERT_NE(client, nullptr);
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = DefMDIChildProcA;
+  wc.hInstance = instance;
+  wc.lpszClassName = "MenuMDIChild";
+  RegisterClassA(&wc);
+  MDICREATESTRUCTA create{"MenuMDIChild", "Doc", instance, 0, 0, 200, 100, WS_MAXIMIZE, 0};
+  auto child = reinterpret_cast<HWND>(SendMessageA(client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
+  ASSERT_NE(child, nullptr);
+  BOOL maximised = FALSE;
+  ASSERT_EQ(reinterpret_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximised))), child);
+  ASSERT_TRUE(maximised);
+  ValidateRect(child, nullptr);
+  // The bar gains its row and the client moves: no update for the child.
+  MenuHandle file = make(167, "File", "New");
+  InsertMen(file, 0);
+  DrawMenuBa();
+  EXPECT_FALSE(GetUpdateRect(child, nullptr, FALSE));
+  // An update the child was waiting for survives the redraw.
+  RECT part{0, 0, 10, 10};
+  InvalidateRect(child, &part, FALSE);
+  MenuHandle edit = make(168, "Edit", "Undo");
+  InsertMen(edit, 0);
+  DrawMenuBa();
+  EXPECT_TRUE(GetUpdateRect(child, nullptr, FALSE));
+}
+
+TEST_F(MenuWindows, OnlyAChoiceTakenMarksItsTitle) {
+  MenuHandle file = make(166, "File", "New;Quit/Q");
+  InsertMen(file, 0);
+  DrawMenuBa();
+  HMENU bar = GetMenu(frame_);
+  auto marked = [&] { return (GetMenuState(bar, 0, MF_BYPOSITION) & MF_HILITE) != 0; };
+  // The frame closes (the quit command) while a loop that answers no
+  // menu-bar click runs: no title stays marked.
+  TBX_EventMenuSel(-1);
+  EXPECT_FALSE(marked());
+  EXPECT_EQ(tbx::loadGlobal<int16_t>(tbx::kSlotTheMenu), 0);
+  // MenuSelect hands the choice over with its title marked, until
+  // HiliteMenu(0).
+  EXPECT_EQ(MenuSelect(Point{0, 0}), (166L << 16) | 2);
+  EXPECT_TRUE(marked());
+  EXPECT_EQ(tbx::loadGlobal<int16_t>(tbx::kSlotTheMenu), 166);
+  HiliteMenu(0);
+  EXPECT_FALSE(marked());
+  // Nothing pending: nothing marked.
+  EXPECT_EQ(MenuSelect(Point{0, 0}), 0);
+  EXPECT_FALSE(marked());
+}
+
 TEST_F(MenuWindows, HiliteMenuKeepsTheMenuCell) {
   MenuHandle file = make(161, "File", "New");
   InsertMen(file, 0);
@@ -502,8 +599,26 @@ TEST_F(MenuWindows, HiliteMenuKeepsTheMenuCell) {
 // A definition that records its messages and chooses item 2 wherever the
 // mouse is inside its rectangle.
 std::vector<short> definitionMessages;
+// Where the Event Manager had the mouse, and its button, at the last
+// mChooseMsg.
+Point choosingMouse;
+bool choosingButton = false;
+Rect popUpRect, drawingPortRect;
+HWND drawingWindow = nullptr;
 pascal void recordingDefinition(short message, MenuHandle menu, Rect* r, Point hit, short* item) {
   definitionMessages.push_back(message);
+  if (message == mPopUpMsg) popUpRect = *r;
+  if (message == mDrawMsg) {
+    // The definition draws into the library popup's own window.
+    GrafPtr port = nullptr;
+    GetPort(&port);
+    drawingPortRect = port != nullptr ? port->portRect : Rect{};
+    drawingWindow = port != nullptr ? TBX_GethWnd(port) : nullptr;
+  }
+  if (message == mChooseMsg) {
+    choosingMouse = tbx::eventState().mouse;
+    choosingButton = tbx::buttonDown();
+  }
   if (message == mSizeMsg) {
     (**menu).menuWidth = 60;
     (**menu).menuHeight = 40;
@@ -525,6 +640,14 @@ TEST_F(MenuWindows, DefinitionMenuRunsInTheLibraryPopup) {
   EXPECT_EQ(definitionMessages[1], mPopUpMsg);
   EXPECT_EQ(definitionMessages[2], mDrawMsg);
   EXPECT_EQ(definitionMessages.back(), mChooseMsg);
+  // It drew in a Toolbox window without a title bar over the menu, in the
+  // menu's own coordinates; the window is gone with the menu.
+  EXPECT_EQ(popUpRect.top, 200);
+  EXPECT_EQ(popUpRect.left, 100);
+  EXPECT_TRUE(EqualRec(&drawingPortRect, &popUpRect));
+  ASSERT_NE(drawingWindow, nullptr);
+  EXPECT_FALSE(IsWindow(drawingWindow));
+  EXPECT_EQ(FrontWindow(), nullptr);
   // Let go far outside: nothing.
   win::playInputScript(win::InputScript().move(5, 5).press().move(8, 8).release());
   EXPECT_EQ(PopUpMenuSelect(m, 200, 100, 0), 0);
@@ -554,21 +677,42 @@ TEST_F(MenuWindows, DefinitionMenuInTheBarChoosesThroughItsItem) {
   EXPECT_NE(std::find(definitionMessages.begin(), definitionMessages.end(), mDrawMsg), definitionMessages.end());
   EXPECT_NE(std::find(definitionMessages.begin(), definitionMessages.end(), mChooseMsg), definitionMessages.end());
   EXPECT_EQ(MenuSelect(Point{0, 0}), (173L << 16) | 2);
+  // The Windows menu loop took the mouse messages; the definition still
+  // saw the Event Manager's mouse where the button went down.
+  EXPECT_EQ(choosingMouse.h, titles[0].left + 30);
+  EXPECT_EQ(choosingMouse.v, titles[0].bottom + 20);
+  EXPECT_TRUE(choosingButton);
   TBX_CodeResource(kCodeResourceRemove, 0x4D444546, 301, nullptr);
 }
 
 int hookCalls = 0;
-pascal void countingHook() { ++hookCalls; }
+// Pixels of the menu text colour on the screen inside `popUpArea` while
+// the hook runs, that is while the popup is up.
+RECT popUpArea{};
+int popUpTextPixels = 0;
+pascal void countingHook() {
+  ++hookCalls;
+  HDC screen = GetDC(nullptr);
+  popUpTextPixels = 0;
+  for (int y = popUpArea.top; y < popUpArea.bottom; ++y)
+    for (int x = popUpArea.left; x < popUpArea.right; ++x)
+      popUpTextPixels += GetPixel(screen, x, y) == GetSysColor(COLOR_MENUTEXT);
+  ReleaseDC(nullptr, screen);
+}
 
 TEST_F(MenuWindows, MenuHookRunsTheStandardDefinition) {
   MenuHandle m = make(172, "Pop", "One;Two;Three");
   TBX_SetMenuHook(countingHook);
   int first = tbx::measureMenuItem(m, 1).cy, second = tbx::measureMenuItem(m, 2).cy;
+  // The menu's items, inside the popup window's border.
+  popUpArea = RECT{100, 200, 100 + tbx::measureMenuItem(m, 1).cx, 200 + first + second};
   // Press outside (the hook runs), then let go over item 2.
   win::playInputScript(win::InputScript().move(20, 20).press().move(40, 40).move(110, 200 + first + second / 2).release());
   EXPECT_EQ(PopUpMenuSelect(m, 200, 100, 0), (172L << 16) | 2);
   EXPECT_GT(hookCalls, 0);
   EXPECT_GT((**m).menuWidth, 0);  // sized by mSizeMsg
+  // The items were drawn in the popup where the menu stands.
+  EXPECT_GT(popUpTextPixels, 20);
   TBX_SetMenuHook(nullptr);
   EXPECT_EQ(TBX_GetMenuHook(), nullptr);
 }
