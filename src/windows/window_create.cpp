@@ -272,12 +272,18 @@ void forgetWindowEverywhere(WindowPtr window) {
   if (activeChanged) requestSynthesis(activMask);
 }
 
-// Step 10 of creation: the system menu of a window with one.
+// Step 10 of creation: the system menu of a window with one. A window that
+// keeps its Close item keeps the whole menu until it is opened: its items'
+// states follow the zoom state then (TBX_FixupSystemMenu on
+// WM_INITMENUPOPUP), and no copy of the menu is made for every window.
 void adjustSystemMenu(HWND handle, short procID, bool goAwayFlag, int32_t oneShotBits) {
+  bool reduced = procID == noGrowDocProc || procID == rDocProc;
+  bool withoutClose = !goAwayFlag || (oneShotBits & 0x0100) != 0;
+  if (!reduced && !withoutClose) return;
   if ((GetWindowLongA(handle, GWL_STYLE) & WS_SYSMENU) == 0) return;
   HMENU menu = GetSystemMenu(handle, FALSE);
   if (menu == nullptr) return;
-  if (procID == noGrowDocProc || procID == rDocProc) {
+  if (reduced) {
     rewriteCloseItem(menu);
     for (UINT command : {SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE, SC_TASKLIST})
       RemoveMenu(menu, command, MF_BYCOMMAND);
@@ -286,10 +292,8 @@ void adjustSystemMenu(HWND handle, short procID, bool goAwayFlag, int32_t oneSho
     if (!goAwayFlag) RemoveMenu(menu, SC_CLOSE, MF_BYCOMMAND);
   } else {
     TBX_FixupSystemMenu(handle, 0);
-    if (!goAwayFlag || (oneShotBits & 0x0100)) {
-      RemoveMenu(menu, 5, MF_BYPOSITION);
-      RemoveMenu(menu, SC_CLOSE, MF_BYCOMMAND);
-    }
+    RemoveMenu(menu, 5, MF_BYPOSITION);
+    RemoveMenu(menu, SC_CLOSE, MF_BYCOMMAND);
   }
 }
 

@@ -62,8 +62,9 @@ TEST_F(WindowCreationTest, TheSystemMenuFollowsTheProcIDAndGoAwayFlag) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(systemMenuCommands(w), c.commands);
     if (c.procID == documentProc) {
-      // Not zoomed: Maximize is offered, Restore is not.
+      // Opened while not zoomed: Maximize is offered, Restore is not.
       HMENU menu = GetSystemMenu(TBX_GethWnd(w), FALSE);
+      SendMessageA(TBX_GethWnd(w), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, TRUE));
       EXPECT_EQ(GetMenuState(menu, SC_MAXIMIZE, MF_BYCOMMAND) & MF_GRAYED, 0u);
       EXPECT_NE(GetMenuState(menu, SC_RESTORE, MF_BYCOMMAND) & MF_GRAYED, 0u);
     }
