@@ -325,7 +325,7 @@ HWND createMDIChild(const char* text, const RECT& outer, DWORD style, bool visib
   if (IsIconic(block.hwndMain)) {
     width = kMinimisedFrameChildWidth;
     height = kMinimisedFrameChildHeight;
-  } else if ((style & WS_MAXIMIZE) != 0 && x != CW_USEDEFAULT) {
+  } else if ((style & WS_MAXIMIZE) != 0 && x != CW_USEDEFAULT && windowManager().grayRgn != nullptr) {
     Rect gray = (**windowManager().grayRgn).rgnBBox;
     if (width > gray.right - gray.left || height > gray.bottom - gray.top) x = y = width = height = CW_USEDEFAULT;
   }
