@@ -336,6 +336,12 @@ TBXAPI HWND TBX_GethWnd(GrafPtr window);
 TBXAPI GrafPtr TBX_EventWindow(UInt32 message);
 TBXAPI void TBX_GetCurHDCs(HDC* hdc, HDC* printerDC, SInt16* postScript);
 TBXAPI void TBX_FixupSystemMenu(HWND hwnd, SInt32 data);
+/* The window-creation hook (TBX_SystemValue selector 39): called after the
+   library has created a window, with its handle, the creation arguments
+   and whether the window belongs to a Toolbox window. */
+typedef void (*TBX_WindowCreationHook)(HWND window, DWORD exStyle, const char* className, const char* windowName,
+                                       DWORD style, int x, int y, int width, int height, HWND parent, HMENU menu,
+                                       HINSTANCE instance, void* parameter, BOOL toolboxWindow);
 /* Non-client messages of every Toolbox window. */
 TBXAPI LRESULT TBX_NCMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -26,6 +26,11 @@ namespace {
 constexpr const char* kMainClass = "TBXMainWndClass";
 constexpr const char* kSubClass = "TBXSubWndClass";
 constexpr const char* kSubMDIClass = "TBXSubMDIWndClass";
+// Three-dimensional dialog-style windows.
+constexpr const char* kThreeDClass = "_TBX_THREED_";
+// Identifiers of MDI children start here, clear of the application's menu
+// commands.
+constexpr UINT kFirstMDIChildId = 0xFF00;
 constexpr const char* kSystemResourceFile = "TBXPORT.RSR";
 // Extra bytes of a Toolbox window: the window pointer and flags the
 // library keeps there.
@@ -65,7 +70,7 @@ void TBXApp_RegisterClasses(HINSTANCE instance) {
   wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   wc.cbWndExtra = kWindowExtraBytes;
-  for (const char* name : {kMainClass, kSubClass, kSubMDIClass}) {
+  for (const char* name : {kMainClass, kSubClass, kSubMDIClass, kThreeDClass}) {
     WNDCLASSA existing;
     if (GetClassInfoA(instance, name, &existing)) continue;
     wc.lpszClassName = name;
@@ -98,6 +103,16 @@ HWND TBXApp_Start(const char* commandLine, UInt32 flags) {
   globals.size = sizeof globals;
   if (TBXApp_Configure != nullptr) TBXApp_Configure(&session, &globals);
   session.hwndMain = windows.frame;
+  // An MDI session's Toolbox windows live in an MDI client filling the
+  // frame; the frame's default procedure keeps it sized.
+  if ((session.flags & kSessionMDI) != 0 && session.hwndMDIClient == nullptr) {
+    CLIENTCREATESTRUCT create{nullptr, kFirstMDIChildId};
+    RECT area;
+    GetClientRect(windows.frame, &area);
+    windows.client = CreateWindowExA(0, "MDIClient", "", WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, area.right,
+                                     area.bottom, windows.frame, nullptr, instance, &create);
+    session.hwndMDIClient = windows.client;
+  }
   TBX_InitSession(&session);
   TBX_InitGlobals(&globals);
   if (fileBesideApplication(".RSR")) InitResources();

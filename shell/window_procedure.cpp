@@ -65,6 +65,8 @@ extern "C" LRESULT CALLBACK TBXApp_WindowProc(HWND window, UINT message, WPARAM 
       TBX_EventCommand(window, message, wParam, lParam);
       return 0;
     case WM_INITMENUPOPUP:
+      // A Toolbox window's system menu follows its zoom state.
+      if (HIWORD(lParam) != 0 && window != frameWindow()) TBX_FixupSystemMenu(window, 0);
       TBX_InitMenuMsg(reinterpret_cast<HMENU>(wParam));
       return 0;
     case WM_MEASUREITEM:

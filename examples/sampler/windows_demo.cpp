@@ -23,6 +23,9 @@
 namespace {
 
 constexpr short kFirstWindow = 128, kWindowCount = 3;
+// A floating-window procID with bit 3 (a zoom box) and bit 1 (the title
+// shown in the caption).
+constexpr short kFloatingPalette = 730;
 
 short openWindowResources() {
   const char* candidates[] = {"windows.rsrc", "examples/sampler/windows.rsrc"};
@@ -155,6 +158,21 @@ Frame frameOf(WindowPtr w) {
   return f;
 }
 
+// The middle of the close box of a library-drawn frame without a sizing
+// border: a square as high as the title bar at its left end, or at its
+// right end with the three-dimensional look.
+POINT libraryCloseBox(WindowPtr w) {
+  HWND h = TBX_GethWnd(w);
+  RECT outer;
+  GetWindowRect(h, &outer);
+  POINT client{0, 0};
+  ClientToScreen(h, &client);
+  int border = 1, title = client.y - outer.top - border;
+  bool threeD = (TBX_SetFlags(0, 0, 0, 0) & kSession3D) != 0;
+  int left = threeD ? outer.right - border - 1 - title : outer.left + border + 1;
+  return POINT{left + title / 2, outer.top + border + title / 2};
+}
+
 }  // namespace
 
 void runWindowsDemo() {
@@ -203,6 +221,22 @@ void runWindowsDemo() {
   win::InputScript close;
   close.click(a.closeX, a.captionY);
   play(close, "12-window-closed");
+
+  // A floating palette whose slim frame the library draws: a close box
+  // (goAwayFlag) and a zoom box (procID bit 3). A click on the close box
+  // comes back as a press in its go-away region.
+  Rect paletteBounds{110, 440, 210, 600};
+  WindowPtr palette = NewWindow(nullptr, &paletteBounds, reinterpret_cast<ConstStr255Param>("\7Palette"), true,
+                                kFloatingPalette, reinterpret_cast<WindowPtr>(-1), true, 1);
+  if (palette != nullptr) {
+    win::InputScript shown;
+    shown.wait(20);
+    play(shown, "12a-floating-window");
+    POINT box = libraryCloseBox(palette);
+    win::InputScript closePalette;
+    closePalette.click(box.x, box.y);
+    play(closePalette, "12b-floating-window-closed");
+  }
 
   // The scripts ran on the manual clock; the event loop after them runs on
   // the real one.

@@ -6,6 +6,7 @@
  * clips and CopyBits keep their device coordinates; only the rectangle is
  * transferred. Brackets do not nest.
  */
+#include "MacWindows.h"
 #include "color/offscreen.h"
 #include "color/pixel_engine.h"
 #include "color/transfer_endpoints.h"
@@ -98,10 +99,25 @@ TBXAPI void TBX_EndOffScreen(Boolean transfer, Boolean excludeUpdate, short mode
 TBXAPI Boolean TBX_ExcludeUpdateRgn(GrafPtr port, Boolean exclude, RgnHandle* saved) {
   if (saved == nullptr || extensionOf(port) == nullptr) return 0;
   if (exclude) {
-    // Windows keep their update regions with the window manager; a port
-    // without one has nothing to exclude.
+    // Drawing into a window awaiting an update stays out of the region the
+    // update will draw; only windows have update regions.
     *saved = nullptr;
-    return 0;
+    GrafPtr previous = currentPort();
+    SetPort(port);
+    Boolean changed = 0;
+    RgnHandle update = reinterpret_cast<WindowPeek>(port)->updateRgn;
+    if ((extensionOf(port)->flags & kPortOfWindow) != 0 && TBX_CheckUpdateRgn(port) && update != nullptr &&
+        port->visRgn != nullptr) {
+      if (RgnHandle reduced = NewRgn()) {
+        DiffRgn(port->visRgn, update, reduced);
+        *saved = port->visRgn;
+        port->visRgn = reduced;
+        TBX_VisRgnChange(port);
+        changed = 1;
+      }
+    }
+    if (previous != nullptr && extensionOf(previous) != nullptr) SetPort(previous);
+    return changed;
   }
   if (*saved == nullptr) return 0;
   if (port->visRgn != nullptr) DisposeRgn(port->visRgn);

@@ -7,6 +7,7 @@
  */
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 #include "MacMemory.h"
 #include "QuickdrawText.h"
@@ -29,6 +30,15 @@ constexpr short kFloatingFirst = 720, kFloatingLast = 735;
 // The 'WIND' resource, host order: bounds, procID, visible, goAwayFlag,
 // refCon, title.
 constexpr Size kWindResourceMinimum = 19;
+
+// Session flag: MDI children are placed by the MDI client.
+constexpr UInt32 kSessionDefaultMDIPlacement = 0x00002000;
+// TBX_MDIDefaultState's maximised state.
+constexpr SInt32 kMDIChildMaximised = 0x01000000;
+// BS_OWNERDRAW, in a button's low style bits.
+constexpr DWORD kOwnerDrawnButtonStyle = 0x0B;
+// An MDI child made while the frame window is minimised.
+constexpr int kMinimisedFrameChildWidth = 500, kMinimisedFrameChildHeight = 302;
 
 enum class ParentKind : uint8_t { Default, Frame, Client, Desktop };
 
@@ -219,8 +229,10 @@ void releaseWindowParts(WindowPtr window, HDC dc) {
     releaseWindowId(static_cast<UInt32>(GetWindowLongA(handle, kExtraWindowId)));
     if (IsWindow(handle)) {
       RemovePropA(handle, kWindowFlagProperty);
+      if (GetWindowLongA(handle, GWL_STYLE) & WS_SYSMENU) GetSystemMenu(handle, TRUE);
       HWND client = sessionBlock().hwndMDIClient;
-      if (client != nullptr && GetParent(handle) == client && sessionFlag(kSessionMDI))
+      WindowInfo* info = windowInfo(window);
+      if (client != nullptr && info != nullptr && (info->windowFlags & kWindowMDIChild) != 0)
         SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(handle), 0);
       else
         DestroyWindow(handle);
@@ -258,6 +270,82 @@ void forgetWindowEverywhere(WindowPtr window) {
     activeChanged = true;
   }
   if (activeChanged) requestSynthesis(activMask);
+}
+
+// Step 10 of creation: the system menu of a window with one. A window that
+// keeps its Close item keeps the whole menu until it is opened: its items'
+// states follow the zoom state then (TBX_FixupSystemMenu on
+// WM_INITMENUPOPUP), and no copy of the menu is made for every window.
+void adjustSystemMenu(HWND handle, short procID, bool goAwayFlag, int32_t oneShotBits) {
+  bool reduced = procID == noGrowDocProc || procID == rDocProc;
+  bool withoutClose = !goAwayFlag || (oneShotBits & 0x0100) != 0;
+  if (!reduced && !withoutClose) return;
+  if ((GetWindowLongA(handle, GWL_STYLE) & WS_SYSMENU) == 0) return;
+  HMENU menu = GetSystemMenu(handle, FALSE);
+  if (menu == nullptr) return;
+  if (reduced) {
+    rewriteCloseItem(menu);
+    for (UINT command : {SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE, SC_TASKLIST})
+      RemoveMenu(menu, command, MF_BYCOMMAND);
+    RemoveMenu(menu, 3, MF_BYPOSITION);
+    RemoveMenu(menu, 1, MF_BYPOSITION);
+    if (!goAwayFlag) RemoveMenu(menu, SC_CLOSE, MF_BYCOMMAND);
+  } else {
+    TBX_FixupSystemMenu(handle, 0);
+    RemoveMenu(menu, 5, MF_BYPOSITION);
+    RemoveMenu(menu, SC_CLOSE, MF_BYCOMMAND);
+  }
+}
+
+// The class of a window that is not an MDI child.
+const char* classFor(short procID, const WindowStyle& s, bool dialog) {
+  bool threeD = !floatingProcID(procID) &&
+                ((threeDInForce() && dialog) || systemValue(kSelectorOneShot3DDialogClass) != 0 ||
+                 ((s.style & WS_DLGFRAME) != 0 && (s.style & 0x80) != 0));
+  if (threeD) return kThreeDClassName;
+  const char* name = sessionBlock().subClassName;
+  return name != nullptr && name[0] != '\0' ? name : "TBXSubWndClass";
+}
+
+// An MDI child through the MDI client (creation step 7).
+HWND createMDIChild(const char* text, const RECT& outer, DWORD style, bool visible, bool dialog) {
+  const TBX_SessionBlock& block = sessionBlock();
+  HWND client = block.hwndMDIClient;
+  const char* mdiClass = static_cast<const char*>(systemValuePointer(kSelectorOneShotMDIChildClass));
+  if (mdiClass == nullptr || mdiClass[0] == '\0')
+    mdiClass = block.subMDIClassName != nullptr && block.subMDIClassName[0] != '\0' ? block.subMDIClassName
+                                                                                 : "TBXSubMDIWndClass";
+  int x = outer.left, y = outer.top, width = outer.right - outer.left, height = outer.bottom - outer.top;
+  if ((block.flags & kSessionDefaultMDIPlacement) != 0 && !dialog) x = y = width = height = CW_USEDEFAULT;
+  style &= ~WS_VISIBLE;
+  // Maximised like the active child; a minimised frame gives no room to
+  // measure, so a fixed size; a maximised child that would not fit the
+  // screen is placed by default.
+  if (TBX_MDIDefaultState(0, 0) & kMDIChildMaximised) style |= WS_MAXIMIZE;
+  if (IsIconic(block.hwndMain)) {
+    width = kMinimisedFrameChildWidth;
+    height = kMinimisedFrameChildHeight;
+  } else if ((style & WS_MAXIMIZE) != 0 && x != CW_USEDEFAULT && windowManager().grayRgn != nullptr) {
+    Rect gray = (**windowManager().grayRgn).rgnBBox;
+    if (width > gray.right - gray.left || height > gray.bottom - gray.top) x = y = width = height = CW_USEDEFAULT;
+  }
+  HWND previous = reinterpret_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, 0));
+  if (!visible) SendMessageA(client, WM_SETREDRAW, FALSE, 0);
+  MDICREATESTRUCTA create{mdiClass, text, block.hInstance, x, y, width, height, style, 0};
+  auto handle = reinterpret_cast<HWND>(SendMessageA(client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
+  // Shown, when at all, by the list's rules. (With the client's redrawing
+  // off the child does not count as visible, so its own style is read.)
+  if (handle != nullptr && (GetWindowLongA(handle, GWL_STYLE) & WS_VISIBLE) != 0) ShowWindow(handle, SW_HIDE);
+  if (!visible) {
+    SendMessageA(client, WM_SETREDRAW, TRUE, 0);
+    if (previous != nullptr && IsWindow(previous)) {
+      HWND active = reinterpret_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, 0));
+      SendMessageA(previous, WM_NCACTIVATE, active == previous, 0);
+    }
+  }
+  if (handle != nullptr)
+    callCreationHook(handle, LibraryWindowSpec{0, mdiClass, text, style, x, y, width, height, client, nullptr}, true);
+  return handle;
 }
 
 WindowPtr createWindow(void* storage, const Rect* bounds, ConstStr255Param title, bool visible, short procID,
@@ -321,8 +409,6 @@ WindowPtr createWindow(void* storage, const Rect* bounds, ConstStr255Param title
     TBX_MacToAnsiBuf(text, text, static_cast<SInt16>(std::strlen(text)), 0);
   }
   const TBX_SessionBlock& block = sessionBlock();
-  const char* className = block.subClassName != nullptr && block.subClassName[0] != '\0' ? block.subClassName
-                                                                                         : "TBXSubWndClass";
   // Windows creates it hidden; showing it is the list's business below.
   wm.creating = true;
   HWND handle = nullptr;
@@ -330,23 +416,15 @@ WindowPtr createWindow(void* storage, const Rect* bounds, ConstStr255Param title
                   (s.style & WS_CHILD) != 0 && s.exStyle == 0 && menu == nullptr &&
                   (systemValue(kSelectorOneShotChildWindow) != 0 || (procID == documentProc && !dialog));
   if (mdiChild) {
-    const char* mdiClass = block.subMDIClassName != nullptr && block.subMDIClassName[0] != '\0'
-                               ? block.subMDIClassName
-                               : "TBXSubMDIWndClass";
-    // NOT YET: the class name of selector 48, the default placement of
-    // session flag 0x00002000 and TBX_MDIDefaultState's maximised state.
-    MDICREATESTRUCTA create{mdiClass, text, block.hInstance, outer.left, outer.top, outer.right - outer.left,
-                            outer.bottom - outer.top, static_cast<DWORD>(s.style & ~WS_VISIBLE), 0};
-    handle = reinterpret_cast<HWND>(SendMessageA(block.hwndMDIClient, WM_MDICREATE, 0,
-                                                 reinterpret_cast<LPARAM>(&create)));
-    // Shown, when at all, by the list's rules below.
-    if (handle != nullptr && IsWindowVisible(handle)) ShowWindow(handle, SW_HIDE);
+    handle = createMDIChild(text, outer, s.style, visible, dialog);
     s.flags |= kWindowMDIChild;
     s.state |= kStateTakeFocus;
   } else {
-    handle = CreateWindowExA(s.exStyle, className, text, s.style & ~WS_VISIBLE, outer.left, outer.top,
-                             outer.right - outer.left, outer.bottom - outer.top, parent, menu, block.hInstance,
-                             nullptr);
+    handle = createLibraryWindow(LibraryWindowSpec{s.exStyle, classFor(procID, s, dialog), text,
+                                                   static_cast<DWORD>(s.style & ~WS_VISIBLE),
+                                                   outer.left, outer.top, outer.right - outer.left,
+                                                   outer.bottom - outer.top, parent, menu},
+                                 true);
   }
   if (handle == nullptr) {
     wm.creating = false;
@@ -407,6 +485,7 @@ WindowPtr createWindow(void* storage, const Rect* bounds, ConstStr255Param title
   RectRgn(w->updateRgn, &window->portRect);
   info->windowFlags |= kWindowNeedsUpdate;
   if (systemValue(kSelectorStandardStateFillsParent) == 0) info->standardState = info->userState;
+  adjustSystemMenu(handle, procID, goAwayFlag, bits);
 
   linkWindowAfter(window, nullptr);
   wm.creating = false;
@@ -423,10 +502,7 @@ WindowPtr createWindow(void* storage, const Rect* bounds, ConstStr255Param title
   }
   if (previousPort != nullptr && extensionOf(previousPort) != nullptr) SetPort(previousPort);
   if (visible && (info->stateFlags & kStateTakeFocus)) SetFocus(handle);
-  setSystemValue(kSelectorOneShotChildWindow, 0);
-  setSystemValue(kSelectorOneShotPopupWindow, 0);
-  setSystemValue(kSelectorOneShotMDIChildClass, 0);
-  setSystemValue(kSelectorOneShotWindowBits, 0);
+  resetOneShotWindowSettings();
   if (wm.deferredUpdate) TBX_UpdateWindows(1);
   return window;
 }
@@ -459,6 +535,27 @@ WindowPtr windowFromResource(short id, void* storage, WindowPtr behind, bool col
 }
 
 }  // namespace
+
+void callCreationHook(HWND handle, const LibraryWindowSpec& spec, bool toolboxWindow) {
+  auto hook = reinterpret_cast<TBX_WindowCreationHook>(systemValuePointer(kSelectorWindowCreationHook));
+  if (hook == nullptr) return;
+  hook(handle, spec.exStyle, spec.className, spec.title, spec.style, spec.x, spec.y, spec.width, spec.height,
+       spec.parent, spec.menu, sessionBlock().hInstance, nullptr, toolboxWindow);
+}
+
+HWND createLibraryWindow(const LibraryWindowSpec& spec, bool toolboxWindow) {
+  LibraryWindowSpec made = spec;
+  bool threeD = threeDInForce();
+  if (threeD && made.className != nullptr && strcasecmp(made.className, "edit") == 0) made.exStyle |= WS_EX_CLIENTEDGE;
+  HWND handle = CreateWindowExA(made.exStyle, made.className, made.title, made.style, made.x, made.y, made.width,
+                                made.height, made.parent, made.menu, sessionBlock().hInstance, nullptr);
+  if (handle == nullptr) return nullptr;
+  bool ownerDrawnButton = made.className != nullptr && strcasecmp(made.className, "button") == 0 &&
+                          (made.style & 0x0F) == kOwnerDrawnButtonStyle;
+  if (threeD && !ownerDrawnButton) threeDSubclassControl(handle);
+  callCreationHook(handle, made, toolboxWindow);
+  return handle;
+}
 
 GrafPtr newWindowRoutine(void* storage, const Rect* bounds, ConstStr255Param title, Boolean visible, short procID,
                          GrafPtr behind, Boolean goAwayFlag, SInt32 refCon) {

@@ -95,6 +95,26 @@ void keepInsideParent(HWND parent, DWORD style, POINT& origin);
 // The parent a window's bounds are relative to (null: the screen).
 HWND parentOf(HWND handle);
 
+// ---- Creation ----------------------------------------------------------------
+
+// What CreateWindowExA takes; every window the library makes goes through
+// createLibraryWindow, which gives it the session's three-dimensional look
+// and calls the window-creation hook.
+struct LibraryWindowSpec {
+  DWORD exStyle;
+  const char* className;
+  const char* title;
+  DWORD style;
+  int x, y, width, height;
+  HWND parent;
+  HMENU menu;
+};
+HWND createLibraryWindow(const LibraryWindowSpec& spec, bool toolboxWindow);
+void callCreationHook(HWND handle, const LibraryWindowSpec& spec, bool toolboxWindow);
+
+// Rewrites the Close item of a system menu with the application's key text.
+void rewriteCloseItem(HMENU menu);
+
 // ---- What the Event Manager asks -------------------------------------------
 
 // The Toolbox window of a handle (property "TBX_wFlag" bit 0), or null.

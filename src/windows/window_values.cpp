@@ -24,6 +24,32 @@ bool floatingWithoutTitle(WindowPtr window) {
 }
 
 }  // namespace
+
+// The Close item keeps the text before its tab and gets the application's
+// string 1025, a format naming the key that follows the first "+" after
+// the tab; an item without a tab or a "+" is left as it is.
+void rewriteCloseItem(HMENU menu) {
+  char text[256];
+  if (GetMenuStringA(menu, SC_CLOSE, text, sizeof text, MF_BYCOMMAND) <= 0) return;
+  char* tab = std::strchr(text, '\t');
+  if (tab == nullptr) return;
+  char* plus = std::strchr(tab, '+');
+  if (plus == nullptr) return;
+  char formatText[256];
+  if (LoadStringA(sessionBlock().hInstance, kCloseKeyFormat, formatText, sizeof formatText) <= 0) return;
+  char key[64];
+  std::snprintf(key, sizeof key, "%s", plus + 1);
+  char rewritten[600];
+  *tab = '\0';
+  char keyText[340];
+  // The format names the key with one %s, as the string table gives it.
+  const char* mark = std::strstr(formatText, "%s");
+  if (mark == nullptr) return;
+  std::snprintf(keyText, sizeof keyText, "%.*s%s%s", static_cast<int>(mark - formatText), formatText, key, mark + 2);
+  std::snprintf(rewritten, sizeof rewritten, "%s%s", text, keyText);
+  ModifyMenuA(menu, SC_CLOSE, MF_BYCOMMAND | MF_STRING, SC_CLOSE, rewritten);
+}
+
 }  // namespace tbx
 
 using namespace tbx;
@@ -128,25 +154,7 @@ TBXAPI void TBX_FixupSystemMenu(HWND hwnd, SInt32) {
   bool zoomed = peek(window)->spareFlag != 0;
   EnableMenuItem(menu, SC_MAXIMIZE, MF_BYCOMMAND | (zoomed ? MF_GRAYED : MF_ENABLED));
   EnableMenuItem(menu, SC_RESTORE, MF_BYCOMMAND | (zoomed ? MF_ENABLED : MF_GRAYED));
-  char text[256];
-  if (GetMenuStringA(menu, SC_CLOSE, text, sizeof text, MF_BYCOMMAND) <= 0) return;
-  char* tab = std::strchr(text, '\t');
-  if (tab == nullptr) return;
-  char* plus = std::strchr(tab, '+');
-  if (plus == nullptr) return;
-  char formatText[256];
-  if (LoadStringA(sessionBlock().hInstance, kCloseKeyFormat, formatText, sizeof formatText) <= 0) return;
-  char key[64];
-  std::snprintf(key, sizeof key, "%s", plus + 1);
-  char rewritten[600];
-  *tab = '\0';
-  char keyText[340];
-  // The format names the key with one %s, as the string table gives it.
-  const char* mark = std::strstr(formatText, "%s");
-  if (mark == nullptr) return;
-  std::snprintf(keyText, sizeof keyText, "%.*s%s%s", static_cast<int>(mark - formatText), formatText, key, mark + 2);
-  std::snprintf(rewritten, sizeof rewritten, "%s%s", text, keyText);
-  ModifyMenuA(menu, SC_CLOSE, MF_BYCOMMAND | MF_STRING, SC_CLOSE, rewritten);
+  rewriteCloseItem(menu);
 }
 
 }  // extern "C"

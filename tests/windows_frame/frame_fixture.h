@@ -27,6 +27,7 @@
 #include "windows/library_frame.h"
 #include "windows/window_info.h"
 #include "windows/window_records.h"
+#include "frame_pixels.h"
 
 class FrameTest : public ::testing::Test {
  protected:
@@ -173,30 +174,8 @@ class FrameTest : public ::testing::Test {
   }
   static POINT centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
-  static COLORREF screenPixel(int x, int y) {
-    HDC screen = GetDC(nullptr);
-    COLORREF c = GetPixel(screen, x, y);
-    ReleaseDC(nullptr, screen);
-    return c;
-  }
-
-  // True when the inside of the box (screen coordinates, framed) shows
-  // every pixel of the image.
-  static bool boxShows(const RECT& box, const char* imageName) {
-    const tbx::FrameImage* image = tbx::findFrameImage(imageName);
-    if (image == nullptr || box.right - box.left - 2 != image->width || box.bottom - box.top - 2 != image->height)
-      return false;
-    HDC screen = GetDC(nullptr);
-    bool same = true;
-    for (int y = 0; y < image->height && same; ++y) {
-      for (int x = 0; x < image->width && same; ++x) {
-        const tbx::FrameImageColour& c = tbx::kFrameImagePalette[image->pixels[y * image->width + x]];
-        same = GetPixel(screen, box.left + 1 + x, box.top + 1 + y) == RGB(c.red, c.green, c.blue);
-      }
-    }
-    ReleaseDC(nullptr, screen);
-    return same;
-  }
+  static COLORREF screenPixel(int x, int y) { return framepixels::screenPixel(x, y); }
+  static bool boxShows(const RECT& box, const char* imageName) { return framepixels::boxShows(box, imageName); }
 
   // Plays `script` to its end, dispatching as an application's loop would.
   static void runScript(const win::InputScript& script) {
