@@ -70,6 +70,11 @@ struct Coverage {
 };
 bool allocateCoverage(Coverage& c, const Rect& area);
 void freeCoverage(Coverage& c);
+// Bytes of a mask row `width` pixels wide (rows padded to 4 bytes).
+inline size_t maskStride(int width) { return static_cast<size_t>((width + 31) / 32) * 4; }
+// A new mask handle of `width` x `height` pixels, every one outside;
+// nullptr when memory ran out.
+Handle newOutsideMask(int width, int height);
 // Makes `dst` the region of the covered pixels, in its normal form: empty
 // rectangle, rectangle, or mask over the tight box. False when memory ran
 // out (dst is then the rectangle of the tight box).

@@ -181,6 +181,18 @@ void freeCoverage(Coverage& c) {
   c.cells = nullptr;
 }
 
+Handle newOutsideMask(int width, int height) {
+  size_t stride = maskStride(width);
+  Handle mask = qdNewHandle(static_cast<Size>(kMaskHeaderSize + stride * height));
+  if (mask == nullptr) return nullptr;
+  BITMAPINFOHEADER header{40, width, height, 1, 1, BI_RGB, static_cast<DWORD>(stride * height), 2800, 2800, 2, 0};
+  std::memcpy(*mask, &header, sizeof(header));
+  const RGBQUAD colours[2] = {{0, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0}};
+  std::memcpy(*mask + 40, colours, sizeof(colours));
+  std::memset(*mask + kMaskHeaderSize, 0xFF, stride * height);
+  return mask;
+}
+
 bool storeCoverage(RgnHandle dst, const Coverage& c) {
   int top = c.height, bottom = -1, left = c.width, right = -1;
   long count = 0;
@@ -203,16 +215,10 @@ bool storeCoverage(RgnHandle dst, const Coverage& c) {
   setRegionRect(dst, tight);
   if (count == static_cast<long>(width) * height) return true;
 
-  int stride = ((width + 31) / 32) * 4;
-  Handle mask = qdNewHandle(kMaskHeaderSize + static_cast<Size>(stride) * height);
+  Handle mask = newOutsideMask(width, height);
   if (mask == nullptr) return false;
-  BITMAPINFOHEADER header{40, width, height, 1, 1, BI_RGB, static_cast<DWORD>(stride * height),
-                          2800, 2800, 2, 0};
-  std::memcpy(*mask, &header, sizeof(header));
-  const RGBQUAD colours[2] = {{0, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0}};
-  std::memcpy(*mask + 40, colours, sizeof(colours));
+  size_t stride = maskStride(width);
   auto* rows = reinterpret_cast<uint8_t*>(*mask + kMaskHeaderSize);
-  std::memset(rows, 0xFF, static_cast<size_t>(stride) * height);
   for (int y = 0; y < height; ++y) {
     const uint8_t* cells = c.cells + static_cast<long>(top + y) * c.width + left;
     uint8_t* row = rows + static_cast<long>(height - 1 - y) * stride;

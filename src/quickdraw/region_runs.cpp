@@ -226,8 +226,6 @@ struct Measure {
   bool found = false;
 };
 
-size_t maskStride(int width) { return static_cast<size_t>((width + 31) / 32) * 4; }
-
 HRGN engineOfResult(const RegionView& va, const RegionView& vb, SetOp op, const Rect& area,
                     const Measure& m) {
   size_t bytes = sizeof(RGNDATAHEADER) + m.rects * sizeof(RECT);
@@ -255,14 +253,9 @@ HRGN engineOfResult(const RegionView& va, const RegionView& vb, SetOp op, const 
 // region_internal.h); nullptr when memory ran out.
 Handle maskOfResult(const RegionView& va, const RegionView& vb, SetOp op, const Rect& area, const Measure& m) {
   int width = m.box.right - m.box.left, height = m.box.bottom - m.box.top;
-  size_t stride = maskStride(width);
-  Handle mask = qdNewHandle(static_cast<Size>(kMaskHeaderSize + stride * height));
+  Handle mask = newOutsideMask(width, height);
   if (mask == nullptr) return nullptr;
-  BITMAPINFOHEADER header{40, width, height, 1, 1, BI_RGB, static_cast<DWORD>(stride * height), 2800, 2800, 2, 0};
-  std::memcpy(*mask, &header, sizeof(header));
-  const RGBQUAD colours[2] = {{0, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0}};
-  std::memcpy(*mask + 40, colours, sizeof(colours));
-  std::memset(*mask + kMaskHeaderSize, 0xFF, stride * height);
+  size_t stride = maskStride(width);
   // The operands are read after the allocation, which may move their masks.
   bool ok = walkSpans(va, vb, op, area, [&](int top, int bottom, const Run* runs, uint32_t n, bool) {
     auto* rows = reinterpret_cast<uint8_t*>(*mask + kMaskHeaderSize);
