@@ -1,7 +1,7 @@
 // QuickDraw hot paths: region drawing on a port whose state does not change
 // (with the number of DC state calls made after the first call), region
-// arithmetic by rectangle count, mask regions by size and regions grown one
-// rectangle at a time.
+// arithmetic by rectangle count, mask regions by size (drawn, compared and
+// combined) and regions grown one rectangle at a time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -124,6 +124,51 @@ struct DitherMasks {
     for (RgnHandle mask : masks) DisposeRgn(mask);
   }
 };
+
+// Union, difference and exclusive-or of two n x n dither masks laid a
+// quarter across each other: every row holds n / 2 runs.
+void BM_CombineDitherMasks(benchmark::State& state) {
+  Surface s;
+  int n = static_cast<int>(state.range(0));
+  DitherMasks d(n);
+  OffsetRg(d.masks[1], static_cast<short>(n / 4), static_cast<short>(n / 4 + 1));
+  RgnHandle out = NewRgn();
+  for (auto _ : state) {
+    UnionRg(d.masks[0], d.masks[1], out);
+    DiffRgn(d.masks[0], d.masks[1], out);
+    XorRg(d.masks[0], d.masks[1], out);
+  }
+  state.SetItemsProcessed(state.iterations() * 3 * static_cast<int64_t>(n) * n);
+  DisposeRgn(out);
+}
+BENCHMARK(BM_CombineDitherMasks)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+// A 16 x 16 mask stretched over an n x n box, cut by a rectangle that does
+// not hold it and joined with a second stretched mask: a few large blocks.
+void BM_CombineStretchedMasks(benchmark::State& state) {
+  Surface s;
+  int n = static_cast<int>(state.range(0));
+  static uint8_t rows[16][2];
+  for (int y = 0; y < 16; ++y) {
+    rows[y][0] = static_cast<uint8_t>(y < 8 ? 0x80 >> y : 0);
+    rows[y][1] = static_cast<uint8_t>(y >= 8 ? 0x80 >> (y - 8) : 0);
+  }
+  BitMap bm{reinterpret_cast<Ptr>(rows), 2, Rect{0, 0, 16, 16}};
+  RgnHandle masks[2] = {NewRgn(), NewRgn()};
+  for (int i = 0; i < 2; ++i) {
+    BitMapToRegion(masks[i], &bm);
+    short edge = static_cast<short>(n + i * n / 32);
+    (**masks[i]).rgnBBox = Rect{static_cast<short>(i * n / 32), static_cast<short>(i * n / 32), edge, edge};
+  }
+  RgnHandle cut = rectRegion(0, 0, static_cast<short>(n / 2), static_cast<short>(n / 2)), out = NewRgn();
+  for (auto _ : state) {
+    SectRgn(masks[0], cut, out);
+    UnionRg(masks[0], masks[1], out);
+  }
+  state.SetItemsProcessed(state.iterations() * 2 * static_cast<int64_t>(n) * n);
+  for (RgnHandle r : {masks[0], masks[1], cut, out}) DisposeRgn(r);
+}
+BENCHMARK(BM_CombineStretchedMasks)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 // Painting an n x n dither mask: its rows read a band at a time, and the
 // fill.

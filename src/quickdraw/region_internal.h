@@ -22,6 +22,7 @@
 #include <cstdint>
 
 #include "quickdraw/port_extension.h"
+#include "tbxregion.h"
 
 namespace tbx {
 
@@ -52,6 +53,15 @@ struct MaskView {
 };
 MaskView viewMask(Handle mask);
 
+// The set operations on regions.
+enum class SetOp { Sect, Union, Xor, Diff };
+// Makes `dst` the result of `op` on two regions, read row by row as runs
+// over the rows of `area` (which holds every row of the result); stores it
+// in its smaller form (rectangle, engine region or mask over its tight
+// box). False, with `dst` unchanged, when memory ran out. `dst` may be
+// either operand.
+bool combineByRuns(const RegionView& a, const RegionView& b, RgnHandle dst, SetOp op, const Rect& area);
+
 // Coverage of an area, one byte per pixel (1 inside).
 struct Coverage {
   Rect area;
@@ -60,8 +70,11 @@ struct Coverage {
 };
 bool allocateCoverage(Coverage& c, const Rect& area);
 void freeCoverage(Coverage& c);
-// Marks the pixels of `view` inside `c.area`.
-void rasterise(const RegionView& view, Coverage& c);
+// Bytes of a mask row `width` pixels wide (rows padded to 4 bytes).
+inline size_t maskStride(int width) { return static_cast<size_t>((width + 31) / 32) * 4; }
+// A new mask handle of `width` x `height` pixels, every one outside;
+// nullptr when memory ran out.
+Handle newOutsideMask(int width, int height);
 // Makes `dst` the region of the covered pixels, in its normal form: empty
 // rectangle, rectangle, or mask over the tight box. False when memory ran
 // out (dst is then the rectangle of the tight box).
@@ -80,6 +93,44 @@ HRGN maskToEngine(const RegionView& view);
 HRGN convertedMask(const RegionView& view);
 // True when the mask holds exactly the pixels of `engine`.
 bool maskEqualsEngine(const RegionView& view, HRGN engine);
+
+// The mask row box row `y` shows when the mask is stretched over a box
+// `boxHeight` rows high.
+int maskRowOf(int y, const MaskView& mask, int boxHeight);
+// One run of inside pixels of a row, [left, right).
+struct MaskRun {
+  int32_t left, right;
+};
+// The runs of mask row `maskRow` stretched over a box `boxWidth` wide
+// whose left edge is `left`, left to right; `runs` has room for
+// (boxWidth + 1) / 2 of them, the most a row holds. Returns their count.
+uint32_t maskRowRuns(const MaskView& mask, int maskRow, int boxWidth, int32_t left, MaskRun* runs);
+
+// An engine region's rectangles read a window at a time into a small
+// buffer, so that walking a large region never copies all of it.
+class RectWindow {
+ public:
+  RectWindow(HRGN engine, RECT* buffer, DWORD capacity) : engine_(engine), buffer_(buffer), capacity_(capacity) {
+    TbxGetRegionRects(engine, 0, 0, nullptr, &total_);
+  }
+  DWORD total() const { return total_; }
+  // Rectangle i (below total()); a region changed under the walk reads as
+  // rectangles that match nothing.
+  const RECT& at(DWORD i) {
+    if (i - first_ >= count_) {
+      first_ = i;
+      count_ = TbxGetRegionRects(engine_, i, capacity_, buffer_, nullptr);
+      if (count_ == 0) return kNothing;
+    }
+    return buffer_[i - first_];
+  }
+
+ private:
+  static constexpr RECT kNothing{0, 0, 0, 0};
+  HRGN engine_;
+  RECT* buffer_;
+  DWORD capacity_, total_ = 0, first_ = 0, count_ = 0;
+};
 
 // A mask's pixels as engine regions of a band of rows at a time, top to
 // bottom, each of a bounded number of boxes, so that drawing a large mask

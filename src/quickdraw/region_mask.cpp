@@ -97,9 +97,6 @@ void rowRuns(const MaskView& mask, int maskRow, int boxWidth, Run run) {
   if (pendingEnd >= 0) run(pendingStart, pendingEnd);
 }
 
-int maskRowOf(int y, const MaskView& mask, int boxHeight) {
-  return static_cast<int>(static_cast<long>(y) * mask.height / boxHeight);
-}
 
 // The session's scratch buffer, grown to `size` bytes; nullptr when memory
 // ran out. It is kept for the next mask so that a large one does not map
@@ -174,6 +171,16 @@ size_t rectsBytes(size_t count) { return sizeof(RGNDATAHEADER) + count * sizeof(
 
 }  // namespace
 
+int maskRowOf(int y, const MaskView& mask, int boxHeight) {
+  return static_cast<int>(static_cast<long>(y) * mask.height / boxHeight);
+}
+
+uint32_t maskRowRuns(const MaskView& mask, int maskRow, int boxWidth, int32_t left, MaskRun* runs) {
+  uint32_t count = 0;
+  rowRuns(mask, maskRow, boxWidth, [&](int x0, int x1) { runs[count++] = MaskRun{left + x0, left + x1}; });
+  return count;
+}
+
 HRGN maskToEngine(const RegionView& view) {
   Rect box = rectEmpty(view.box) ? emptyRect() : view.box;
   MaskView mask = viewMask(view.mask);
@@ -216,36 +223,6 @@ HRGN MaskBands::next() {
   done_ = row_ >= box.bottom - box.top;
   return engineOfRects(data, written.count, box);
 }
-
-namespace {
-
-// An engine region's rectangles read a window at a time into a small
-// buffer, so that walking a large region never copies all of it.
-class RectWindow {
- public:
-  RectWindow(HRGN engine, RECT* buffer, DWORD capacity) : engine_(engine), buffer_(buffer), capacity_(capacity) {
-    TbxGetRegionRects(engine, 0, 0, nullptr, &total_);
-  }
-  DWORD total() const { return total_; }
-  // Rectangle i (below total()); a region changed under the walk reads as
-  // rectangles that match nothing.
-  const RECT& at(DWORD i) {
-    if (i - first_ >= count_) {
-      first_ = i;
-      count_ = TbxGetRegionRects(engine_, i, capacity_, buffer_, nullptr);
-      if (count_ == 0) return kNothing;
-    }
-    return buffer_[i - first_];
-  }
-
- private:
-  static constexpr RECT kNothing{0, 0, 0, 0};
-  HRGN engine_;
-  RECT* buffer_;
-  DWORD capacity_, total_ = 0, first_ = 0, count_ = 0;
-};
-
-}  // namespace
 
 // Walks the engine's bands beside the mask's rows: each row's runs must be
 // the boxes of the band holding that row, rows no band holds must be empty,

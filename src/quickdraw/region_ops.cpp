@@ -2,8 +2,8 @@
  * Region arithmetic: intersection, union, difference and exclusive-or, and
  * insets. Rectangles are handled without the engine where the result is a
  * rectangle; engine regions go through CombineRgn; any mask operand sends
- * the operation through a pixel coverage of the result box, which gives the
- * exact result whatever the forms, and is stored back in normal form.
+ * the operation to the run walker (region_runs.cpp), which gives the exact
+ * result whatever the forms. The pixel coverage here serves BitMapToRegion.
  */
 #include <algorithm>
 #include <cstdlib>
@@ -14,8 +14,6 @@
 
 namespace tbx {
 namespace {
-
-enum class SetOp { Sect, Union, Xor, Diff };
 
 bool contains(const Rect& outer, const Rect& inner) {
   return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
@@ -62,8 +60,8 @@ bool combineRectangles(const Rect& a, const Rect& b, SetOp op, Rect& out) {
   return false;
 }
 
-void combineThroughCoverage(const RegionView& va, const RegionView& vb, RgnHandle a, RgnHandle b,
-                            RgnHandle dst, SetOp op) {
+void combineWithMask(const RegionView& va, const RegionView& vb, RgnHandle a, RgnHandle b, RgnHandle dst,
+                     SetOp op) {
   bool ea = rectEmpty(va.box), eb = rectEmpty(vb.box);
   if (ea) {
     if (op == SetOp::Union || op == SetOp::Xor)
@@ -92,28 +90,11 @@ void combineThroughCoverage(const RegionView& va, const RegionView& vb, RgnHandl
     case SetOp::Xor: area = unionRect(va.box, vb.box); break;
     case SetOp::Diff: area = va.box; break;
   }
-  Coverage ca{}, cb{};
-  if (!allocateCoverage(ca, area) || !allocateCoverage(cb, area)) {
-    freeCoverage(ca);
-    freeCoverage(cb);
+  if (!combineByRuns(va, vb, dst, op, area)) {
+    // Out of memory: the area holds the result, the nearest defined state.
+    qdState().qdError = rgnOverflowErr;
     setRegionRect(dst, area);
-    return;
   }
-  rasterise(va, ca);
-  rasterise(vb, cb);
-  long count = static_cast<long>(ca.width) * ca.height;
-  for (long i = 0; i < count; ++i) {
-    uint8_t x = ca.cells[i], y = cb.cells[i];
-    switch (op) {
-      case SetOp::Sect: ca.cells[i] = x & y; break;
-      case SetOp::Union: ca.cells[i] = x | y; break;
-      case SetOp::Xor: ca.cells[i] = x ^ y; break;
-      case SetOp::Diff: ca.cells[i] = x & static_cast<uint8_t>(!y); break;
-    }
-  }
-  storeCoverage(dst, ca);
-  freeCoverage(ca);
-  freeCoverage(cb);
 }
 
 const int kEngineModes[4] = {RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF};
@@ -135,7 +116,7 @@ void combine(RgnHandle a, RgnHandle b, RgnHandle dst, SetOp op) {
       contains(va.box, vb.box))
     return CopyRg(b, dst);
   if (va.form == RegionForm::Mask || vb.form == RegionForm::Mask)
-    return combineThroughCoverage(va, vb, a, b, dst, op);
+    return combineWithMask(va, vb, a, b, dst, op);
   // Growing an engine region by a rectangle: the rectangle goes through
   // the shared scratch region and the engine adds it in place.
   if (op == SetOp::Union && va.form == RegionForm::Engine && vb.form == RegionForm::Rectangle && dst == a &&
@@ -200,54 +181,16 @@ void freeCoverage(Coverage& c) {
   c.cells = nullptr;
 }
 
-void rasterise(const RegionView& view, Coverage& c) {
-  if (c.cells == nullptr) return;
-  auto mark = [&c](const Rect& r) {
-    Rect clipped;
-    if (!sectRect(r, c.area, clipped)) return;
-    for (int y = clipped.top; y < clipped.bottom; ++y)
-      std::memset(c.cells + static_cast<long>(y - c.area.top) * c.width + (clipped.left - c.area.left), 1,
-                  clipped.right - clipped.left);
-  };
-  switch (view.form) {
-    case RegionForm::Rectangle: mark(view.box); return;
-    case RegionForm::Mask: {
-      MaskView mask = viewMask(view.mask);
-      if (!mask.valid) return mark(view.box);
-      Rect clipped;
-      if (!sectRect(view.box, c.area, clipped)) return;
-      long boxWidth = view.box.right - view.box.left, boxHeight = view.box.bottom - view.box.top;
-      for (int y = clipped.top; y < clipped.bottom; ++y) {
-        int my = static_cast<int>((y - view.box.top) * mask.height / boxHeight);
-        uint8_t* row = c.cells + static_cast<long>(y - c.area.top) * c.width;
-        for (int x = clipped.left; x < clipped.right; ++x) {
-          int mx = static_cast<int>((x - view.box.left) * mask.width / boxWidth);
-          if (mask.inside(mx, my)) row[x - c.area.left] = 1;
-        }
-      }
-      return;
-    }
-    case RegionForm::Engine: {
-      DWORD size = GetRegionData(view.engine, 0, nullptr);
-      auto* data = size >= sizeof(RGNDATAHEADER) ? static_cast<RGNDATA*>(std::malloc(size)) : nullptr;
-      if (data != nullptr && GetRegionData(view.engine, size, data) == size &&
-          sizeof(RGNDATAHEADER) + data->rdh.nCount * sizeof(RECT) <= size) {
-        const RECT* rects = reinterpret_cast<const RECT*>(data->Buffer);
-        for (DWORD i = 0; i < data->rdh.nCount; ++i) {
-          const RECT& r = rects[i];
-          auto clamp = [](LONG v) { return static_cast<short>(std::clamp<LONG>(v, -32768, 32767)); };
-          mark(Rect{clamp(r.top), clamp(r.left), clamp(r.bottom), clamp(r.right)});
-        }
-      } else {
-        for (int y = 0; y < c.height; ++y)
-          for (int x = 0; x < c.width; ++x)
-            if (PtInRegion(view.engine, c.area.left + x, c.area.top + y))
-              c.cells[static_cast<long>(y) * c.width + x] = 1;
-      }
-      std::free(data);
-      return;
-    }
-  }
+Handle newOutsideMask(int width, int height) {
+  size_t stride = maskStride(width);
+  Handle mask = qdNewHandle(static_cast<Size>(kMaskHeaderSize + stride * height));
+  if (mask == nullptr) return nullptr;
+  BITMAPINFOHEADER header{40, width, height, 1, 1, BI_RGB, static_cast<DWORD>(stride * height), 2800, 2800, 2, 0};
+  std::memcpy(*mask, &header, sizeof(header));
+  const RGBQUAD colours[2] = {{0, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0}};
+  std::memcpy(*mask + 40, colours, sizeof(colours));
+  std::memset(*mask + kMaskHeaderSize, 0xFF, stride * height);
+  return mask;
 }
 
 bool storeCoverage(RgnHandle dst, const Coverage& c) {
@@ -272,16 +215,10 @@ bool storeCoverage(RgnHandle dst, const Coverage& c) {
   setRegionRect(dst, tight);
   if (count == static_cast<long>(width) * height) return true;
 
-  int stride = ((width + 31) / 32) * 4;
-  Handle mask = qdNewHandle(kMaskHeaderSize + static_cast<Size>(stride) * height);
+  Handle mask = newOutsideMask(width, height);
   if (mask == nullptr) return false;
-  BITMAPINFOHEADER header{40, width, height, 1, 1, BI_RGB, static_cast<DWORD>(stride * height),
-                          2800, 2800, 2, 0};
-  std::memcpy(*mask, &header, sizeof(header));
-  const RGBQUAD colours[2] = {{0, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0}};
-  std::memcpy(*mask + 40, colours, sizeof(colours));
+  size_t stride = maskStride(width);
   auto* rows = reinterpret_cast<uint8_t*>(*mask + kMaskHeaderSize);
-  std::memset(rows, 0xFF, static_cast<size_t>(stride) * height);
   for (int y = 0; y < height; ++y) {
     const uint8_t* cells = c.cells + static_cast<long>(top + y) * c.width + left;
     uint8_t* row = rows + static_cast<long>(height - 1 - y) * stride;

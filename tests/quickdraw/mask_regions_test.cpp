@@ -1,5 +1,6 @@
 // Mask regions compared and drawn straight from their rows, checked against
 // a region built point by point from PtInRgn.
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "MacMemory.h"
 #include "qd_fixture.h"
 #include "quickdraw/region_internal.h"
 
@@ -162,6 +164,105 @@ TEST_F(MaskRegions, CompareAsTheirPixels) {
     }
     for (RgnHandle r : {mask, same, converted, pixel, changed}) DisposeRgn(r);
   }
+}
+
+// The bytes a region keeps besides its record: an engine region's
+// rectangles or a mask's bits.
+size_t storedBytes(RgnHandle rgn) {
+  tbx::RegionView view = tbx::viewRegion(rgn);
+  switch (view.form) {
+    case tbx::RegionForm::Rectangle: return 0;
+    case tbx::RegionForm::Engine: return GetRegionData(view.engine, 0, nullptr);
+    case tbx::RegionForm::Mask: return static_cast<size_t>(GetHandleSize(view.mask));
+  }
+  return 0;
+}
+
+struct SetOperation {
+  const char* name;
+  void (*run)(RgnHandle, RgnHandle, RgnHandle);
+};
+const SetOperation kOperations[] = {{"SectRgn", SectRgn}, {"UnionRg", UnionRg}, {"DiffRgn", DiffRgn}, {"XorRg", XorRg}};
+
+// Each mask against a rectangle across its box, an engine region and the
+// next mask laid over it, by every operation, into a new region and in
+// place: the result equals the same operation on the operands rebuilt
+// point by point, which the engine works out alone.
+TEST_F(MaskRegions, CombineAsTheirPixels) {
+  std::vector<MaskCase> cases = maskCases();
+  for (size_t n = 0; n < cases.size(); ++n) {
+    const MaskCase& c = cases[n];
+    SCOPED_TRACE(c.name);
+    RgnHandle mask = buildCase(c), maskPoints = pointByPoint(mask);
+    Rect box = (**mask).rgnBBox;
+    int width = box.right - box.left, height = box.bottom - box.top;
+    auto at = [](int v) { return static_cast<short>(std::clamp(v, -32768, 32767)); };
+    RgnHandle across = rectRegion(at(box.left + width / 3), at(box.top - 2), at(box.right + 5), at(box.top + height / 2 + 1));
+    RgnHandle ell = rectRegion(at(box.left - 3), at(box.top + 1), at(box.left + width / 2), at(box.bottom - 1));
+    RgnHandle bar = rectRegion(at(box.left + 1), at(box.top + height / 3), at(box.right + 2), at(box.top + height / 3 + 2));
+    UnionRg(ell, bar, ell);
+    DisposeRgn(bar);
+    RgnHandle other = buildCase(cases[(n + 1) % cases.size()]);
+    Rect otherBox = (**other).rgnBBox;
+    moveBy(other, box.left + width / 4 - otherBox.left, box.top + height / 4 - otherBox.top);
+    struct Operand {
+      const char* name;
+      RgnHandle rgn;
+    } operands[] = {{"a rectangle across it", across}, {"an engine region", ell}, {"another mask", other}};
+    for (const Operand& operand : operands) {
+      SCOPED_TRACE(operand.name);
+      RgnHandle operandPoints = pointByPoint(operand.rgn);
+      for (const SetOperation& op : kOperations) {
+        SCOPED_TRACE(op.name);
+        for (bool swapped : {false, true}) {
+          RgnHandle a = swapped ? operand.rgn : mask, b = swapped ? mask : operand.rgn;
+          RgnHandle expected = NewRgn(), result = NewRgn(), inPlace = NewRgn();
+          op.run(swapped ? operandPoints : maskPoints, swapped ? maskPoints : operandPoints, expected);
+          ASSERT_NE(tbx::viewRegion(expected).form, tbx::RegionForm::Mask);
+          op.run(a, b, result);
+          EXPECT_TRUE(EqualRg(result, expected)) << (swapped ? "swapped" : "");
+          CopyRg(a, inPlace);
+          op.run(inPlace, b, inPlace);
+          EXPECT_TRUE(EqualRg(inPlace, expected)) << (swapped ? "swapped, in place" : "in place");
+          for (RgnHandle r : {expected, result, inPlace}) DisposeRgn(r);
+        }
+      }
+      DisposeRgn(operandPoints);
+    }
+    for (RgnHandle r : {mask, maskPoints, across, ell, other}) DisposeRgn(r);
+  }
+}
+
+// Masks stretched over most of the drawing plane are a few large blocks:
+// every operation on them costs those blocks, and the result keeps them as
+// a few rectangles, never a pixel of the box each.
+TEST_F(MaskRegions, CombiningMasksOverThePlaneCostsTheirBlocks) {
+  RgnHandle corners = maskOf(16, 16, 0, 0, [](int x, int y) { return (x == 0 && y == 0) || (x == 15 && y == 15); });
+  tbx::recordOf(corners).rgnBBox = Rect{-990, -990, 15010, 15010};  // blocks of 1000 x 1000
+  RgnHandle diagonal = maskOf(16, 16, 0, 0, [](int x, int y) { return x == y; });
+  tbx::recordOf(diagonal).rgnBBox = Rect{-490, -490, 15510, 15510};
+  RgnHandle cut = rectRegion(-500, -500, 12000, 12000);  // holds neither box
+  struct Probe {
+    short h, v;
+  };
+  const Probe probes[] = {{-900, -900}, {-400, -400}, {5, 5}, {600, 600}, {700, 100}, {11990, 11990}, {14500, 14500}};
+  RgnHandle operands[][2] = {{corners, diagonal}, {corners, cut}, {cut, diagonal}};
+  for (auto& pair : operands) {
+    for (const SetOperation& op : kOperations) {
+      SCOPED_TRACE(op.name);
+      RgnHandle result = NewRgn();
+      op.run(pair[0], pair[1], result);
+      EXPECT_LT(storedBytes(result), 4096u);
+      for (const Probe& p : probes) {
+        Point pt{p.v, p.h};
+        bool a = PtInRgn(pt, pair[0]) != 0, b = PtInRgn(pt, pair[1]) != 0;
+        bool expected = op.run == SectRgn ? a && b : op.run == UnionRg ? a || b : op.run == DiffRgn ? a && !b : a != b;
+        EXPECT_EQ(PtInRgn(pt, result) != 0, expected) << p.h << "," << p.v;
+      }
+      DisposeRgn(result);
+    }
+  }
+  for (RgnHandle r : {corners, diagonal, cut}) DisposeRgn(r);
 }
 
 // Painting, inverting and filling a mask touch the pixels its engine
