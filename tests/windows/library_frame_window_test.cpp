@@ -51,12 +51,16 @@ TEST_F(ToolboxFrameTest, AFloatingProcIDGetsTheLibraryFrameAndItsCloseBoxCloses)
   win::InputScript script;
   script.move(c.x, c.y).press().move(c.x + 1, c.y).release();
   win::playInputScript(script);
+  // (Any press on a window's frame also reports it as dragged, since
+  // Windows asks the window to activate on every press; that one is left
+  // out here.)
   std::vector<EventRecord> presses;
   EventRecord e;
+  auto counts = [](const EventRecord& r) { return r.where.v != -inMenuBar && r.where.v != -inDrag; };
   for (int i = 0; i < 100000 && (!win::inputScriptFinished() || win::pendingInputCount() != 0); ++i)
-    if (GetNextEvent(mDownMask, &e) && e.where.v != -inMenuBar) presses.push_back(e);
+    if (GetNextEvent(mDownMask, &e) && counts(e)) presses.push_back(e);
   while (GetNextEvent(mDownMask, &e))
-    if (e.where.v != -inMenuBar) presses.push_back(e);
+    if (counts(e)) presses.push_back(e);
   ASSERT_EQ(presses.size(), 1u);
   WindowPtr found = nullptr;
   EXPECT_EQ(FindWindo(presses[0].where, &found), inGoAway);
