@@ -666,21 +666,24 @@ TEST_F(DisplayOnXvfb, TheSampleApplicationIsShownAndDriven) {
   ASSERT_EQ(std::system((x + "xdotool type --delay 40 'abc'").c_str()), 0);
 
   // Once it is idle again, the host window shows exactly its screen, with
-  // the window moved by the drag.
+  // the clicked window in front, moved by the drag.
   std::string dump = folder + "/host.xwd", where = "no snapshot after the drag";
   bool moved = false, same = false;
   for (int waited = 0; waited < 60000 && !same; waited += 200) {
     if (readWindowList(list, windows) != 0) {
       moved = false;
-      for (const ListedWindow& w : windows)
-        if (w.depth == 1 && w.title == title && w.frame.left == back.left + 100 && w.frame.top == back.top + 50)
-          moved = true;
+      for (const ListedWindow& w : windows) {
+        if (w.depth != 1) continue;
+        // The first document window listed is the front one.
+        moved = w.title == title && w.frame.left == back.left + 100 && w.frame.top == back.top + 50;
+        break;
+      }
       if (moved && std::system((x + "xwd -silent -id " + id + " -out " + dump).c_str()) == 0)
         same = hostShowsStandIn(dump, snapshots + "/screen.png", where);
     }
     if (!same) usleep(200000);
   }
-  EXPECT_TRUE(moved) << title << " was not dragged by 100, 50";
+  EXPECT_TRUE(moved) << title << " was not brought to the front and dragged by 100, 50";
   EXPECT_TRUE(same) << where;
 
   // Command-Q (Control on the host) quits it.
