@@ -27,6 +27,7 @@
 #include "gdi/screen_damage.h"
 #include "gdi/surface_access.h"
 #include "user/user_control.h"
+#include "user/user_input.h"
 #include "windows.h"
 
 namespace {
@@ -244,6 +245,38 @@ TEST(Display, StaysHeadlessWhenAsked) {
   EXPECT_FALSE(win::display::startIfAvailable());
   EXPECT_FALSE(win::display::active());
   EXPECT_FALSE(win::display::present());
+}
+
+TEST(Display, PlayedScriptHandsInputToTheDisplaysUser) {
+  // Once a script is played out, waiting goes to the display (here a fake
+  // one that posts a message a call) instead of closing the run headless.
+  win::resetWindowManager();
+  static int waits = 0;
+  waits = 0;
+  HWND w = CreateWindowExA(0, "STATIC", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
+                           nullptr, nullptr);
+  ASSERT_NE(w, nullptr);
+  win::setInputWaiter([](void* window, DWORD) {
+    ++waits;
+    PostMessageA(static_cast<HWND>(window), WM_USER, 0, 0);
+  }, w);
+  win::InputScript script;
+  script.key('A');
+  win::playInputScript(script);
+  std::vector<UINT> seen;
+  MSG m;
+  for (int n = 0; n < 50 && waits < 3 && GetMessageA(&m, nullptr, 0, 0) > 0; ++n) {
+    if (m.message != WM_PAINT) seen.push_back(m.message);
+    DispatchMessageA(&m);
+  }
+  win::setInputWaiter(nullptr, nullptr);
+  DestroyWindow(w);
+  win::resetWindowManager();
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen[0], static_cast<UINT>(WM_KEYDOWN));
+  EXPECT_EQ(seen[1], static_cast<UINT>(WM_KEYUP));
+  for (size_t i = 2; i < seen.size(); ++i)
+    EXPECT_EQ(seen[i], static_cast<UINT>(WM_USER)) << "then the display's user, not the headless close";
 }
 
 // ---- The program shown on the X server ---------------------------------------
