@@ -97,7 +97,8 @@ extern "C" void TBXApp_Configure(TBX_SessionBlock* session, TBX_GlobalsBlock* bl
   block->slot[offsetSlot(176)] = &globals.doubleTime;
 }
 
-// The classic loop: the last screen stays up until the user quits, by
+// The classic loop: the last screen stays up, a click brings a document
+// window to the front, until the user quits, by
 // File > Quit, its command key, or closing the frame window (which arrives
 // as a menu-bar click that chooses nothing). Headless, the scripted user
 // closes the frame once its script is played, so the loop ends at once.
@@ -111,6 +112,10 @@ void runEventLoop() {
       choice = MenuSelect(event.where);
     else if (event.what == keyDown && (event.modifiers & cmdKey) != 0)
       choice = MenuKey(static_cast<short>(event.message & charCodeMask));
+    WindowPtr clicked = nullptr;
+    if (choice < 0 && event.what == mouseDown && FindWindo(event.where, &clicked) == inContent &&
+        clicked != FrontWindow())
+      SelectWindow(clicked);
     if (choice == 0 && event.what == mouseDown) return;
     if (HiWord(choice) == kFileMenu && LoWord(choice) == kQuitItem) return;
     if (choice > 0) HiliteMenu(0);

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "display/host_text.h"
 #include "gdi/gdi_objects.h"
 #include "gdi/screen_damage.h"
+#include "gdi/surface_access.h"
 #include "tbxdisplay.h"
 #include "user/message_queue.h"
 #include "user/user_control.h"
@@ -67,6 +69,9 @@ struct Presenter {
   uint32_t deactivated = 0;       // the window active when the host window lost focus
   UINT keyOfScancode[SDL_NUM_SCANCODES] = {};  // what each held key went in as
   uint32_t lastPresent = 0;  // SDL_GetTicks of the last present from a poll
+  const char* snapshotFolder = nullptr;  // TBX_DISPLAY_SNAPSHOT_DIR
+  bool snapshotDue = false;              // shown since the last snapshot
+  uint32_t snapshots = 0;
 };
 
 Presenter*& presenter() {
@@ -194,6 +199,55 @@ bool hostText(void*, std::string& utf8) {
   utf8 = text;
   SDL_free(text);
   return true;
+}
+
+// ---- Snapshots -----------------------------------------------------------------
+// With TBX_DISPLAY_SNAPSHOT_DIR set, each time the application goes idle
+// after something was shown, the folder gets screen.png (the screen as the
+// host window shows it) and then windows.txt (the windows, top of the
+// z-order first), each replaced whole by a rename so that a reader never
+// sees half a file.
+
+bool replaceFile(const std::string& path, const std::string& text) {
+  std::string temporary = path + ".part";
+  FILE* f = std::fopen(temporary.c_str(), "wb");
+  if (f == nullptr) return false;
+  bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  written = std::fclose(f) == 0 && written;
+  return written && std::rename(temporary.c_str(), path.c_str()) == 0;
+}
+
+// One line a window: depth, frame rectangle on the screen, "active" or
+// "focus" or "-", and the title; children follow their parent.
+void describeWindows(HWND first, int depth, std::string& out) {
+  HWND active = GetActiveWindow(), focus = GetFocus();
+  for (HWND w = first; w != nullptr && depth < 16; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(w)) continue;
+    RECT r{};
+    GetWindowRect(w, &r);
+    char title[256] = {};
+    GetWindowTextA(w, title, sizeof title);
+    char line[400];
+    std::snprintf(line, sizeof line, "%d %d %d %d %d %s %s\n", depth, static_cast<int>(r.left),
+                  static_cast<int>(r.top), static_cast<int>(r.right), static_cast<int>(r.bottom),
+                  w == active ? "active" : w == focus ? "focus" : "-", title);
+    out += line;
+    describeWindows(GetWindow(w, GW_CHILD), depth + 1, out);
+  }
+}
+
+void writeSnapshot(Presenter& p) {
+  p.snapshotDue = false;
+  std::string folder = p.snapshotFolder;
+  std::string png = folder + "/screen.png";
+  HDC screen = GetDC(nullptr);
+  bool saved = screen != nullptr && gdi::saveSurfacePng(screen, (png + ".part").c_str()) &&
+               std::rename((png + ".part").c_str(), png.c_str()) == 0;
+  ReleaseDC(nullptr, screen);
+  std::string windows = "snapshot " + std::to_string(++p.snapshots) + "\n";
+  describeWindows(GetWindow(GetDesktopWindow(), GW_CHILD), 0, windows);
+  if (!saved || !replaceFile(folder + "/windows.txt", windows))
+    std::fprintf(stderr, "display: cannot write the snapshot in %s\n", folder.c_str());
 }
 
 // ---- Input -----------------------------------------------------------------
@@ -412,6 +466,8 @@ bool startIfAvailable() {
   auto* p = new Presenter;
   p->window = window;
   p->scale = factor;
+  const char* snapshots = std::getenv("TBX_DISPLAY_SNAPSHOT_DIR");
+  if (snapshots != nullptr && *snapshots != '\0') p->snapshotFolder = snapshots;
   presenter() = p;
   SDL_StartTextInput();
   setInputWaiter(waitForHost, nullptr);
@@ -450,7 +506,9 @@ bool present() {
     damaged = true;
     p->wholeFrame = false;
   }
-  return damaged && presentBox(*p, box);
+  bool shown = damaged && presentBox(*p, box);
+  if (shown) p->snapshotDue = true;
+  return shown;
 }
 
 void pump(uint32_t milliseconds) {
@@ -463,6 +521,9 @@ void pump(uint32_t milliseconds) {
     present();
     p->lastPresent = now;
   }
+  if (milliseconds != 0 && p->snapshotDue && p->snapshotFolder != nullptr && pendingInputCount() == 0 &&
+      SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE)
+    writeSnapshot(*p);
   SDL_Event e;
   bool got = milliseconds == kInfiniteWait ? SDL_WaitEvent(&e) == 1
              : milliseconds == 0           ? SDL_PollEvent(&e) == 1

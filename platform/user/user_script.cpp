@@ -6,7 +6,8 @@
  * With no script left and nothing pending, a headless run closes the main
  * window, then lets timers run for a short while, then posts WM_QUIT (again
  * at each later blocking wait), so it never blocks. With a display
- * attached (setInputWaiter) the wait is the display's, up to the next timer.
+ * attached (setInputWaiter) the wait is the display's, up to the next timer,
+ * and a script that is played out hands input back to the display's user.
  */
 #include <time.h>
 
@@ -134,6 +135,12 @@ bool waitForInput(bool blocking) {
   ensureEnvironmentScript();
   ScriptState& s = script();
   if (s.active && playStep()) return true;
+  if (s.active && s.waiter != nullptr) {
+    // On a display the person takes over once the script is played: their
+    // input, on the real clock, instead of the headless close.
+    s.active = false;
+    useHostClock();
+  }
   DWORD due = 0;
   bool timer = nextTimerDue(due);
   DWORD now = GetTickCount();

@@ -27,6 +27,7 @@
 #include "gdi/screen_damage.h"
 #include "gdi/surface_access.h"
 #include "user/user_control.h"
+#include "user/user_input.h"
 #include "windows.h"
 
 namespace {
@@ -246,6 +247,38 @@ TEST(Display, StaysHeadlessWhenAsked) {
   EXPECT_FALSE(win::display::present());
 }
 
+TEST(Display, PlayedScriptHandsInputToTheDisplaysUser) {
+  // Once a script is played out, waiting goes to the display (here a fake
+  // one that posts a message a call) instead of closing the run headless.
+  win::resetWindowManager();
+  static int waits = 0;
+  waits = 0;
+  HWND w = CreateWindowExA(0, "STATIC", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
+                           nullptr, nullptr);
+  ASSERT_NE(w, nullptr);
+  win::setInputWaiter([](void* window, DWORD) {
+    ++waits;
+    PostMessageA(static_cast<HWND>(window), WM_USER, 0, 0);
+  }, w);
+  win::InputScript script;
+  script.key('A');
+  win::playInputScript(script);
+  std::vector<UINT> seen;
+  MSG m;
+  for (int n = 0; n < 50 && waits < 3 && GetMessageA(&m, nullptr, 0, 0) > 0; ++n) {
+    if (m.message != WM_PAINT) seen.push_back(m.message);
+    DispatchMessageA(&m);
+  }
+  win::setInputWaiter(nullptr, nullptr);
+  DestroyWindow(w);
+  win::resetWindowManager();
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen[0], static_cast<UINT>(WM_KEYDOWN));
+  EXPECT_EQ(seen[1], static_cast<UINT>(WM_KEYUP));
+  for (size_t i = 2; i < seen.size(); ++i)
+    EXPECT_EQ(seen[i], static_cast<UINT>(WM_USER)) << "then the display's user, not the headless close";
+}
+
 // ---- The program shown on the X server ---------------------------------------
 
 constexpr const char* kTitle = "tbx-display-test";
@@ -396,6 +429,32 @@ bool readWindowDump(const std::string& path, std::vector<uint32_t>& pixels, int&
   return true;
 }
 
+// Whether the window dump shows the stand-in's screen saved as PNG, pixel
+// for pixel; `where` says what differs when not.
+bool hostShowsStandIn(const std::string& dump, const std::string& png, std::string& where) {
+  std::vector<COLORREF> expected;
+  std::vector<uint32_t> shown;
+  int32_t ew = 0, eh = 0;
+  int sw = 0, sh = 0;
+  if (!win::gdi::loadPng(png.c_str(), expected, ew, eh)) return where = "no screen " + png, false;
+  if (!readWindowDump(dump, shown, sw, sh)) return where = "no window dump " + dump, false;
+  if (sw != ew || sh != eh) {
+    where = "host " + std::to_string(sw) + " x " + std::to_string(sh) + ", screen " + std::to_string(ew) + " x " +
+            std::to_string(eh);
+    return false;
+  }
+  int differing = 0;
+  for (int y = 0; y < eh; ++y)
+    for (int x = 0; x < ew; ++x) {
+      COLORREF c = expected[static_cast<size_t>(y) * ew + x];
+      uint32_t want = (uint32_t{GetRValue(c)} << 16) | (uint32_t{GetGValue(c)} << 8) | GetBValue(c);
+      if (shown[static_cast<size_t>(y) * sw + x] != want && differing++ == 0)
+        where = "first difference at " + std::to_string(x) + "," + std::to_string(y);
+    }
+  if (differing != 0) where += ", " + std::to_string(differing) + " pixels differ";
+  return differing == 0;
+}
+
 class XServer {
  public:
   ~XServer() { stop(); }
@@ -518,22 +577,159 @@ TEST_F(DisplayOnXvfb, ShowsWhatTheStandInDrewAndTakesInput) {
   EXPECT_EQ(r.top, 150);
   EXPECT_EQ(activity, "active");
 
-  std::vector<COLORREF> expected;
-  std::vector<uint32_t> shown;
-  int32_t ew = 0, eh = 0;
-  int sw = 0, sh = 0;
-  ASSERT_TRUE(win::gdi::loadPng((folder + "/standin.png").c_str(), expected, ew, eh));
-  ASSERT_TRUE(readWindowDump(folder + "/host.xwd", shown, sw, sh));
-  ASSERT_EQ(sw, ew);
-  ASSERT_EQ(sh, eh);
-  int differing = 0, firstX = -1, firstY = -1;
-  for (int y = 0; y < eh; ++y)
-    for (int x2 = 0; x2 < ew; ++x2) {
-      COLORREF c = expected[static_cast<size_t>(y) * ew + x2];
-      uint32_t want = (uint32_t{GetRValue(c)} << 16) | (uint32_t{GetGValue(c)} << 8) | GetBValue(c);
-      if (shown[static_cast<size_t>(y) * sw + x2] != want && differing++ == 0) firstX = x2, firstY = y;
+  std::string where;
+  EXPECT_TRUE(hostShowsStandIn(folder + "/host.xwd", folder + "/standin.png", where)) << where;
+}
+
+// ---- The sample application on the X server -------------------------------------
+
+// A window of the display's snapshot list: depth, frame, state and title.
+struct ListedWindow {
+  int depth = 0;
+  RECT frame{};
+  std::string state, title;
+};
+
+// Reads the snapshot's window list; its number is 0 while there is none.
+int readWindowList(const std::string& path, std::vector<ListedWindow>& windows) {
+  windows.clear();
+  std::ifstream in(path);
+  std::string word;
+  int number = 0;
+  if (!(in >> word >> number) || word != "snapshot") return 0;
+  ListedWindow w;
+  while (in >> w.depth >> w.frame.left >> w.frame.top >> w.frame.right >> w.frame.bottom >> w.state) {
+    std::getline(in, w.title);
+    if (!w.title.empty() && w.title[0] == ' ') w.title.erase(0, 1);
+    windows.push_back(w);
+  }
+  return number;
+}
+
+bool inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+std::string builtSampler() {
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return "";
+  self[n] = 0;
+  std::string folder(self);
+  return folder.substr(0, folder.rfind('/')) + "/examples/sampler/sampler";
+}
+
+TEST_F(DisplayOnXvfb, TheSampleApplicationIsShownAndDriven) {
+  for (const char* tool : {"Xvfb", "xdotool", "xwd"})
+    if (!haveProgram(tool)) GTEST_SKIP() << tool << " is not installed (Debian: xvfb, xdotool, x11-apps)";
+  std::string sampler = builtSampler();
+  if (access(sampler.c_str(), X_OK) != 0) GTEST_SKIP() << "the sample application is not built: " << sampler;
+  XServer server;
+  if (!server.start()) GTEST_SKIP() << "Xvfb could not start";
+  constexpr const char* kSamplerTitle = "tbx-display-sampler";
+  std::string snapshots = folder + "/snapshots";
+  ASSERT_EQ(mkdir(snapshots.c_str(), 0700), 0);
+
+  child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The sample application finds its resource files from the source tree.
+    if (chdir(TBX_SOURCE_DIR) != 0) _exit(126);
+    int out = open((folder + "/sampler.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out >= 0) dup2(out, 1), dup2(out, 2);
+    setenv("DISPLAY", server.name().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("TBX_HEADLESS");
+    unsetenv("TBX_INPUT_SCRIPT");
+    unsetenv("TBX_PICT_DIR");
+    setenv("TBX_SCREEN_DIR", folder.c_str(), 1);
+    setenv("TBX_DISPLAY_TITLE", kSamplerTitle, 1);
+    setenv("TBX_DISPLAY_SCALE", "1", 1);
+    setenv("TBX_DISPLAY_SNAPSHOT_DIR", snapshots.c_str(), 1);
+    // As for the window program above: the session-bus library's memory.
+    std::string lsan = "detect_leaks=0";
+    if (const char* options = std::getenv("LSAN_OPTIONS")) lsan = std::string(options) + ":" + lsan;
+    setenv("LSAN_OPTIONS", lsan.c_str(), 1);
+    execl(sampler.c_str(), "sampler", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+
+  // Idle in its event loop: its scripted demos played, two document windows
+  // left, and no new snapshot for a while.
+  std::string list = snapshots + "/windows.txt";
+  std::vector<ListedWindow> windows, documents;
+  int number = 0, stableFor = 0;
+  for (int waited = 0; waited < 120000 && stableFor < 1500; waited += 100) {
+    if (waitpid(child, nullptr, WNOHANG) == child) {
+      child = -1;
+      FAIL() << "the sample application ended before its event loop";
     }
-  EXPECT_EQ(differing, 0) << "first difference at " << firstX << "," << firstY;
+    int now = readWindowList(list, windows);
+    stableFor = now != 0 && now == number ? stableFor + 100 : 0;
+    number = now;
+    usleep(100000);
+  }
+  ASSERT_GE(stableFor, 1500) << "the sample application did not go idle";
+  for (const ListedWindow& w : windows)
+    if (w.depth == 1) documents.push_back(w);
+  ASSERT_GE(documents.size(), 2u) << "its document windows";
+  const RECT front = documents[0].frame, back = documents[1].frame;
+  const std::string title = documents[1].title;
+
+  // A point of the back window's content and one of its title bar that the
+  // front window does not cover.
+  int clickX = -1, clickY = -1, titleX = -1, titleY = back.top + 10;
+  for (int y = back.bottom - 10; y > back.top + 30 && clickX < 0; y -= 10)
+    for (int x = back.left + 10; x < back.right - 10 && clickX < 0; x += 10)
+      if (!inside(front, x, y)) clickX = x, clickY = y;
+  for (int x = back.left + 30; x < back.right - 70 && titleX < 0; x += 10)
+    if (!inside(front, x, titleY)) titleX = x;
+  ASSERT_GE(clickX, 0) << "the back window is hidden";
+  ASSERT_GE(titleX, 0) << "the back window's title bar is hidden";
+
+  std::string x = "DISPLAY=" + server.name() + " ";
+  std::string id = commandOutput(x + "xdotool search --name '^" + kSamplerTitle + "$' | head -1");
+  ASSERT_FALSE(id.empty());
+  std::string at = " mousemove --window " + id + " ";
+  std::string drive = x + "xdotool" + at + std::to_string(clickX) + " " + std::to_string(clickY) +
+                      " click 1 sleep 0.3" + at + std::to_string(titleX) + " " + std::to_string(titleY) +
+                      " mousedown 1 sleep 0.1";
+  for (int step = 1; step <= 5; ++step)
+    drive += at + std::to_string(titleX + step * 20) + " " + std::to_string(titleY + step * 10) + " sleep 0.05";
+  drive += " mouseup 1 sleep 0.2";
+  ASSERT_EQ(std::system(drive.c_str()), 0);
+  ASSERT_EQ(std::system((x + "xdotool type --delay 40 'abc'").c_str()), 0);
+
+  // Once it is idle again, the host window shows exactly its screen, with
+  // the clicked window in front, moved by the drag.
+  std::string dump = folder + "/host.xwd", where = "no snapshot after the drag";
+  bool moved = false, same = false;
+  for (int waited = 0; waited < 60000 && !same; waited += 200) {
+    if (readWindowList(list, windows) != 0) {
+      moved = false;
+      for (const ListedWindow& w : windows) {
+        if (w.depth != 1) continue;
+        // The first document window listed is the front one.
+        moved = w.title == title && w.frame.left == back.left + 100 && w.frame.top == back.top + 50;
+        break;
+      }
+      if (moved && std::system((x + "xwd -silent -id " + id + " -out " + dump).c_str()) == 0)
+        same = hostShowsStandIn(dump, snapshots + "/screen.png", where);
+    }
+    if (!same) usleep(200000);
+  }
+  EXPECT_TRUE(moved) << title << " was not brought to the front and dragged by 100, 50";
+  EXPECT_TRUE(same) << where;
+
+  // Command-Q (Control on the host) quits it.
+  ASSERT_EQ(std::system((x + "xdotool key ctrl+q").c_str()), 0);
+  int status = 0;
+  bool ended = false;
+  for (int waited = 0; waited < 60000 && !ended; waited += 100)
+    if (!(ended = waitpid(child, &status, WNOHANG) == child)) usleep(100000);
+  if (ended) child = -1;
+  std::ifstream output(folder + "/sampler.txt");
+  std::string printed((std::istreambuf_iterator<char>(output)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the sample application failed or did not quit:\n" << printed;
 }
 
 }  // namespace
