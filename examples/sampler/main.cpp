@@ -105,8 +105,13 @@ extern "C" void TBXApp_Configure(TBX_SessionBlock* session, TBX_GlobalsBlock* bl
 void runEventLoop() {
   constexpr short kFileMenu = 128, kQuitItem = 4;
   EventRecord event;
+  invalidateSamplerWindows();
   for (;;) {
     if (!WaitNextEvent(everyEvent, &event, 30, nullptr)) continue;
+    if (event.what == updateEvt) {
+      updateSamplerWindow(TBX_EventWindow(event.message));
+      continue;
+    }
     SInt32 choice = -1;
     if (event.what == mouseDown && event.where.h == -1 && event.where.v == -1)
       choice = MenuSelect(event.where);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "MacTypes.h"
+#include "MacWindows.h"
 
 // Every shape with every verb: 320 x 216 pixels.
 void drawShapeScreen();
@@ -39,6 +40,10 @@ SInt32 samplerScrapProc(SInt32 operation, SInt32 format, void* hdc, void* destin
 // Document windows from windows.rsrc, selected, dragged, grown, zoomed and
 // closed by the scripted user, with a screen saved after each step.
 void runWindowsDemo();
+// The demo's windows that are left draw themselves on an update event; the
+// screens drawn after the demo cover them, so they are all invalidated.
+void updateSamplerWindow(WindowPtr window);
+void invalidateSamplerWindows();
 // The menu bar from the sampler's 'MBAR', or built in code.
 void buildSamplerMenuBar();
 // The scripted user chooses from the menus with the mouse and a command key.

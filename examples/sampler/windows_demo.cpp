@@ -252,3 +252,12 @@ void runWindowsDemo() {
     ++left;
   std::printf("sampler: windows opened, selected, dragged, grown, zoomed and closed; %d left\n", left);
 }
+
+void updateSamplerWindow(WindowPtr window) {
+  if (window != nullptr) update(window);
+}
+
+void invalidateSamplerWindows() {
+  for (WindowPeek w = reinterpret_cast<WindowPeek>(FrontWindow()); w != nullptr; w = w->nextWindow)
+    invalidateAll(reinterpret_cast<WindowPtr>(w));
+}
