@@ -51,8 +51,8 @@ unsigned typeNamed(const std::string& name) {
 void load(DriveTable& t) {
   for (Drive& d : t.drives) d = Drive{false, DRIVE_NO_ROOT_DIR, std::string()};
   t.drives[2] = Drive{true, DRIVE_FIXED, "/"};
-  const char* spec = std::getenv("TBX_DRIVES");
-  std::string text = spec != nullptr ? spec : "";
+  const char* setting = std::getenv("TBX_DRIVES");
+  std::string text = setting != nullptr ? setting : "";
   size_t start = 0;
   while (start <= text.size()) {
     size_t end = text.find(';', start);

@@ -197,7 +197,7 @@ TBXAPI OSErr PBSetVol(ParmBlkPtr pb, Boolean async) {
 
 TBXAPI OSErr SetVol(ConstStr63Param volName, SInt16 vRefNum) {
   if (volName != nullptr && volName[0] != 0) {
-    // Only a drive specification: "C", "C:" or "C:\".
+    // Only a drive: "C", "C:" or "C:\".
     unsigned length = volName[0];
     bool drive = length <= 3 && (length < 2 || volName[2] == ':') && (length < 3 || volName[3] == '\\');
     if (!drive) return nsvErr;

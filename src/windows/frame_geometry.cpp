@@ -30,36 +30,36 @@ int libraryTitleHeight(int fontHeight, int procID) {
 
 bool procIDHasZoomBox(int procID) { return (procID & kProcIDZoomBit) != 0; }
 
-FrameGeometry frameGeometry(const FrameSpec& spec) {
+FrameGeometry frameGeometry(const FrameSpec& frameSpec) {
   FrameGeometry g = {};
-  g.titleHeight = libraryTitleHeight(spec.fontHeight, spec.procID);
-  g.borderX = spec.sizingFrame ? spec.frameWidth : 1;
-  g.borderY = spec.sizingFrame ? spec.frameHeight : 1;
+  g.titleHeight = libraryTitleHeight(frameSpec.fontHeight, frameSpec.procID);
+  g.borderX = frameSpec.sizingFrame ? frameSpec.frameWidth : 1;
+  g.borderY = frameSpec.sizingFrame ? frameSpec.frameHeight : 1;
   if (g.titleHeight == 0) return g;
 
   // The title bar's frame lies on the border's innermost lines.
-  g.titleBar = RECT{g.borderX - 1, g.borderY - 1, spec.width - g.borderX + 1, g.borderY + g.titleHeight};
+  g.titleBar = RECT{g.borderX - 1, g.borderY - 1, frameSpec.width - g.borderX + 1, g.borderY + g.titleHeight};
   const RECT& bar = g.titleBar;
   const int side = bar.bottom - bar.top;
-  const bool threeD = spec.look == FrameLook::ThreeD;
+  const bool threeD = frameSpec.look == FrameLook::ThreeD;
 
   // With the three-dimensional look the boxes stand at the right, one
   // pixel in from the border, the zoom box one pixel left of the close
   // box's place whether or not there is a close box.
-  const int closeRight = spec.width - g.borderX - 1;
-  if (spec.closeBox) g.closeBox = threeD ? box(closeRight - side, bar.top, side) : box(bar.left, bar.top, side);
-  if (procIDHasZoomBox(spec.procID))
+  const int closeRight = frameSpec.width - g.borderX - 1;
+  if (frameSpec.closeBox) g.closeBox = threeD ? box(closeRight - side, bar.top, side) : box(bar.left, bar.top, side);
+  if (procIDHasZoomBox(frameSpec.procID))
     g.zoomBox = threeD ? box(closeRight - side - 1 - side, bar.top, side) : box(bar.right - side, bar.top, side);
 
   g.textArea = bar;
-  if (!spec.sizingFrame) {
+  if (!frameSpec.sizingFrame) {
     g.textArea.left += 1;
     g.textArea.top += 1;
     g.textArea.right -= 1;
     g.textArea.bottom -= 1;
   }
-  if (spec.closeBox && !threeD) g.textArea.left += side - 1;
-  if (procIDHasZoomBox(spec.procID)) g.textArea.right -= side - 1;
+  if (frameSpec.closeBox && !threeD) g.textArea.left += side - 1;
+  if (procIDHasZoomBox(frameSpec.procID)) g.textArea.right -= side - 1;
   return g;
 }
 

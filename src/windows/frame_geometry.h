@@ -40,7 +40,7 @@ struct FrameGeometry {
 int libraryTitleHeight(int fontHeight, int procID);
 bool procIDHasZoomBox(int procID);
 
-FrameGeometry frameGeometry(const FrameSpec& spec);
+FrameGeometry frameGeometry(const FrameSpec& frameSpec);
 
 // The client rectangle of an outer rectangle (any coordinates), and the
 // outer rectangle of a client rectangle.

@@ -174,14 +174,14 @@ void trackBox(HWND hwnd, WindowPtr window, const RECT& box, bool closeBox) {
 // The frame of a window of this session: its font, look and metrics.
 FrameSpec sessionFrameSpec(int procID, bool sizingFrame) {
   if (!frameResources().loaded) loadFrameBitmaps();
-  FrameSpec spec = {};
-  spec.fontHeight = frameResources().titleFontHeight;
-  spec.procID = procID;
-  spec.sizingFrame = sizingFrame;
-  spec.look = threeDInForce() ? FrameLook::ThreeD : FrameLook::Plain;
-  spec.frameWidth = GetSystemMetrics(SM_CXFRAME);
-  spec.frameHeight = GetSystemMetrics(SM_CYFRAME);
-  return spec;
+  FrameSpec frameSpec = {};
+  frameSpec.fontHeight = frameResources().titleFontHeight;
+  frameSpec.procID = procID;
+  frameSpec.sizingFrame = sizingFrame;
+  frameSpec.look = threeDInForce() ? FrameLook::ThreeD : FrameLook::Plain;
+  frameSpec.frameWidth = GetSystemMetrics(SM_CXFRAME);
+  frameSpec.frameHeight = GetSystemMetrics(SM_CYFRAME);
+  return frameSpec;
 }
 
 }  // namespace
@@ -194,11 +194,11 @@ bool hasLibraryFrame(WindowPtr window) {
 FrameGeometry libraryFrameGeometry(HWND hwnd, WindowPtr window) {
   RECT outer{0, 0, 0, 0};
   GetWindowRect(hwnd, &outer);
-  FrameSpec spec = sessionFrameSpec(procIDOf(window), (windowInfo(window)->windowFlags & kWindowGrowBox) != 0);
-  spec.closeBox = peekOf(window)->goAwayFlag != 0;
-  spec.width = outer.right - outer.left;
-  spec.height = outer.bottom - outer.top;
-  return frameGeometry(spec);
+  FrameSpec frameSpec = sessionFrameSpec(procIDOf(window), (windowInfo(window)->windowFlags & kWindowGrowBox) != 0);
+  frameSpec.closeBox = peekOf(window)->goAwayFlag != 0;
+  frameSpec.width = outer.right - outer.left;
+  frameSpec.height = outer.bottom - outer.top;
+  return frameGeometry(frameSpec);
 }
 
 RECT libraryFrameOuterRect(int procID, bool sizingFrame, const RECT& client) {

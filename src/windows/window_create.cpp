@@ -536,15 +536,15 @@ WindowPtr windowFromResource(short id, void* storage, WindowPtr behind, bool col
 
 }  // namespace
 
-void callCreationHook(HWND handle, const LibraryWindowSpec& spec, bool toolboxWindow) {
+void callCreationHook(HWND handle, const LibraryWindowSpec& windowSpec, bool toolboxWindow) {
   auto hook = reinterpret_cast<TBX_WindowCreationHook>(systemValuePointer(kSelectorWindowCreationHook));
   if (hook == nullptr) return;
-  hook(handle, spec.exStyle, spec.className, spec.title, spec.style, spec.x, spec.y, spec.width, spec.height,
-       spec.parent, spec.menu, sessionBlock().hInstance, nullptr, toolboxWindow);
+  hook(handle, windowSpec.exStyle, windowSpec.className, windowSpec.title, windowSpec.style, windowSpec.x, windowSpec.y, windowSpec.width, windowSpec.height,
+       windowSpec.parent, windowSpec.menu, sessionBlock().hInstance, nullptr, toolboxWindow);
 }
 
-HWND createLibraryWindow(const LibraryWindowSpec& spec, bool toolboxWindow) {
-  LibraryWindowSpec made = spec;
+HWND createLibraryWindow(const LibraryWindowSpec& windowSpec, bool toolboxWindow) {
+  LibraryWindowSpec made = windowSpec;
   bool threeD = threeDInForce();
   if (threeD && made.className != nullptr && strcasecmp(made.className, "edit") == 0) made.exStyle |= WS_EX_CLIENTEDGE;
   HWND handle = CreateWindowExA(made.exStyle, made.className, made.title, made.style, made.x, made.y, made.width,

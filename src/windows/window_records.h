@@ -109,8 +109,8 @@ struct LibraryWindowSpec {
   HWND parent;
   HMENU menu;
 };
-HWND createLibraryWindow(const LibraryWindowSpec& spec, bool toolboxWindow);
-void callCreationHook(HWND handle, const LibraryWindowSpec& spec, bool toolboxWindow);
+HWND createLibraryWindow(const LibraryWindowSpec& windowSpec, bool toolboxWindow);
+void callCreationHook(HWND handle, const LibraryWindowSpec& windowSpec, bool toolboxWindow);
 
 // Rewrites the Close item of a system menu with the application's key text.
 void rewriteCloseItem(HMENU menu);

@@ -40,10 +40,10 @@ TEST_F(FileAccess, OpenByEveryForm) {
   SInt16 ref2 = 0;
   EXPECT_EQ(FSOpen(P("T:\\docs\\note"), 0, &ref2), noErr);
   EXPECT_EQ(ref2, 3);
-  FSSpec spec;
-  ASSERT_EQ(FSMakeFSSpec(0, dir, P("Note"), &spec), noErr);
+  FSSpec fileSpec;
+  ASSERT_EQ(FSMakeFSSpec(0, dir, P("Note"), &fileSpec), noErr);
   SInt16 ref3 = 0;
-  EXPECT_EQ(FSpOpenDF(&spec, fsRdPerm, &ref3), noErr);
+  EXPECT_EQ(FSpOpenDF(&fileSpec, fsRdPerm, &ref3), noErr);
   HParamBlockRec hpb = {};
   hpb.ioParam.ioNamePtr = const_cast<StringPtr>(P("Note"));
   hpb.fileParamH.ioDirID = dir;

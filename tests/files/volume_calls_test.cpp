@@ -225,14 +225,14 @@ TEST_F(VolumeCalls, MakeFSSpec) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FSSpec spec;
-    memset(&spec, 0x55, sizeof spec);
-    EXPECT_EQ(FSMakeFSSpec(c.vRefNum, c.dirID, P(c.file), &spec), c.err);
-    SInt16 vRefNum = spec.vRefNum;  // packed fields are read into locals
-    SInt32 parID = spec.parID;
+    FSSpec fileSpec;
+    memset(&fileSpec, 0x55, sizeof fileSpec);
+    EXPECT_EQ(FSMakeFSSpec(c.vRefNum, c.dirID, P(c.file), &fileSpec), c.err);
+    SInt16 vRefNum = fileSpec.vRefNum;  // packed fields are read into locals
+    SInt32 parID = fileSpec.parID;
     EXPECT_EQ(vRefNum, c.specVRefNum);
     EXPECT_EQ(parID, c.specParID);
-    EXPECT_EQ(C(spec.name), c.specName);
+    EXPECT_EQ(C(fileSpec.name), c.specName);
   }
 }
 

@@ -54,8 +54,8 @@ TEST(FrameGeometry, BoxesAndTextAreaByLook) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    tbx::FrameSpec spec{12, c.procID, c.sizing, c.close, c.look, 4, 4, 200, 100};
-    tbx::FrameGeometry g = tbx::frameGeometry(spec);
+    tbx::FrameSpec frameSpec{12, c.procID, c.sizing, c.close, c.look, 4, 4, 200, 100};
+    tbx::FrameGeometry g = tbx::frameGeometry(frameSpec);
     EXPECT_EQ(g.titleBar, c.titleBar);
     EXPECT_EQ(g.closeBox, c.closeBox);
     EXPECT_EQ(g.zoomBox, c.zoomBox);
@@ -77,8 +77,8 @@ TEST(FrameGeometry, ClientLosesBordersAndTitleBar) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "procID " << c.procID << " sizing " << c.sizing);
-    tbx::FrameSpec spec{12, c.procID, c.sizing, false, FrameLook::Plain, 4, 4, 0, 0};
-    tbx::FrameGeometry g = tbx::frameGeometry(spec);
+    tbx::FrameSpec frameSpec{12, c.procID, c.sizing, false, FrameLook::Plain, 4, 4, 0, 0};
+    tbx::FrameGeometry g = tbx::frameGeometry(frameSpec);
     EXPECT_EQ(tbx::frameClientRect(g, c.outer), c.client);
     if (c.client.right > c.client.left) {
       EXPECT_EQ(tbx::frameOuterRect(g, c.client), c.outer);
