@@ -681,7 +681,6 @@ void drawPictureStream(Handle picture, const Rect& dstRect) {
   clearPlaybackFault();
   uint16_t op = 0;
   if (readHeader(play, in, op)) {
-    play.patterns.keepApplicationPatterns();
     PenNormal();
     TextFont(0);
     TextFace(0);

@@ -1,8 +1,8 @@
 /*
  * The pixel patterns a picture sets while it plays. The port's own
- * patterns (made with the port, disposed with it) are kept aside while the
- * playback's are installed, so that installing does not dispose of them,
- * and take the picture's last patterns at the end.
+ * patterns (made with the port, disposed with it) stay the port's while
+ * the playback's are installed, and take the picture's last patterns at
+ * the end.
  */
 #include "pictures/played_patterns.h"
 
@@ -17,14 +17,11 @@ PixPatHandle portPattern(CGrafPtr port, BrushKind kind) {
   return kind == kPenBrush ? port->pnPixPat : port->bkPixPat;
 }
 
-void installInPort(PortExtension& ext, BrushKind kind, PixPatHandle pp) {
-  PixPatHandle own = ext.ownPatterns[kind];
-  ext.ownPatterns[kind] = nullptr;
+void installInPort(BrushKind kind, PixPatHandle pp) {
   if (kind == kPenBrush)
     PenPixPat(pp);
   else
     BackPixPat(pp);
-  ext.ownPatterns[kind] = own;
 }
 
 // Makes `pp` a port's own pattern: no pixel map or data (a full pattern
@@ -42,19 +39,6 @@ void becomeOwnPattern(PortExtension& ext, BrushKind kind, PixPatHandle pp) {
 
 }  // namespace
 
-void PlayedPatterns::keepApplicationPatterns() {
-  PortExtension* ext = currentExtension();
-  if (ext == nullptr || !isColourPort(ext->port)) return;
-  for (BrushKind kind : {kPenBrush, kBackBrush}) {
-    PixPatHandle current = portPattern(asColour(ext->port), kind);
-    if (current == nullptr || current == ext->ownPatterns[kind]) continue;
-    PixPatHandle pp = NewPixPat();
-    if (pp == nullptr) continue;
-    (**pp).patType = 0;
-    install(kind, pp);
-  }
-}
-
 void PlayedPatterns::install(BrushKind kind, PixPatHandle pp) {
   if (kind != kFillBrush) {
     PortExtension* ext = currentExtension();
@@ -62,7 +46,7 @@ void PlayedPatterns::install(BrushKind kind, PixPatHandle pp) {
       DisposePixPat(pp);
       return;
     }
-    installInPort(*ext, kind, pp);
+    installInPort(kind, pp);
   }
   if (played_[kind] != nullptr) DisposePixPat(played_[kind]);
   played_[kind] = pp;
@@ -85,7 +69,7 @@ void PlayedPatterns::handBack() {
       becomeOwnPattern(*ext, kind, pp);
       continue;
     }
-    installInPort(*ext, kind, own);
+    installInPort(kind, own);
     if ((**pp).patType == 2) {
       RGBColor rgb = (**pp).patRGB;
       MakeRGBPat(own, &rgb);

@@ -17,11 +17,6 @@ class PlayedPatterns {
   PlayedPatterns(const PlayedPatterns&) = delete;
   PlayedPatterns& operator=(const PlayedPatterns&) = delete;
 
-  // Setting an old-style pattern writes into the port's current pixel
-  // pattern: one the application installed is replaced by one of the
-  // playback's before playback resets the pen and background, so that it
-  // comes out of DrawPicture as it went in.
-  void keepApplicationPatterns();
   // Takes `pp` (made by the playback) as the pen, background or fill.
   void install(BrushKind kind, PixPatHandle pp);
   // The fill pattern set by the picture's last fill opcode, nullptr when
