@@ -199,7 +199,9 @@ bool dbcsMode();
 
 // The session's window identity.
 HWND desktopWindow();
-ATOM windowFlagAtom();  // the atom of the window property "TBX_wFlag"
+// The property that marks a Toolbox window, and its atom.
+constexpr const char* kWindowFlagProperty = "TBX_wFlag";
+ATOM windowFlagAtom();
 
 // 3-D dialogs: whether they are in force, and the services of the 3-D library
 // when it is loaded (each does nothing otherwise).

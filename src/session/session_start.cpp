@@ -16,7 +16,6 @@
 namespace tbx {
 namespace {
 
-constexpr const char* kWindowFlagProperty = "TBX_wFlag";
 constexpr const char* kThreeDLibraryName = "CTL3D32.DLL";
 constexpr WORD kThreeDStart = 12, kThreeDSubclassAll = 16, kThreeDStop = 13, kThreeDSubclassControl = 3,
                kThreeDControlColor = 18, kThreeDFramePainted = 20;

@@ -25,7 +25,6 @@
 namespace tbx {
 namespace {
 
-constexpr const char* kWindowFlagProperty = "TBX_wFlag";
 constexpr short kFloatingFirst = 720, kFloatingLast = 735;
 // The 'WIND' resource, host order: bounds, procID, visible, goAwayFlag,
 // refCon, title.

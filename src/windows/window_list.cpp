@@ -14,8 +14,6 @@
 namespace tbx {
 namespace {
 
-constexpr const char* kWindowFlagProperty = "TBX_wFlag";
-
 WindowManagerState state;  // plain data, zero-initialised
 
 }  // namespace

@@ -149,7 +149,7 @@ class FrameTest : public ::testing::Test {
     // Bound as the Window Manager binds its windows: the property and the
     // window's identifier in extra long 0.
     windowId_ = tbx::assignWindowId(window());
-    SetPropA(window_, "TBX_wFlag", reinterpret_cast<HANDLE>(1));
+    SetPropA(window_, tbx::kWindowFlagProperty, reinterpret_cast<HANDLE>(1));
     SetWindowLongA(window_, tbx::kExtraWindowId, static_cast<LONG>(windowId_));
     ShowWindow(window_, SW_SHOW);
     UpdateWindow(window_);
@@ -160,7 +160,7 @@ class FrameTest : public ::testing::Test {
 
   void forgetWindow() {
     if (windowId_ == 0) return;
-    RemovePropA(window_, "TBX_wFlag");
+    RemovePropA(window_, tbx::kWindowFlagProperty);
     tbx::releaseWindowId(windowId_);
     windowId_ = 0;
   }
